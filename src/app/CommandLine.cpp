@@ -1,0 +1,328 @@
+// CommandLine.cpp: parsing, and the window, sim and shot runs.
+#include "app/CommandLine.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/Dumps.h"
+#include "app/Game.h"
+#include "platform/Engine.h"
+#include "platform/Scenes.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SdlRenderer.h"
+
+namespace plumvale
+{
+
+static Options gOptions;
+const Options& CurrentOptions() { return gOptions; }
+
+std::string UsageText()
+{
+    return "usage:\n"
+           "  plumvale                 the game in a window, from the start screen\n"
+           "  plumvale play N          the game in a window, straight into numbered level N\n"
+           "  plumvale sim [options]   headless, on virtual time; prints one JSON document\n"
+           "  plumvale shot [options]  renders offscreen and writes a PNG (540 x 960)\n"
+           "  plumvale --help | --version\n"
+           "options of sim and shot:\n"
+           "  --seed N            the random seed (default 1)\n"
+           "  --data-dir DIR      folder of the game's files (sim and shot default: in memory only;\n"
+           "                      the window: $XDG_DATA_HOME/plumvale)\n"
+           "  --frames N          run exactly N frames\n"
+           "  --fps N             virtual frames a second (default 60)\n"
+           "  --scene NAME        start, map or play\n"
+           "  --level N           numbered level N (implies --scene play)\n"
+           "  --level-file PATH   a level file (implies --scene play)\n"
+           "  --move ORDER:DIR    a player swap by cell index and TOP, RIGHT, BOTTOM or LEFT (repeatable)\n"
+           "  --dump WHAT         level, board or state (repeatable)\n"
+           "  --out FILE.png      the picture to write (shot)\n";
+}
+
+static bool ParseInt(const std::string& s, long long low, long long high, long long& v)
+{
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, v);
+    return r.ec == std::errc() && r.ptr == e && v >= low && v <= high;
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
+{
+    Options o;
+    size_t k = 0;
+    if (k < args.size())
+    {
+        const std::string& first = args[k];
+        if (first == "sim") { o.mode = Options::Mode::Sim; ++k; }
+        else if (first == "shot") { o.mode = Options::Mode::Shot; ++k; }
+        else if (first == "play")
+        {
+            o.mode = Options::Mode::Play;
+            ++k;
+            long long n;
+            if (k >= args.size() || !ParseInt(args[k], 1, 1000000, n))
+            {
+                error = "play needs a level number, for example: plumvale play 1";
+                return std::nullopt;
+            }
+            o.level = static_cast<int>(n);
+            ++k;
+        }
+    }
+    const bool headless = o.mode == Options::Mode::Sim || o.mode == Options::Mode::Shot;
+    for (; k < args.size(); ++k)
+    {
+        const std::string& a = args[k];
+        auto value = [&](std::string& v) -> bool {
+            if (k + 1 >= args.size())
+            {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++k];
+            return true;
+        };
+        auto number = [&](long long low, long long high, long long& n) -> bool {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseInt(v, low, high, n))
+            {
+                error = "option " + a + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                        ", not '" + v + "'";
+                return false;
+            }
+            return true;
+        };
+        long long n;
+        std::string v;
+        if (a == "--help" || a == "-h") { o.mode = Options::Mode::Help; return o; }
+        if (a == "--version") { o.mode = Options::Mode::Version; return o; }
+        if (a == "--seed") { if (!number(0, INT64_MAX, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); continue; }
+        if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; continue; }
+        if (!headless)
+        {
+            error = "unknown option " + a + " (try plumvale --help)";
+            return std::nullopt;
+        }
+        if (a == "--frames") { if (!number(0, 100000000, n)) return std::nullopt; o.frames = static_cast<int>(n); }
+        else if (a == "--fps") { if (!number(1, 1000, n)) return std::nullopt; o.fps = static_cast<int>(n); }
+        else if (a == "--scene")
+        {
+            if (!value(v)) return std::nullopt;
+            if (v != kStartScene && v != kMapScene && v != kPlayScene)
+            {
+                error = "unknown scene '" + v + "' (start, map or play)";
+                return std::nullopt;
+            }
+            o.scene = v;
+        }
+        else if (a == "--level") { if (!number(1, 1000000, n)) return std::nullopt; o.level = static_cast<int>(n); }
+        else if (a == "--level-file") { if (!value(v)) return std::nullopt; o.levelFile = v; }
+        else if (a == "--move")
+        {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':');
+            long long order;
+            if (colon == std::string::npos || !ParseInt(v.substr(0, colon), 0, 1000000, order))
+            {
+                error = "option --move needs ORDER:DIR, for example 12:RIGHT, not '" + v + "'";
+                return std::nullopt;
+            }
+            const std::string dir = v.substr(colon + 1);
+            if (dir != "TOP" && dir != "RIGHT" && dir != "BOTTOM" && dir != "LEFT")
+            {
+                error = "unknown direction '" + dir + "' in --move (TOP, RIGHT, BOTTOM or LEFT)";
+                return std::nullopt;
+            }
+            o.moves.push_back({static_cast<int>(order), dir});
+        }
+        else if (a == "--dump")
+        {
+            if (!value(v)) return std::nullopt;
+            if (v != "level" && v != "board" && v != "state")
+            {
+                error = "unknown dump '" + v + "' (level, board or state)";
+                return std::nullopt;
+            }
+            o.dumps.push_back(v);
+        }
+        else if (a == "--out" && o.mode == Options::Mode::Shot) { if (!value(o.out.emplace())) return std::nullopt; }
+        else
+        {
+            error = "unknown option " + a + " (try plumvale --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.level && o.levelFile)
+    {
+        error = "give either --level or --level-file, not both";
+        return std::nullopt;
+    }
+    if ((o.level || o.levelFile) && !o.scene) o.scene = kPlayScene;
+    if (o.mode == Options::Mode::Shot && !o.out)
+    {
+        error = "shot needs --out FILE.png";
+        return std::nullopt;
+    }
+    return o;
+}
+
+static std::string DefaultDataDir()
+{
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/plumvale";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/plumvale";
+    return ".plumvale";
+}
+
+static pv::EngineOptions EngineOptionsFor(const Options& o, bool virtualTime)
+{
+    pv::EngineOptions e;
+    e.virtualTime = virtualTime;
+    e.fps = o.fps;
+    e.seed = o.seed;
+    e.dataDir = o.dataDir ? *o.dataDir : (virtualTime ? std::string() : DefaultDataDir());
+    return e;
+}
+
+static std::string FirstScene(const Options& o)
+{
+    if (o.scene) return *o.scene;
+    if (o.mode == Options::Mode::Play) return kPlayScene;
+    return kStartScene;
+}
+
+// Runs a headless engine until the run's end; returns false when the game failed to start.
+static bool RunHeadless(pv::Engine& engine, const Options& o, std::string& failure)
+{
+    engine.LoadSceneNow(FirstScene(o));
+    if (!StartupFailure().empty())
+    {
+        failure = StartupFailure();
+        return false;
+    }
+    if (o.frames)
+    {
+        engine.Steps(*o.frames);
+        return true;
+    }
+    // Without a frame count: until the scene settles, bounded so a stuck game still ends.
+    const int limit = 60 * 60 * 30 * std::max(1, o.fps / 60);
+    for (int k = 0; k < limit && !engine.quitRequested; ++k)
+    {
+        engine.Step();
+        if (SceneSettled(engine)) break;
+    }
+    return true;
+}
+
+static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
+{
+    pv::Engine engine(EngineOptionsFor(o, true));
+    std::string failure;
+    if (!RunHeadless(engine, o, failure))
+    {
+        err << "plumvale: " << failure << "\n";
+        return 1;
+    }
+    nlohmann::json doc = nlohmann::json::object();
+    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
+    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
+    out << doc.dump(1) << "\n";
+    return 0;
+}
+
+static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
+{
+    pv::Engine engine(EngineOptionsFor(o, true));
+    auto renderer = pv::SdlRenderer::Offscreen(540, 960);
+    if (!renderer)
+    {
+        err << "plumvale: cannot create an offscreen picture: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    Options run = o;
+    const int frames = o.frames.value_or(1);
+    run.frames = frames > 0 ? frames - 1 : 0;
+    std::string failure;
+    if (!RunHeadless(engine, run, failure))
+    {
+        err << "plumvale: " << failure << "\n";
+        return 1;
+    }
+    engine.renderer = renderer.get();
+    engine.Step(); // the frame that is drawn
+    engine.renderer = nullptr;
+    if (!renderer->SavePng(*o.out))
+    {
+        err << "plumvale: cannot write " << *o.out << ": " << SDL_GetError() << "\n";
+        return 1;
+    }
+    out << *o.out << "\n";
+    return 0;
+}
+
+static int RunWindow(const Options& o, std::ostream& err)
+{
+    pv::Engine engine(EngineOptionsFor(o, false));
+    std::string why;
+    auto platform = pv::SdlPlatform::Open(engine, 540, 960, why);
+    if (!platform)
+    {
+        err << "plumvale: no display to open a window on (" << why
+            << "); run headless with 'plumvale sim' or take a picture with 'plumvale shot'\n";
+        return 1;
+    }
+    engine.platform = platform.get();
+    engine.renderer = &platform->Renderer();
+    engine.openUrl = pv::OpenUrlWithDesktop;
+    engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; };
+    engine.LoadSceneNow(FirstScene(o));
+    if (!StartupFailure().empty())
+    {
+        err << "plumvale: " << StartupFailure() << "\n";
+        return 1;
+    }
+    while (!engine.quitRequested)
+    {
+        const uint64_t begin = SDL_GetPerformanceCounter();
+        engine.Step();
+        // Without vertical sync, keep to about 60 frames a second.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
+        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
+    }
+    engine.renderer = nullptr;
+    engine.platform = nullptr;
+    return 0;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    auto parsed = ParseCommandLine(args, error);
+    if (!parsed)
+    {
+        err << "plumvale: " << error << "\n";
+        return 2;
+    }
+    gOptions = *parsed;
+    RegisterGame();
+    switch (parsed->mode)
+    {
+        case Options::Mode::Help: out << UsageText(); return 0;
+        case Options::Mode::Version: out << "plumvale " << PLUMVALE_VERSION << "\n"; return 0;
+        case Options::Mode::Sim: return RunSim(*parsed, out, err);
+        case Options::Mode::Shot: return RunShot(*parsed, out, err);
+        case Options::Mode::Window:
+        case Options::Mode::Play: return RunWindow(*parsed, err);
+    }
+    return 2;
+}
+
+} // namespace plumvale

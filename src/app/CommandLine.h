@@ -1,0 +1,60 @@
+// CommandLine.h: the plumvale command line.
+//
+//   plumvale                       the game in a window, from the start screen
+//   plumvale play N                the game in a window, straight into numbered level N
+//   plumvale sim [options]         headless, on virtual time; prints one JSON document
+//   plumvale shot [options]        renders offscreen and writes a PNG
+//
+// Bad usage: one line on standard error, exit status 2. Other errors: exit status 1.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plumvale
+{
+
+struct Move
+{
+    int order = 0;
+    std::string direction; // a SWAP_DIRECTION name
+};
+
+struct Options
+{
+    enum class Mode
+    {
+        Window,
+        Play,
+        Sim,
+        Shot,
+        Help,
+        Version,
+    } mode = Mode::Window;
+    uint64_t seed = 1;
+    std::optional<std::string> dataDir;
+    std::optional<int> frames;
+    int fps = 60;
+    std::optional<std::string> scene;
+    std::optional<int> level;
+    std::optional<std::string> levelFile;
+    std::vector<Move> moves;
+    std::vector<std::string> dumps;
+    std::optional<std::string> out;
+};
+
+// Parses argv; on bad usage returns nothing and sets error to the one-line message.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// Runs the command line; returns the exit status.
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+std::string UsageText();
+
+// The options of the running command (the play scene reads the chosen level from them).
+const Options& CurrentOptions();
+
+} // namespace plumvale

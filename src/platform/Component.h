@@ -1,0 +1,51 @@
+// Component.h: behaviour attached to an object. The engine calls Awake when the component is
+// added, Start before its first Update, Update every frame, FixedUpdate every fixed step, and
+// the application notifications; OnDestroy when its object is removed. Timed routines started
+// here belong to the component's object and stop when it is removed.
+#pragma once
+
+#include <memory>
+
+#include "platform/Routine.h"
+
+namespace pv
+{
+
+class GameObject;
+
+class Component
+{
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+    bool IsActiveAndEnabled() const;
+
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    std::shared_ptr<void> AliveToken() const;
+
+protected:
+    bool receivesUpdates = true; // false for components without Start, Update or FixedUpdate (drawing)
+
+private:
+    friend class World;
+    friend class GameObject;
+    bool started = false;
+    int slot = -1; // place in the world's component list
+};
+
+} // namespace pv

@@ -1,0 +1,159 @@
+// Engine.cpp: the frame and the engine's lifetime.
+#include "platform/Engine.h"
+
+#include <cstdio>
+
+#include "platform/Scenes.h"
+
+namespace pv
+{
+
+static Engine* gCurrent = nullptr;
+
+Engine& Engine::Current()
+{
+    if (!gCurrent)
+    {
+        std::fputs("plumvale: no engine is running\n", stderr);
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+RandomSource& Random::Source() { return Engine::Current().random; }
+LogBook& Log::Book() { return Engine::Current().log; }
+Scheduler& CurrentScheduler() { return Engine::Current().scheduler; }
+
+Engine::Engine(EngineOptions options_) : options(std::move(options_)), random(options.seed)
+{
+    previous = gCurrent;
+    gCurrent = this;
+    if (options.fps <= 0) options.fps = 60;
+    data.SetFolder(options.dataDir);
+    if (!options.dataDir.empty()) settings.Open(data.PathOf("settings.json"));
+    if (options.virtualTime) clock = std::make_unique<VirtualClock>(options.virtualStart);
+    else clock = std::make_unique<SystemClock>();
+    audio = std::make_unique<RecordingAudio>();
+    openUrl = [this](const std::string& url) { log.Write("open url " + url); };
+}
+
+Engine::~Engine()
+{
+    scheduler.StopAll();
+    world.Clear();
+    tweens.Clear();
+    scheduler.StopAll();
+    if (settings.Dirty()) settings.Flush();
+    gCurrent = previous;
+}
+
+void Engine::Step(float dt)
+{
+    Engine* saved = gCurrent;
+    gCurrent = this;
+
+    // Time.
+    double frameLength = dt;
+    if (frameLength <= 0)
+    {
+        if (options.virtualTime || !platform) frameLength = 1.0 / options.fps;
+        else
+        {
+            const double now = platform->RealSeconds();
+            frameLength = now - time.realtime;
+            if (frameLength > 0.1) frameLength = 0.1; // after a stall, do not jump the game forward
+            if (frameLength < 0) frameLength = 0;
+        }
+    }
+    const float frame = static_cast<float>(frameLength);
+    time.time += frameLength;
+    time.deltaTime = frame;
+    time.realtime = (options.virtualTime || !platform) ? time.time : platform->RealSeconds();
+
+    // 1. Input.
+    if (platform) platform->PollEvents();
+    input.BeginFrame();
+    DispatchUiPointer();
+
+    // 2. Fixed steps.
+    time.fixedAccumulator += frameLength;
+    int guard = 0;
+    while (time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime && guard++ < 10)
+    {
+        time.fixedAccumulator -= time.fixedDeltaTime;
+        world.FixedUpdateComponents();
+        scheduler.ResumeDue(WaitKind::FixedStep, time.time, time.frameCount);
+    }
+
+    // 3. Update, 4. routines, 5. animations.
+    world.UpdateComponents();
+    scheduler.ResumeDue(WaitKind::NextFrame, time.time, time.frameCount);
+    tweens.Advance(frame);
+
+    // 6. Drawing.
+    if (renderer)
+    {
+        BuildDrawList(drawList);
+        renderer->Present(drawList);
+    }
+
+    // 7. End of frame routines, 8. removals and scene change.
+    scheduler.ResumeDue(WaitKind::EndOfFrame, time.time, time.frameCount);
+    if (world.RemoveDue(time.time)) scheduler.StopOrphans();
+    if (!pendingScene.empty())
+    {
+        std::string next;
+        next.swap(pendingScene);
+        ChangeScene(next);
+    }
+    if (settings.Dirty()) settings.Flush();
+    ++time.frameCount;
+    gCurrent = saved;
+}
+
+void Engine::ChangeScene(const std::string& name)
+{
+    auto it = SceneRegistry().find(name);
+    if (it == SceneRegistry().end())
+    {
+        log.Write("unknown scene " + name);
+        return;
+    }
+    world.UnloadScene();
+    scheduler.StopOrphans();
+    activeScene = name;
+    it->second();
+}
+
+void Engine::LoadSceneNow(const std::string& name)
+{
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    ChangeScene(name);
+    gCurrent = saved;
+}
+
+void Engine::Pause(bool pausedNow)
+{
+    if (paused == pausedNow) return;
+    paused = pausedNow;
+    world.BroadcastPause(pausedNow);
+    if (settings.Dirty()) settings.Flush();
+}
+
+void Engine::NotifyQuit()
+{
+    world.BroadcastQuit();
+    if (settings.Dirty()) settings.Flush();
+    quitRequested = true;
+}
+
+void Application::OpenURL(const std::string& url)
+{
+    Engine& e = Engine::Current();
+    if (e.openUrl) e.openUrl(url);
+}
+
+} // namespace pv

@@ -1,0 +1,152 @@
+// Engine.h: the running game's engine: its world, routines, animations, input, services and
+// backends, and the frame. The app drives it one frame at a time with Step(); nothing inside
+// runs a loop of its own, blocks or sleeps.
+//
+// One frame, in this order: input is read; fixed steps run while the accumulator allows, each
+// followed by the routines waiting for a fixed step; components' Update; routines waiting for
+// the next frame or for seconds resume; animations advance; drawing; routines waiting for the
+// end of the frame resume; due removals and a pending scene change happen; settings are flushed.
+//
+// There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
+// Log, Input, PlayerPrefs, SceneManager, Tweens, Application).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/Scheduler.h"
+#include "platform/Storage.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+namespace pv
+{
+
+class Camera;
+class PointerHandler;
+
+struct EngineOptions
+{
+    bool virtualTime = true;   // frames advance by exactly 1/fps; false: real time from the backend
+    int fps = 60;
+    uint64_t seed = 1;
+    std::string dataDir;       // private data folder; empty: no files are written
+    DateTime virtualStart{2026, 6, 1, 9, 0, 0}; // where the headless clock starts
+};
+
+struct TimeState
+{
+    double time = 0;          // time at the start of this frame, seconds since start
+    float deltaTime = 0;      // length of this frame
+    float fixedDeltaTime = 0.02f;
+    double fixedAccumulator = 0;
+    uint64_t frameCount = 0;  // frames completed
+    double realtime = 0;      // real seconds since start (virtual runs: same as time)
+};
+
+// The platform side of the window: events in, real time out. Null in headless runs.
+class PlatformBackend
+{
+public:
+    virtual ~PlatformBackend() = default;
+    // Reads pending events into the engine (pointer, back key, pause, resume, quit).
+    virtual void PollEvents() = 0;
+    virtual double RealSeconds() = 0;
+};
+
+class Engine
+{
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame. With virtual time the frame lasts exactly 1/fps (or dt when given).
+    void Step(float dt = 0);
+    void Steps(int frames) { for (int k = 0; k < frames; ++k) Step(); }
+    // Loads the scene now, outside a frame (start-up and tests).
+    void LoadSceneNow(const std::string& name);
+    void Quit() { quitRequested = true; }
+
+    // Application notifications, raised by backends and tests.
+    void Pause(bool paused);
+    void NotifyQuit();
+
+    EngineOptions options;
+    TimeState time;
+    RandomSource random;
+    LogBook log;
+    Scheduler scheduler;
+    World world;
+    TweenSystem tweens;
+    InputState input;
+    SettingsStore settings;
+    DataFolder data;
+    std::unique_ptr<ClockSource> clock;
+    std::unique_ptr<AudioBackend> audio;
+    RenderBackend* renderer = nullptr;
+    PlatformBackend* platform = nullptr;
+    std::function<void(const std::string&)> openUrl; // the desktop's link opener
+
+    // Engine-held state of the facades.
+    Camera* mainCamera = nullptr;
+    std::vector<TouchArea*> touchAreas;
+    Handle<PointerHandler> pressedHandler;
+    std::string activeScene;
+    std::string pendingScene;
+    bool quitRequested = false;
+    bool paused = false;
+    DrawList drawList;
+
+private:
+    void ChangeScene(const std::string& name);
+    Engine* previous = nullptr;
+};
+
+struct Time
+{
+    static float deltaTime() { return Engine::Current().time.deltaTime; }
+    static double time() { return Engine::Current().time.time; }
+    static float fixedDeltaTime() { return Engine::Current().time.fixedDeltaTime; }
+    static uint64_t frameCount() { return Engine::Current().time.frameCount; }
+};
+
+struct Application
+{
+    static void OpenURL(const std::string& url);
+    static void Quit() { Engine::Current().Quit(); }
+    static AudioBackend& Audio() { return *Engine::Current().audio; }
+};
+
+// Single instances: the first copy claims the slot and survives scene changes; a later copy
+// created by re-entering a scene removes itself. Call in Awake; returns false for a later copy.
+template <class T> bool ClaimSingleInstance(T* self)
+{
+    if (T::instance && T::instance != self)
+    {
+        Destroy(self->gameObject);
+        return false;
+    }
+    T::instance = self;
+    DontDestroyOnLoad(self->gameObject);
+    return true;
+}
+// Call in OnDestroy.
+template <class T> void ReleaseSingleInstance(T* self)
+{
+    if (T::instance == self) T::instance = nullptr;
+}
+
+} // namespace pv

@@ -1,0 +1,140 @@
+// GameObject.h: the object tree. Named objects with an active flag, ordered children, a local
+// transform (position, rotation about z in degrees, scale) and components; weak handles to
+// objects and components that may be removed. Look next: Component.h for behaviour,
+// World.h for scenes, finding and removal.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace pv
+{
+
+class Component;
+class GameObject;
+
+// A weak reference to an object or component: it answers whether its target still exists.
+template <class T> class Handle
+{
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target)
+    {
+        if (target)
+        {
+            ptr = target;
+            alive = target->AliveToken();
+        }
+    }
+    T* Get() const { return (ptr && !alive.expired()) ? ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+    void Reset() { *this = Handle(); }
+
+private:
+    T* ptr = nullptr;
+    std::weak_ptr<void> alive;
+};
+
+class GameObject
+{
+public:
+    explicit GameObject(std::string name_);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Creates an object under parent, or at the root of the loaded scene when parent is null.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // Active object of the loaded scenes with this name, depth first in sibling order; or null.
+    static GameObject* Find(std::string_view name);
+
+    std::string name;
+    Vector3 localPosition;
+    Vector3 localScale{1, 1, 1};
+    float localRotation = 0; // degrees about z, counter-clockwise
+
+    // Activity.
+    bool activeSelf() const { return active; }
+    void SetActive(bool value) { active = value; }
+    bool ActiveInHierarchy() const;
+
+    // Hierarchy.
+    GameObject* Parent() const { return parent; }
+    void SetParent(GameObject* newParent, bool worldPositionStays = false);
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    GameObject* GetChild(int index) const;
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
+    // Direct child by name (active or not), or a path "a/b/c" of children.
+    GameObject* FindChild(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    bool IsChildOf(const GameObject* ancestor) const;
+
+    // World transform.
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Vector3 LossyScale() const;
+    float WorldRotation() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // Components.
+    template <class T, class... Args> T* AddComponent(Args&&... args)
+    {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    template <class T> T* GetComponent() const
+    {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        if (!includeInactive && !active) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        if (!includeInactive && !active) return;
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Removal and scene survival (see World.h for the timing).
+    bool IsRemoved() const { return !alive; }
+    bool persistent = false; // survives scene changes; set through DontDestroyOnLoad
+
+    std::shared_ptr<void> AliveToken() const { return alive; }
+
+private:
+    friend class World;
+    void Attach(std::unique_ptr<Component> component);
+
+    bool active = true;
+    GameObject* parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    std::shared_ptr<void> alive;
+};
+
+} // namespace pv

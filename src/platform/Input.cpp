@@ -1,0 +1,132 @@
+// Input.cpp: pointer state, touch areas and UI pointer dispatch.
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+
+namespace pv
+{
+
+void InputState::BeginFrame()
+{
+    down = up = back = false;
+    while (!queue.empty())
+    {
+        const PointerEvent e = queue.front();
+        if (e.type == PointerEvent::Type::Down || e.type == PointerEvent::Type::Up)
+            if (down || up) break; // one edge per frame
+        queue.pop_front();
+        switch (e.type)
+        {
+            case PointerEvent::Type::Move: ref = e.ref; break;
+            case PointerEvent::Type::Down:
+                ref = e.ref;
+                down = true;
+                held = true;
+                break;
+            case PointerEvent::Type::Up:
+                ref = e.ref;
+                up = true;
+                held = false;
+                break;
+            case PointerEvent::Type::Back: back = true; break;
+        }
+    }
+}
+
+bool Input::GetMouseButtonDown(int) { return Engine::Current().input.down; }
+bool Input::GetMouseButtonUp(int) { return Engine::Current().input.up; }
+bool Input::GetMouseButton(int) { return Engine::Current().input.held; }
+bool Input::GetBackKeyDown() { return Engine::Current().input.back; }
+Vector2 Input::PointerReference() { return Engine::Current().input.ref; }
+
+Vector3 Input::PointerWorld()
+{
+    const Vector2 ref = PointerReference();
+    if (const Camera* c = Camera::main()) return c->ReferenceToWorld(ref);
+    return {(ref.x - kReferenceWidth / 2) / 80, (kReferenceHeight / 2 - ref.y) / 80, 0};
+}
+
+Vector2 Input::PointerUI() { return ReferenceToUi(PointerReference()); }
+
+bool Input::IsPointerOverUI() { return UiHitTest(PointerUI()) != nullptr; }
+
+void Input::PushWorld(PointerEvent::Type type, Vector3 world)
+{
+    Vector2 ref;
+    if (const Camera* c = Camera::main()) ref = c->WorldToReference(world);
+    else ref = {kReferenceWidth / 2 + world.x * 80, kReferenceHeight / 2 - world.y * 80};
+    Engine::Current().input.Push({type, ref});
+}
+
+void Input::PushUI(PointerEvent::Type type, Vector2 ui) { Engine::Current().input.Push({type, UiToReference(ui)}); }
+
+// ---- touch areas --------------------------------------------------------------------------
+
+static std::vector<TouchArea*>& Areas() { return Engine::Current().touchAreas; }
+
+TouchArea::TouchArea()
+{
+    receivesUpdates = false;
+    Areas().push_back(this);
+}
+
+TouchArea::~TouchArea()
+{
+    if (!Engine::HasCurrent()) return;
+    auto& list = Areas();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool TouchArea::Contains(Vector3 world) const
+{
+    const Vector3 local = gameObject->InverseTransformPoint(world);
+    if (radius > 0) return local.x * local.x + local.y * local.y <= radius * radius;
+    return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
+}
+
+TouchArea* Physics2D::OverlapPoint(Vector3 world)
+{
+    auto& list = Areas();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->IsActiveAndEnabled() && (*it)->Contains(world)) return *it;
+    return nullptr;
+}
+
+// ---- UI dispatch --------------------------------------------------------------------------
+
+static PointerHandler* HandlerAt(GameObject* o)
+{
+    for (; o; o = o->Parent())
+        if (auto* h = o->GetComponent<PointerHandler>(); h && h->IsActiveAndEnabled()) return h;
+    return nullptr;
+}
+
+void DispatchUiPointer()
+{
+    Engine& e = Engine::Current();
+    if (!e.input.down && !e.input.up) return;
+    GameObject* hit = UiHitTest(Input::PointerUI());
+    PointerHandler* h = HandlerAt(hit);
+    if (e.input.down)
+    {
+        e.pressedHandler = Handle<PointerHandler>(h);
+        if (h) h->OnPointerDown();
+    }
+    if (e.input.up)
+    {
+        PointerHandler* pressed = e.pressedHandler.Get();
+        e.pressedHandler.Reset();
+        if (pressed)
+        {
+            pressed->OnPointerUp();
+            if (pressed == h) pressed->OnPointerClick();
+        }
+    }
+}
+
+} // namespace pv

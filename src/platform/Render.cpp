@@ -1,0 +1,263 @@
+// Render.cpp: the draw list (world sorted by layer and order, then the canvases in tree order)
+// and the UI hit test, which walks the same order backwards.
+#include "platform/Render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace pv
+{
+
+static std::vector<std::string>& LayerNames()
+{
+    static std::vector<std::string> names{"Default"};
+    return names;
+}
+
+void SortingLayers::Set(std::vector<std::string> names) { LayerNames() = std::move(names); }
+
+int SortingLayers::IndexOf(const std::string& name)
+{
+    const auto& names = LayerNames();
+    for (size_t k = 0; k < names.size(); ++k)
+        if (names[k] == name) return static_cast<int>(k);
+    return 0;
+}
+
+SpriteRenderer::SpriteRenderer() { receivesUpdates = false; }
+Image::Image() { receivesUpdates = false; }
+Text::Text() { receivesUpdates = false; }
+Canvas::Canvas() { receivesUpdates = false; }
+Camera::Camera() { receivesUpdates = false; }
+
+void Camera::Awake()
+{
+    if (!Engine::Current().mainCamera) Engine::Current().mainCamera = this;
+}
+
+void Camera::OnDestroy()
+{
+    if (Engine::Current().mainCamera == this) Engine::Current().mainCamera = nullptr;
+}
+
+Camera* Camera::main() { return Engine::Current().mainCamera; }
+
+Vector3 Camera::ReferenceToWorld(Vector2 ref) const
+{
+    const float k = 1.0f / ReferencePerUnit();
+    const Vector3 c = gameObject->Position();
+    return {c.x + (ref.x - kReferenceWidth / 2) * k, c.y + (kReferenceHeight / 2 - ref.y) * k, 0};
+}
+
+Vector2 Camera::WorldToReference(Vector3 world) const
+{
+    const float k = ReferencePerUnit();
+    const Vector3 c = gameObject->Position();
+    return {kReferenceWidth / 2 + (world.x - c.x) * k, kReferenceHeight / 2 - (world.y - c.y) * k};
+}
+
+float GetAlpha(const GameObject* o)
+{
+    if (auto* s = o->GetComponent<SpriteRenderer>()) return s->color.a;
+    if (auto* i = o->GetComponent<Image>()) return i->color.a;
+    if (auto* t = o->GetComponent<Text>()) return t->color.a;
+    return 1;
+}
+
+void SetAlpha(GameObject* o, float alpha)
+{
+    for (auto& c : o->Components())
+    {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) s->color.a = alpha;
+        else if (auto* i = dynamic_cast<Image*>(c.get())) i->color.a = alpha;
+        else if (auto* t = dynamic_cast<Text*>(c.get()))
+        {
+            t->color.a = alpha;
+            if (t->outlineColor.a > 0) t->outlineColor.a = alpha;
+        }
+    }
+}
+
+namespace
+{
+
+struct WorldItem
+{
+    int layer;
+    int order;
+    int sequence;
+    DrawCommand cmd;
+};
+
+struct Builder
+{
+    const Camera* camera;
+    std::vector<WorldItem> world;
+    std::vector<std::pair<int, std::vector<DrawCommand>>> canvases; // sorting order, commands
+    int sequence = 0;
+
+    void Place(DrawCommand& d, const GameObject* o, Vector2 size, bool ui)
+    {
+        const Vector3 p = o->Position();
+        const Vector3 s = o->LossyScale();
+        Vector2 ref;
+        float k;
+        if (ui)
+        {
+            ref = UiToReference({p.x, p.y});
+            k = 1;
+        }
+        else
+        {
+            ref = camera ? camera->WorldToReference(p) : Vector2{kReferenceWidth / 2 + p.x * 80, kReferenceHeight / 2 - p.y * 80};
+            k = camera ? camera->ReferencePerUnit() : 80;
+        }
+        d.cx = ref.x;
+        d.cy = ref.y;
+        d.w = size.x * std::fabs(s.x) * k;
+        d.h = size.y * std::fabs(s.y) * k;
+        d.rotation = -o->WorldRotation();
+        if (s.x < 0) d.flipX = !d.flipX;
+    }
+
+    void Visit(const GameObject* o, std::vector<DrawCommand>* canvas)
+    {
+        if (!o->activeSelf()) return;
+        std::vector<DrawCommand>* target = canvas;
+        for (auto& c : o->Components())
+        {
+            if (!c->enabled) continue;
+            if (auto* cv = dynamic_cast<Canvas*>(c.get()))
+            {
+                if (!canvas)
+                {
+                    canvases.push_back({cv->sortingOrder, {}});
+                    target = &canvases.back().second;
+                }
+            }
+        }
+        const bool ui = target != nullptr;
+        for (auto& c : o->Components())
+        {
+            if (!c->enabled) continue;
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+            {
+                if (s->picture.empty() || s->color.a <= 0) continue;
+                DrawCommand d;
+                d.picture = &s->picture;
+                d.color = s->color;
+                d.flipX = s->flipX;
+                Place(d, o, s->size, ui);
+                Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(s->sortingLayer), s->sortingOrder);
+            }
+            else if (auto* im = dynamic_cast<Image*>(c.get()))
+            {
+                if (im->color.a <= 0 || (im->fillMethod != FillMethod::None && im->fillAmount <= 0)) continue;
+                DrawCommand d;
+                d.picture = &im->picture;
+                d.color = im->color;
+                d.fillMethod = im->fillMethod;
+                d.fillAmount = im->fillAmount;
+                d.fillOrigin = im->fillOrigin;
+                Place(d, o, im->size, ui);
+                Emit(d, ui ? target : nullptr, 0, 0);
+            }
+            else if (auto* t = dynamic_cast<Text*>(c.get()))
+            {
+                if (t->text.empty() || t->color.a <= 0) continue;
+                DrawCommand d;
+                d.kind = DrawCommand::Kind::Label;
+                d.text = &t->text;
+                d.color = t->color;
+                d.align = t->align;
+                d.bold = t->bold;
+                d.outlineColor = t->outlineColor;
+                Place(d, o, {t->maxWidth, t->fontSize}, ui);
+                const float k = d.h / (t->fontSize > 0 ? t->fontSize : 1);
+                d.fontSize = d.h;
+                d.maxWidth = t->maxWidth * k;
+                d.outlineWidth = t->outlineWidth * k;
+                Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(t->sortingLayer), t->sortingOrder);
+            }
+        }
+        for (auto& ch : o->Children()) Visit(ch.get(), target);
+    }
+
+    void Emit(const DrawCommand& d, std::vector<DrawCommand>* canvas, int layer, int order)
+    {
+        if (canvas) canvas->push_back(d);
+        else world.push_back({layer, order, sequence++, d});
+    }
+};
+
+} // namespace
+
+void BuildDrawList(DrawList& out)
+{
+    Engine& e = Engine::Current();
+    Builder b;
+    b.camera = e.mainCamera;
+    for (auto& r : e.world.Roots()) b.Visit(r.get(), nullptr);
+    std::stable_sort(b.world.begin(), b.world.end(), [](const WorldItem& x, const WorldItem& y) {
+        if (x.layer != y.layer) return x.layer < y.layer;
+        return x.order < y.order;
+    });
+    std::stable_sort(b.canvases.begin(), b.canvases.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    out.clear = b.camera ? b.camera->backgroundColor : Color::black();
+    out.commands.clear();
+    for (auto& w : b.world) out.commands.push_back(w.cmd);
+    for (auto& c : b.canvases)
+        for (auto& d : c.second) out.commands.push_back(d);
+}
+
+namespace
+{
+
+struct Hit
+{
+    int canvasOrder;
+    int sequence;
+    GameObject* object;
+};
+
+void CollectHits(GameObject* o, Vector2 ui, bool inCanvas, int canvasOrder, int& sequence, std::vector<Hit>& hits)
+{
+    if (!o->activeSelf()) return;
+    if (!inCanvas)
+        if (auto* cv = o->GetComponent<Canvas>(); cv && cv->enabled)
+        {
+            inCanvas = true;
+            canvasOrder = cv->sortingOrder;
+        }
+    if (inCanvas)
+        if (auto* im = o->GetComponent<Image>(); im && im->enabled && im->raycastTarget)
+        {
+            const Vector3 p = o->Position();
+            const Vector3 s = o->LossyScale();
+            const float w = im->size.x * std::fabs(s.x), h = im->size.y * std::fabs(s.y);
+            if (w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui))
+                hits.push_back({canvasOrder, sequence, o});
+        }
+    ++sequence;
+    for (auto& ch : o->Children()) CollectHits(ch.get(), ui, inCanvas, canvasOrder, sequence, hits);
+}
+
+} // namespace
+
+GameObject* UiHitTest(Vector2 ui)
+{
+    std::vector<Hit> hits;
+    int sequence = 0;
+    for (auto& r : Engine::Current().world.Roots()) CollectHits(r.get(), ui, false, 0, sequence, hits);
+    if (hits.empty()) return nullptr;
+    auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+        return a.sequence < b.sequence;
+    });
+    return top->object;
+}
+
+} // namespace pv

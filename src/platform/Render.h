@@ -1,0 +1,162 @@
+// Render.h: what can be drawn. Sprites (a picture with a colour, a named drawing layer and an
+// order in it), text labels, user-interface images with a fill amount, the orthographic camera
+// and the user-interface layer (Canvas) scaled to a 720 x 1280 reference. Each frame the engine
+// turns the active objects into a list of DrawCommands in reference units (the 9:16 picture,
+// origin at the top left, y down) and hands it to the render backend; headless runs skip it.
+// Look next: SdlRenderer.h draws the list, Pictures.h says where pictures come from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace pv
+{
+
+class GameObject;
+
+inline constexpr float kReferenceWidth = 720;
+inline constexpr float kReferenceHeight = 1280;
+
+// The picture key of a plain rectangle of the draw colour.
+inline constexpr const char* kSolidPicture = "#solid";
+
+// Drawing layers, back to front. Unknown names draw in the first layer.
+struct SortingLayers
+{
+    static void Set(std::vector<std::string> names);
+    static int IndexOf(const std::string& name);
+};
+
+class SpriteRenderer : public Component
+{
+public:
+    SpriteRenderer();
+    std::string picture;          // resource key, for example "Prefabs/Cookies/blue"
+    Color color = Color::white();
+    Vector2 size{1, 1};           // in the units of its space (world units, or UI units on a canvas)
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+    bool flipX = false;
+};
+
+enum class FillMethod
+{
+    None,
+    Horizontal, // fills from the left (origin 0) or the right (origin 1)
+    Vertical,   // fills from the bottom (origin 0) or the top (origin 1)
+    Radial360,  // fills clockwise from the top
+};
+
+// A user-interface picture. Also the touch target of buttons when raycastTarget is set.
+class Image : public Component
+{
+public:
+    Image();
+    std::string picture = kSolidPicture;
+    Color color = Color::white();
+    Vector2 size{100, 100};
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    bool raycastTarget = true;
+};
+
+enum class TextAlign
+{
+    Left,
+    Center,
+    Right,
+};
+
+class Text : public Component
+{
+public:
+    Text();
+    std::string text;
+    float fontSize = 32;          // height of a line in the units of its space
+    Color color = Color::white();
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;       // in the units of its space
+    float maxWidth = 0;           // wrap width; 0 for no wrapping
+    std::string sortingLayer = "Default"; // used when the text is in the world
+    int sortingOrder = 0;
+};
+
+class Camera : public Component
+{
+public:
+    Camera();
+    void Awake() override;
+    void OnDestroy() override;
+    float orthographicSize = 8;   // half the picture height in world units
+    Color backgroundColor = Color::Rgb8(40, 28, 24);
+    static Camera* main();
+    // Reference units (top-left origin, y down) to world, and back.
+    Vector3 ReferenceToWorld(Vector2 ref) const;
+    Vector2 WorldToReference(Vector3 world) const;
+    float ReferencePerUnit() const { return kReferenceHeight / (2 * orthographicSize); }
+};
+
+// Marks its subtree as user interface: positions and sizes are in reference units, the origin at
+// the centre of the picture, y up; drawn above the world, canvases in sortingOrder.
+class Canvas : public Component
+{
+public:
+    Canvas();
+    int sortingOrder = 0;
+};
+
+// Touch targets of UI elements: the topmost raycast image under a point in UI units, or null.
+GameObject* UiHitTest(Vector2 ui);
+// UI units (centre origin, y up) from reference units (top-left origin, y down), and back.
+inline Vector2 ReferenceToUi(Vector2 ref) { return {ref.x - kReferenceWidth / 2, kReferenceHeight / 2 - ref.y}; }
+inline Vector2 UiToReference(Vector2 ui) { return {ui.x + kReferenceWidth / 2, kReferenceHeight / 2 - ui.y}; }
+
+// Alpha of the sprites, images and texts on one object.
+float GetAlpha(const GameObject* o);
+void SetAlpha(GameObject* o, float alpha);
+
+struct DrawCommand
+{
+    enum class Kind : uint8_t
+    {
+        Picture,
+        Label,
+    } kind = Kind::Picture;
+    const std::string* picture = nullptr;
+    const std::string* text = nullptr;
+    float cx = 0, cy = 0, w = 0, h = 0; // centre and size in reference units, y down
+    float rotation = 0;                 // degrees, clockwise on screen
+    Color color;
+    bool flipX = false;
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    int fillOrigin = 0;
+    float fontSize = 0, outlineWidth = 0, maxWidth = 0;
+    Color outlineColor;
+    TextAlign align = TextAlign::Center;
+    bool bold = true;
+};
+
+struct DrawList
+{
+    Color clear;
+    std::vector<DrawCommand> commands;
+};
+
+// Builds the frame's draw list from the loaded scenes.
+void BuildDrawList(DrawList& out);
+
+class RenderBackend
+{
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Present(const DrawList& list) = 0;
+};
+
+} // namespace pv

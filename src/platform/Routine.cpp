@@ -1,0 +1,217 @@
+// Routine.cpp: the coroutine plumbing and the scheduler that resumes routines by phase.
+#include "platform/Routine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
+
+namespace pv
+{
+
+void Routine::promise_type::unhandled_exception()
+{
+    Log::Write("routine failed with an exception");
+    std::fputs("plumvale: a timed routine threw an exception\n", stderr);
+    std::terminate();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept
+{
+    if (this != &o)
+    {
+        if (handle) handle.destroy();
+        handle = o.handle;
+        o.handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine()
+{
+    if (handle) handle.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
+{
+    handle.promise().task = parent.promise().task;
+    handle.promise().continuation = parent;
+    return handle; // run the child now, in place
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
+{
+    RoutineTask* task = h.promise().task;
+    if (!task) return; // a routine never started: it simply stays suspended
+    Scheduler& s = CurrentScheduler();
+    task->current = h;
+    task->wait = kind;
+    task->waitSerial = s.phaseSerial;
+    task->waitFrame = s.frame;
+    task->wakeTime = s.now + seconds;
+}
+
+bool RoutineHandle::Running() const
+{
+    auto t = task.lock();
+    return t && !t->finished;
+}
+
+void RoutineHandle::Stop() const
+{
+    if (auto t = task.lock()) CurrentScheduler().Stop(*t);
+}
+
+void RoutineHandle::await_suspend(Routine::Handle waiter) const noexcept
+{
+    RoutineTask* self = waiter.promise().task;
+    auto target = task.lock();
+    if (!self || !target) return;
+    self->current = waiter;
+    self->wait = WaitKind::OtherRoutine;
+    Scheduler& s = CurrentScheduler();
+    self->waitSerial = s.phaseSerial;
+    self->waitFrame = s.frame;
+    target->waiters.push_back(self->weak_from_this());
+}
+
+RoutineTask::~RoutineTask()
+{
+    if (root) root.destroy();
+}
+
+Scheduler::~Scheduler() { StopAll(); }
+
+RoutineHandle Scheduler::Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner)
+{
+    if (!routine.Valid()) return {};
+    auto t = std::make_shared<RoutineTask>();
+    t->id = nextId++;
+    t->root = routine.Release();
+    t->current = t->root;
+    t->root.promise().task = t.get();
+    t->owner = std::move(owner);
+    t->hasOwner = hasOwner;
+    tasks.push_back(t);
+    Resume(*t);
+    return RoutineHandle(t);
+}
+
+void Scheduler::Resume(RoutineTask& task)
+{
+    if (task.finished || task.running) return;
+    auto keep = task.shared_from_this();
+    task.running = true;
+    task.wait = WaitKind::None;
+    task.current.resume();
+    task.running = false;
+    if (task.root.done() || task.stopRequested) Finish(task);
+}
+
+void Scheduler::Finish(RoutineTask& task)
+{
+    if (task.finished) return;
+    task.finished = true;
+    if (task.root)
+    {
+        auto root = task.root;
+        task.root = {};
+        task.current = {};
+        root.destroy();
+    }
+    auto waiters = std::move(task.waiters);
+    for (auto& w : waiters)
+        if (auto t = w.lock())
+            if (!t->finished && t->wait == WaitKind::OtherRoutine) Resume(*t);
+}
+
+void Scheduler::Stop(RoutineTask& task)
+{
+    if (task.finished) return;
+    if (task.running)
+    {
+        task.stopRequested = true;
+        return;
+    }
+    Finish(task);
+}
+
+void Scheduler::ResumeDue(WaitKind phase, double time, uint64_t frameNumber)
+{
+    now = time;
+    frame = frameNumber;
+    const uint64_t serial = ++phaseSerial;
+    const size_t n = tasks.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        RoutineTask& t = *tasks[k];
+        if (t.finished || t.running) continue;
+        if (t.hasOwner && t.owner.expired())
+        {
+            Stop(t);
+            continue;
+        }
+        if (t.waitSerial >= serial) continue;
+        bool due = false;
+        switch (t.wait)
+        {
+            case WaitKind::Seconds:
+                due = phase == WaitKind::NextFrame && t.waitFrame < frame && now + 1e-7 >= t.wakeTime;
+                break;
+            case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.waitFrame < frame; break;
+            case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
+            case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
+            default: break;
+        }
+        if (due) Resume(t);
+    }
+    Compact();
+}
+
+void Scheduler::StopOrphans()
+{
+    const size_t n = tasks.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        RoutineTask& t = *tasks[k];
+        if (!t.finished && t.hasOwner && t.owner.expired()) Stop(t);
+    }
+    Compact();
+}
+
+void Scheduler::StopOwnedBy(const std::shared_ptr<void>& owner)
+{
+    const size_t n = tasks.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        RoutineTask& t = *tasks[k];
+        if (!t.finished && t.hasOwner && !t.owner.owner_before(owner) && !owner.owner_before(t.owner)) Stop(t);
+    }
+}
+
+void Scheduler::StopAll()
+{
+    // Routines of routines: stopping one can wake another, so repeat until all are done.
+    for (int pass = 0; pass < 8; ++pass)
+    {
+        bool any = false;
+        for (size_t k = 0; k < tasks.size(); ++k)
+            if (!tasks[k]->finished)
+            {
+                tasks[k]->waiters.clear();
+                Stop(*tasks[k]);
+                any = true;
+            }
+        if (!any) break;
+    }
+    tasks.clear();
+}
+
+void Scheduler::Compact()
+{
+    std::erase_if(tasks, [](const std::shared_ptr<RoutineTask>& t) { return t->finished && !t->running; });
+}
+
+} // namespace pv

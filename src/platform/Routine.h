@@ -1,0 +1,116 @@
+// Routine.h: timed routines as C++20 coroutines.
+//
+//   Routine Fade(Handle<Sprite> s) { for (...) { ...; co_await WaitEndOfFrame(); } }
+//   component->StartCoroutine(Fade(sprite));
+//
+// A routine waits with co_await on WaitSeconds(s), WaitNextFrame(), WaitEndOfFrame(),
+// WaitFixedStep(), another Routine (run as a child, in place) or a RoutineHandle of a routine
+// already running. Starting a routine runs its body at once, up to its first wait, inside the
+// call that starts it. A routine belongs to an object and is stopped, never to resume again,
+// when that object is removed. Routines waiting on the same phase of a frame resume in the order
+// they were started. Look next: Scheduler.h for the phases.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+
+namespace pv
+{
+
+struct RoutineTask;
+
+class Routine
+{
+public:
+    struct promise_type
+    {
+        RoutineTask* task = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter
+        {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept
+            {
+                if (auto next = h.promise().continuation) return next;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle(h) {}
+    Routine(Routine&& o) noexcept : handle(o.handle) { o.handle = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle Release()
+    {
+        auto h = handle;
+        handle = {};
+        return h;
+    }
+    bool Valid() const { return static_cast<bool>(handle); }
+
+    // Awaiting a routine runs it as a child of the awaiting one, in place.
+    bool await_ready() const noexcept { return !handle || handle.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    Handle handle;
+};
+
+// A weak reference to a started routine: whether it still runs, stopping it, waiting for it.
+class RoutineHandle
+{
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineTask> t) : task(std::move(t)) {}
+    bool Running() const;
+    void Stop() const;
+    explicit operator bool() const { return Running(); }
+
+    bool await_ready() const noexcept { return !Running(); }
+    void await_suspend(Routine::Handle waiter) const noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    std::weak_ptr<RoutineTask> task;
+};
+
+enum class WaitKind : uint8_t
+{
+    None,
+    Seconds,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    OtherRoutine,
+};
+
+struct WaitAwaiter
+{
+    WaitKind kind;
+    double seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline WaitAwaiter WaitSeconds(double seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaiter WaitNextFrame() { return {WaitKind::NextFrame}; }
+inline WaitAwaiter WaitEndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline WaitAwaiter WaitFixedStep() { return {WaitKind::FixedStep}; }
+
+} // namespace pv

@@ -1,0 +1,132 @@
+// Scenes.cpp: the scene and template registries, Instantiate, and picture lookup.
+#include "platform/Scenes.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unordered_map>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Pictures.h"
+#include "platform/Render.h"
+
+namespace pv
+{
+
+std::map<std::string, SceneManager::Builder>& SceneRegistry()
+{
+    static std::map<std::string, SceneManager::Builder> r;
+    return r;
+}
+
+std::map<std::string, Templates::Builder>& TemplateRegistry()
+{
+    static std::map<std::string, Templates::Builder> r;
+    return r;
+}
+
+void SceneManager::Register(const std::string& name, Builder build) { SceneRegistry()[name] = std::move(build); }
+bool SceneManager::Exists(const std::string& name) { return SceneRegistry().count(name) != 0; }
+void SceneManager::LoadScene(const std::string& name) { Engine::Current().pendingScene = name; }
+const std::string& SceneManager::ActiveScene() { return Engine::Current().activeScene; }
+
+Vector2 Templates::defaultSpriteSize{1, 1};
+
+void Templates::Register(const std::string& path, Builder build) { TemplateRegistry()[path] = std::move(build); }
+
+bool Templates::Exists(const std::string& path) { return TemplateRegistry().count(path) || Pictures::Exists(path); }
+
+static std::string LastPart(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+GameObject* Templates::Instantiate(const std::string& path, GameObject* parent)
+{
+    GameObject* made = nullptr;
+    auto it = TemplateRegistry().find(path);
+    if (it != TemplateRegistry().end())
+        made = it->second();
+    else if (Pictures::Exists(path))
+    {
+        made = GameObject::Create(LastPart(path));
+        auto* s = made->AddComponent<SpriteRenderer>();
+        s->picture = path;
+        s->size = defaultSpriteSize;
+    }
+    if (!made)
+    {
+        Log::Write("missing template " + path);
+        made = GameObject::Create(LastPart(path));
+    }
+    made->name = LastPart(path) + "(Clone)";
+    if (parent) made->SetParent(parent, false);
+    return made;
+}
+
+GameObject* Templates::Instantiate(const std::string& path, GameObject* parent, Vector3 localPosition)
+{
+    GameObject* o = Instantiate(path, parent);
+    o->localPosition = localPosition;
+    return o;
+}
+
+// ---- pictures -----------------------------------------------------------------------------
+
+static std::string& AssetsDirRef()
+{
+    static std::string dir = [] {
+        if (const char* env = std::getenv("PLUMVALE_ASSETS")) return std::string(env);
+        return std::string(PLUMVALE_ASSETS_DIR);
+    }();
+    return dir;
+}
+
+const std::string& Pictures::AssetsDir() { return AssetsDirRef(); }
+void Pictures::SetAssetsDir(std::string dir) { AssetsDirRef() = std::move(dir); }
+
+static std::unordered_map<std::string, std::string>& Svgs()
+{
+    static std::unordered_map<std::string, std::string> m;
+    return m;
+}
+
+static std::unordered_map<std::string, std::optional<std::string>>& FileCache()
+{
+    static std::unordered_map<std::string, std::optional<std::string>> m;
+    return m;
+}
+
+std::optional<std::string> Pictures::FileOf(const std::string& key)
+{
+    auto& cache = FileCache();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::optional<std::string> found;
+    for (const char* ext : {".svg", ".png"})
+    {
+        const std::string p = AssetsDir() + "/" + key + ext;
+        struct stat st;
+        if (stat(p.c_str(), &st) == 0)
+        {
+            found = p;
+            break;
+        }
+    }
+    cache[key] = found;
+    return found;
+}
+
+bool Pictures::Exists(const std::string& key) { return Svgs().count(key) || key == kSolidPicture || FileOf(key).has_value(); }
+
+void Pictures::RegisterSvg(const std::string& key, std::string svg) { Svgs()[key] = std::move(svg); }
+
+const std::string* Pictures::RegisteredSvg(const std::string& key)
+{
+    auto it = Svgs().find(key);
+    return it == Svgs().end() ? nullptr : &it->second;
+}
+
+} // namespace pv

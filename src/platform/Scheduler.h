@@ -1,0 +1,61 @@
+// Scheduler.h: where started routines live between their waits. The engine's frame calls
+// ResumeDue for each phase (fixed step, next frame and seconds, end of frame) and
+// StopOrphans after removing objects. Look next: Engine.cpp for the frame order.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Routine.h"
+
+namespace pv
+{
+
+struct RoutineTask : std::enable_shared_from_this<RoutineTask>
+{
+    uint64_t id = 0;
+    Routine::Handle root;
+    Routine::Handle current;
+    std::weak_ptr<void> owner;
+    bool hasOwner = false;
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
+    WaitKind wait = WaitKind::None;
+    double wakeTime = 0;
+    uint64_t waitFrame = 0;
+    uint64_t waitSerial = 0; // phase serial at the moment the wait began
+    std::vector<std::weak_ptr<RoutineTask>> waiters;
+    ~RoutineTask();
+};
+
+class Scheduler
+{
+public:
+    ~Scheduler();
+    RoutineHandle Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner);
+    // Resumes every routine waiting on this phase; routines started meanwhile wait for the next.
+    void ResumeDue(WaitKind phase, double now, uint64_t frame);
+    void StopOrphans();
+    void StopAll();
+    void StopOwnedBy(const std::shared_ptr<void>& owner);
+    size_t Count() const { return tasks.size(); }
+
+    uint64_t phaseSerial = 1; // raised at the start of each phase
+    double now = 0;
+    uint64_t frame = 0;
+
+    void Resume(RoutineTask& task);
+    void Stop(RoutineTask& task);
+    const std::vector<std::shared_ptr<RoutineTask>>& Tasks() const { return tasks; }
+
+private:
+    void Finish(RoutineTask& task);
+    void Compact();
+    std::vector<std::shared_ptr<RoutineTask>> tasks;
+    uint64_t nextId = 1;
+};
+
+Scheduler& CurrentScheduler();
+
+} // namespace pv

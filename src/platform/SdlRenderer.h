@@ -1,0 +1,46 @@
+// SdlRenderer.h: the SDL2 render backend. Draws the engine's DrawList with an SDL_Renderer into
+// a window or into an offscreen surface (for pictures, no display needed).
+//
+// Implements: pictures from SVG (rasterised at the size shown, in steps, and cached), PNG
+// pictures, solid rectangles, rotation, colour and alpha, horizontal, vertical and radial fill,
+// text in the game's font (Comfortaa from fonts-comfortaa) with outline and wrapping, and the
+// 9:16 picture fitted and centred in any output size.
+// Lacks: shaders, blur, masks and clipping.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Render.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace pv
+{
+
+class SdlRenderer : public RenderBackend
+{
+public:
+    // Draws into the window's renderer.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window);
+    // Draws into an offscreen picture of this size.
+    static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
+    ~SdlRenderer() override;
+
+    void Present(const DrawList& list) override;
+    // Writes the last offscreen picture as PNG; false when this is not offscreen or on failure.
+    bool SavePng(const std::string& path) const;
+    // Window pixels (the window's own coordinates) to reference units.
+    Vector2 WindowToReference(float x, float y) const;
+
+    struct Impl;
+
+private:
+    SdlRenderer();
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace pv

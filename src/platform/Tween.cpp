@@ -1,0 +1,222 @@
+// Tween.cpp: the animation system and its builders.
+#include "platform/Tween.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+
+namespace pv
+{
+
+Tween& TweenSystem::Add(std::unique_ptr<Tween> tween)
+{
+    incoming.push_back(std::move(tween));
+    return *incoming.back();
+}
+
+void TweenSystem::Advance(float dt)
+{
+    for (auto& t : incoming) tweens.push_back(std::move(t));
+    incoming.clear();
+    const size_t n = tweens.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        Tween& t = *tweens[k];
+        if (t.finished) continue;
+        if (t.hasTarget && !t.target)
+        {
+            t.finished = true; // its object is gone: drop it quietly
+            continue;
+        }
+        t.elapsed += dt;
+        if (t.elapsed < t.delay) continue;
+        if (!t.started)
+        {
+            t.started = true;
+            if (t.init) t.init();
+            if (t.onStart) t.onStart();
+            if (t.finished || (t.hasTarget && !t.target)) continue;
+        }
+        const float run = t.elapsed - t.delay;
+        float progress;
+        bool done = false;
+        if (t.duration <= 0)
+        {
+            progress = 1;
+            done = true;
+        }
+        else
+        {
+            const float plays = run / t.duration;
+            const int played = static_cast<int>(std::floor(plays));
+            if (t.loops >= 0 && played >= t.loops)
+            {
+                done = true;
+                const bool backwards = t.loopType == LoopType::PingPong && (t.loops % 2 == 0) && t.loops > 0;
+                progress = backwards ? 0 : 1;
+            }
+            else
+            {
+                progress = plays - played;
+                if (t.loopType == LoopType::PingPong && (played % 2 == 1)) progress = 1 - progress;
+            }
+        }
+        const float eased = Evaluate(t.ease, progress);
+        if (t.apply) t.apply(eased);
+        if (t.onUpdate) t.onUpdate(eased);
+        if (done)
+        {
+            t.finished = true;
+            if (t.onComplete) t.onComplete();
+        }
+    }
+    std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->finished; });
+}
+
+void TweenSystem::Stop(GameObject* target, std::string_view name)
+{
+    for (auto* list : {&tweens, &incoming})
+        for (auto& t : *list)
+            if (t->hasTarget && t->target.Get() == target && t->name == name) t->finished = true;
+}
+
+void TweenSystem::StopAll(GameObject* target)
+{
+    for (auto* list : {&tweens, &incoming})
+        for (auto& t : *list)
+            if (t->hasTarget && t->target.Get() == target) t->finished = true;
+}
+
+bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const
+{
+    for (auto* list : {&tweens, &incoming})
+        for (auto& t : *list)
+            if (!t->finished && t->hasTarget && t->target.Get() == target && (name.empty() || t->name == name))
+                return true;
+    return false;
+}
+
+// ---- builders ---------------------------------------------------------------------------
+
+static Tween& New(GameObject* o, float time)
+{
+    auto t = std::make_unique<Tween>();
+    t->target = Handle<GameObject>(o);
+    t->hasTarget = o != nullptr;
+    t->duration = time;
+    return Engine::Current().tweens.Add(std::move(t));
+}
+
+Tween& Tweens::MoveTo(GameObject* o, Vector3 to, float time)
+{
+    Tween& t = New(o, time);
+    auto from = std::make_shared<Vector3>();
+    Tween* self = &t;
+    t.init = [o, from, self] { *from = self->local ? o->localPosition : o->Position(); };
+    t.apply = [o, from, to, self](float e) {
+        const Vector3 p = Vector3::Lerp(*from, to, e);
+        if (self->local) o->localPosition = p;
+        else o->SetPosition(p);
+    };
+    return t;
+}
+
+Tween& Tweens::MoveBy(GameObject* o, Vector3 delta, float time)
+{
+    Tween& t = New(o, time);
+    auto from = std::make_shared<Vector3>();
+    t.init = [o, from] { *from = o->localPosition; };
+    t.apply = [o, from, delta](float e) { o->localPosition = *from + delta * e; };
+    return t;
+}
+
+Tween& Tweens::MovePath(GameObject* o, std::vector<Vector3> points, float time)
+{
+    Tween& t = New(o, time);
+    auto path = std::make_shared<std::vector<Vector3>>(std::move(points));
+    Tween* self = &t;
+    t.apply = [o, path, self](float e) {
+        const Vector3 p = CatmullRom(path->data(), static_cast<int>(path->size()), e);
+        if (self->local) o->localPosition = p;
+        else o->SetPosition(p);
+    };
+    return t;
+}
+
+Tween& Tweens::ScaleTo(GameObject* o, Vector3 to, float time)
+{
+    Tween& t = New(o, time);
+    auto from = std::make_shared<Vector3>();
+    t.init = [o, from] { *from = o->localScale; };
+    t.apply = [o, from, to](float e) { o->localScale = Vector3::Lerp(*from, to, e); };
+    return t;
+}
+
+Tween& Tweens::RotateTo(GameObject* o, float degrees, float time)
+{
+    Tween& t = New(o, time);
+    auto from = std::make_shared<float>();
+    t.init = [o, from] { *from = o->localRotation; };
+    t.apply = [o, from, degrees](float e) { o->localRotation = Lerp(*from, degrees, e); };
+    return t;
+}
+
+Tween& Tweens::RotateBy(GameObject* o, float degrees, float time)
+{
+    Tween& t = New(o, time);
+    auto from = std::make_shared<float>();
+    t.init = [o, from] { *from = o->localRotation; };
+    t.apply = [o, from, degrees](float e) { o->localRotation = *from + degrees * e; };
+    return t;
+}
+
+Tween& Tweens::PunchScale(GameObject* o, Vector3 amount, float time)
+{
+    Tween& t = New(o, time);
+    auto base = std::make_shared<Vector3>();
+    t.init = [o, base] { *base = o->localScale; };
+    t.apply = [o, base, amount](float e) {
+        // A damped spring: two and a half swings fading out, back to the base scale at the end.
+        const float wave = std::sin(e * kPi * 5) * (1 - e);
+        o->localScale = *base + amount * wave;
+    };
+    return t;
+}
+
+Tween& Tweens::Shake(GameObject* o, Vector3 amount, float time)
+{
+    Tween& t = New(o, time);
+    auto base = std::make_shared<Vector3>();
+    t.init = [o, base] { *base = o->localPosition; };
+    t.apply = [o, base, amount](float e) {
+        // Deterministic jitter: it never draws from the game's random source.
+        const float fade = 1 - e;
+        const float a = std::sin(e * 97.0f) * fade, b = std::sin(e * 131.0f + 1.3f) * fade;
+        o->localPosition = *base + Vector3{amount.x * a, amount.y * b, 0};
+        if (e >= 1) o->localPosition = *base;
+    };
+    return t;
+}
+
+Tween& Tweens::ValueTo(float from, float to, float time, std::function<void(float)> set, GameObject* owner)
+{
+    Tween& t = New(owner, time);
+    t.apply = [from, to, set = std::move(set)](float e) { set(Lerp(from, to, e)); };
+    return t;
+}
+
+Tween& Tweens::FadeTo(GameObject* o, float alpha, float time)
+{
+    Tween& t = New(o, time);
+    auto from = std::make_shared<float>(1.0f);
+    t.init = [o, from] { *from = GetAlpha(o); };
+    t.apply = [o, from, alpha](float e) { SetAlpha(o, Lerp(*from, alpha, e)); };
+    return t;
+}
+
+void Tweens::Stop(GameObject* o, std::string_view name) { Engine::Current().tweens.Stop(o, name); }
+void Tweens::StopAll(GameObject* o) { Engine::Current().tweens.StopAll(o); }
+bool Tweens::IsTweening(GameObject* o, std::string_view name) { return Engine::Current().tweens.IsTweening(o, name); }
+
+} // namespace pv

@@ -1,0 +1,95 @@
+// Tween.h: value animations. Move, scale or rotate an object, fade a sprite or animate a number
+// over a time with an easing curve; move along a Catmull-Rom path through way points; punch
+// scale and shake; loops and ping-pong; a name by which an object's animations are stopped;
+// start and completion callbacks. An animation captures its start values and calls its start
+// callback on the first frame it advances, never inside the call that created it.
+//
+//   Tweens::MoveTo(item, target, 0.2f).SetEase(Ease::EaseOutBack).OnComplete([=] { ... });
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace pv
+{
+
+enum class LoopType
+{
+    None,
+    Restart,
+    PingPong,
+};
+
+class Tween
+{
+public:
+    Tween& SetEase(Ease e) { ease = e; return *this; }
+    Tween& SetDelay(float seconds) { delay = seconds; return *this; }
+    Tween& SetName(std::string n) { name = std::move(n); return *this; }
+    // loops: how many times to play (-1 for ever); PingPong plays forth and back as two plays.
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
+    Tween& OnStart(std::function<void()> f) { onStart = std::move(f); return *this; }
+    Tween& OnUpdate(std::function<void(float)> f) { onUpdate = std::move(f); return *this; }
+    Tween& OnComplete(std::function<void()> f) { onComplete = std::move(f); return *this; }
+    Tween& SetLocal(bool local_ = true) { local = local_; return *this; }
+
+    bool IsPlaying() const { return !finished; }
+    const std::string& Name() const { return name; }
+
+    // Internals used by the tween system.
+    Handle<GameObject> target;
+    bool hasTarget = false;
+    std::string name;
+    float duration = 0, delay = 0, elapsed = 0;
+    Ease ease = Ease::Linear;
+    int loops = 1;
+    LoopType loopType = LoopType::None;
+    bool local = false;
+    bool started = false, finished = false;
+    std::function<void()> init;        // captures start values when the animation starts
+    std::function<void(float)> apply;  // applies the eased progress
+    std::function<void()> onStart, onComplete;
+    std::function<void(float)> onUpdate;
+};
+
+class TweenSystem
+{
+public:
+    Tween& Add(std::unique_ptr<Tween> tween);
+    // Advances every animation created before this call; ones created meanwhile start next frame.
+    void Advance(float dt);
+    void Stop(GameObject* target, std::string_view name);
+    void StopAll(GameObject* target);
+    bool IsTweening(GameObject* target, std::string_view name = {}) const;
+    size_t Count() const { return tweens.size() + incoming.size(); }
+    void Clear() { tweens.clear(); incoming.clear(); }
+
+private:
+    std::vector<std::unique_ptr<Tween>> tweens;
+    std::vector<std::unique_ptr<Tween>> incoming;
+};
+
+// Builders over the running engine's tween system.
+struct Tweens
+{
+    static Tween& MoveTo(GameObject* o, Vector3 to, float time);     // world position (SetLocal for local)
+    static Tween& MoveBy(GameObject* o, Vector3 delta, float time);
+    static Tween& MovePath(GameObject* o, std::vector<Vector3> points, float time); // world points
+    static Tween& ScaleTo(GameObject* o, Vector3 to, float time);
+    static Tween& RotateTo(GameObject* o, float degrees, float time);
+    static Tween& RotateBy(GameObject* o, float degrees, float time);
+    static Tween& PunchScale(GameObject* o, Vector3 amount, float time);
+    static Tween& Shake(GameObject* o, Vector3 amount, float time);
+    static Tween& ValueTo(float from, float to, float time, std::function<void(float)> set, GameObject* owner = nullptr);
+    // Alpha of every sprite, image and text on the object (not its children).
+    static Tween& FadeTo(GameObject* o, float alpha, float time);
+    static void Stop(GameObject* o, std::string_view name);
+    static void StopAll(GameObject* o);
+    static bool IsTweening(GameObject* o, std::string_view name = {});
+};
+
+} // namespace pv

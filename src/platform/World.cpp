@@ -1,0 +1,391 @@
+// World.cpp: objects, components and removal. Also the GameObject and Component members that
+// need the world.
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+
+namespace pv
+{
+
+// ---- GameObject -------------------------------------------------------------------------
+
+GameObject::GameObject(std::string name_) : name(std::move(name_)), alive(std::make_shared<char>(0)) {}
+
+GameObject::~GameObject()
+{
+    children.clear();
+    components.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent)
+{
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = owned.get();
+    if (parent)
+    {
+        raw->parent = parent;
+        parent->children.push_back(std::move(owned));
+    }
+    else
+        Engine::Current().world.AddRoot(std::move(owned));
+    return raw;
+}
+
+GameObject* GameObject::Find(std::string_view name) { return Engine::Current().world.Find(name); }
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const GameObject* o = this; o; o = o->parent)
+        if (!o->active) return false;
+    return true;
+}
+
+GameObject* GameObject::GetChild(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return children[index].get();
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const
+{
+    const GameObject* at = this;
+    while (!path.empty())
+    {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children)
+            if (c->name == part)
+            {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+int GameObject::GetSiblingIndex() const
+{
+    const auto& list = parent ? parent->children : Engine::Current().world.Roots();
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].get() == this) return static_cast<int>(k);
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index)
+{
+    auto& world = Engine::Current().world;
+    auto& list = parent ? parent->children : world.roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+    if (it == list.end()) return;
+    auto owned = std::move(*it);
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, std::move(owned));
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const
+{
+    for (const GameObject* o = parent; o; o = o->parent)
+        if (o == ancestor) return true;
+    return false;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
+{
+    if (newParent == parent || newParent == this || (newParent && newParent->IsChildOf(this))) return;
+    const Vector3 world = Position();
+    const Vector3 scale = LossyScale();
+    const float rotation = WorldRotation();
+    auto owned = Engine::Current().world.Detach(this);
+    if (!owned) return;
+    parent = newParent;
+    if (newParent)
+        newParent->children.push_back(std::move(owned));
+    else
+        Engine::Current().world.roots.push_back(std::move(owned));
+    if (worldPositionStays)
+    {
+        SetPosition(world);
+        const Vector3 ps = parent ? parent->LossyScale() : Vector3::one();
+        localScale = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0};
+        localRotation = rotation - (parent ? parent->WorldRotation() : 0);
+    }
+}
+
+static Vector3 Rotate(Vector3 v, float degrees)
+{
+    if (degrees == 0) return v;
+    const float r = degrees * kPi / 180.0f, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+Vector3 GameObject::TransformPoint(Vector3 local) const
+{
+    Vector3 p = local;
+    for (const GameObject* o = this; o; o = o->parent)
+    {
+        p = {p.x * o->localScale.x, p.y * o->localScale.y, p.z * o->localScale.z};
+        p = Rotate(p, o->localRotation) + o->localPosition;
+    }
+    return p;
+}
+
+Vector3 GameObject::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+
+Vector3 GameObject::InverseTransformPoint(Vector3 world) const
+{
+    const Vector3 base = parent ? parent->InverseTransformPoint(world) : world;
+    Vector3 p = Rotate(base - localPosition, -localRotation);
+    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
+            localScale.z != 0 ? p.z / localScale.z : 0};
+}
+
+void GameObject::SetPosition(Vector3 world) { localPosition = parent ? parent->InverseTransformPoint(world) : world; }
+
+Vector3 GameObject::LossyScale() const
+{
+    Vector3 s = localScale;
+    for (const GameObject* o = parent; o; o = o->parent) s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    return s;
+}
+
+float GameObject::WorldRotation() const
+{
+    float r = 0;
+    for (const GameObject* o = this; o; o = o->parent) r += o->localRotation;
+    return r;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component)
+{
+    Component* raw = component.get();
+    raw->gameObject = this;
+    components.push_back(std::move(component));
+    Engine::Current().world.Register(raw);
+    raw->Awake();
+}
+
+// ---- Component --------------------------------------------------------------------------
+
+Component::Component() = default;
+
+Component::~Component()
+{
+    if (slot >= 0 && Engine::HasCurrent()) Engine::Current().world.Unregister(this);
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy(); }
+
+RoutineHandle Component::StartCoroutine(Routine routine)
+{
+    return Engine::Current().scheduler.Start(std::move(routine), gameObject->AliveToken(), true);
+}
+
+void Component::StopAllCoroutines() { Engine::Current().scheduler.StopOwnedBy(gameObject->AliveToken()); }
+
+std::shared_ptr<void> Component::AliveToken() const { return gameObject ? gameObject->AliveToken() : nullptr; }
+
+// ---- World ------------------------------------------------------------------------------
+
+World::~World() { Clear(); }
+
+void World::AddRoot(std::unique_ptr<GameObject> object)
+{
+    object->parent = nullptr;
+    roots.push_back(std::move(object));
+}
+
+static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name)
+{
+    for (auto& o : list)
+    {
+        if (!o->activeSelf()) continue;
+        if (o->name == name) return o.get();
+        if (auto* f = FindIn(o->Children(), name)) return f;
+    }
+    return nullptr;
+}
+
+GameObject* World::Find(std::string_view name) const { return FindIn(roots, name); }
+
+void World::Register(Component* component)
+{
+    component->slot = static_cast<int>(components.size());
+    components.push_back(component);
+}
+
+void World::Unregister(Component* component)
+{
+    if (component->slot < 0 || component->slot >= static_cast<int>(components.size())) return;
+    if (components[component->slot] == component)
+    {
+        components[component->slot] = nullptr;
+        ++holes;
+    }
+    component->slot = -1;
+}
+
+void World::Compact()
+{
+    if (holes == 0 || holes * 2 < components.size()) return;
+    size_t w = 0;
+    for (size_t r = 0; r < components.size(); ++r)
+        if (Component* c = components[r])
+        {
+            c->slot = static_cast<int>(w);
+            components[w++] = c;
+        }
+    components.resize(w);
+    holes = 0;
+}
+
+template <class F> void World::ForEachComponent(F&& f)
+{
+    const size_t n = components.size();
+    for (size_t k = 0; k < n && k < components.size(); ++k)
+    {
+        Component* c = components[k];
+        if (c && c->enabled && c->gameObject->ActiveInHierarchy()) f(c);
+    }
+}
+
+void World::UpdateComponents()
+{
+    ForEachComponent([](Component* c) {
+        if (!c->receivesUpdates) return;
+        if (!c->started)
+        {
+            c->started = true;
+            c->Start();
+        }
+        c->Update();
+    });
+}
+
+void World::FixedUpdateComponents()
+{
+    ForEachComponent([](Component* c) {
+        if (c->receivesUpdates && c->started) c->FixedUpdate();
+    });
+}
+
+void World::BroadcastPause(bool paused)
+{
+    ForEachComponent([&](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void World::BroadcastQuit()
+{
+    ForEachComponent([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void World::Destroy(GameObject* object, double delay, double now)
+{
+    if (!object || object->IsRemoved()) return;
+    pending.push_back({Handle<GameObject>(object), now + (delay > 0 ? delay : 0)});
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject* object)
+{
+    auto& list = object->parent ? object->parent->children : roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == object; });
+    if (it == list.end()) return nullptr;
+    auto owned = std::move(*it);
+    list.erase(it);
+    object->parent = nullptr;
+    return owned;
+}
+
+static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out)
+{
+    out.push_back(o);
+    for (auto& c : o->Children()) CollectSubtree(c.get(), out);
+}
+
+void World::RemoveNow(GameObject* object)
+{
+    if (!object || object->IsRemoved()) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree)
+        for (size_t k = 0; k < o->components.size(); ++k) o->components[k]->OnDestroy();
+    for (GameObject* o : subtree)
+    {
+        for (auto& c : o->components) Unregister(c.get());
+        o->alive.reset();
+    }
+    auto owned = Detach(object);
+    owned.reset();
+}
+
+bool World::RemoveDue(double now)
+{
+    bool any = false;
+    // Removing can ask for more removals (OnDestroy); a few rounds settle it.
+    for (int round = 0; round < 16 && !pending.empty(); ++round)
+    {
+        std::vector<Pending> due;
+        std::vector<Pending> later;
+        for (auto& p : pending)
+        {
+            if (!p.object) continue;
+            (p.due <= now + 1e-7 ? due : later).push_back(p);
+        }
+        pending = std::move(later);
+        if (due.empty()) break;
+        for (auto& p : due)
+            if (GameObject* o = p.object.Get())
+            {
+                RemoveNow(o);
+                any = true;
+            }
+    }
+    Compact();
+    return any;
+}
+
+void World::UnloadScene()
+{
+    std::vector<GameObject*> doomed;
+    for (auto& r : roots)
+        if (!r->persistent) doomed.push_back(r.get());
+    for (GameObject* o : doomed) RemoveNow(o);
+    Compact();
+}
+
+void World::Clear()
+{
+    while (!roots.empty()) RemoveNow(roots.back().get());
+    pending.clear();
+    Compact();
+}
+
+// ---- facade -----------------------------------------------------------------------------
+
+void Destroy(GameObject* object, double delay)
+{
+    Engine& e = Engine::Current();
+    e.world.Destroy(object, delay, e.time.time);
+}
+
+void Destroy(Component* componentOwner, double delay)
+{
+    if (componentOwner) Destroy(componentOwner->gameObject, delay);
+}
+
+void DontDestroyOnLoad(GameObject* object)
+{
+    if (!object) return;
+    if (object->Parent()) object->SetParent(nullptr, true);
+    object->persistent = true;
+}
+
+} // namespace pv

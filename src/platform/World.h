@@ -1,0 +1,63 @@
+// World.h: the loaded scene's objects, the registered components, finding by name, delayed
+// removal and scene survival. Removal is always delayed to the end of a frame: an object asked
+// to go is still there, and still found, until the frame that its delay runs out in ends.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace pv
+{
+
+class World
+{
+public:
+    ~World();
+    void AddRoot(std::unique_ptr<GameObject> object);
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    GameObject* Find(std::string_view name) const;
+
+    void Register(Component* component);
+    void Unregister(Component* component);
+
+    void Destroy(GameObject* object, double delay, double now);
+    // Removes every object whose removal is due; returns true when anything was removed.
+    bool RemoveDue(double now);
+    void RemoveNow(GameObject* object);
+    // Removes every root object that does not survive scene changes.
+    void UnloadScene();
+    void Clear();
+
+    void UpdateComponents();
+    void FixedUpdateComponents();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    size_t ComponentCount() const { return components.size() - holes; }
+    size_t PendingRemovals() const { return pending.size(); }
+
+private:
+    friend class GameObject;
+    std::unique_ptr<GameObject> Detach(GameObject* object);
+    void Compact();
+    template <class F> void ForEachComponent(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<Component*> components;
+    size_t holes = 0;
+    struct Pending
+    {
+        Handle<GameObject> object;
+        double due;
+    };
+    std::vector<Pending> pending;
+};
+
+// Facade over the running engine's world.
+void Destroy(GameObject* object, double delay = 0);
+void Destroy(Component* componentOwner, double delay = 0);
+void DontDestroyOnLoad(GameObject* object);
+
+} // namespace pv
