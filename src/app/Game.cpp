@@ -3,6 +3,8 @@
 
 #include "app/Placeholders.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "vocabulary/Configure.h"
 
 #include <vector>
 
@@ -27,6 +29,7 @@ void RegisterGame()
     static bool done = false;
     if (done) return;
     done = true;
+    AddLongLivedMaker([] { pv::GameObject::Create("Configure")->AddComponent<Configure>(); });
     RegisterPlaceholderScenes();
 }
 
