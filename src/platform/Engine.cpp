@@ -72,6 +72,9 @@ void Engine::Step(float dt)
     time.deltaTime = frame;
     time.realtime = (options.virtualTime || !platform) ? time.time : platform->RealSeconds();
 
+    scheduler.now = time.time;
+    scheduler.frame = static_cast<int64_t>(time.frameCount);
+
     // 1. Input.
     if (platform) platform->PollEvents();
     input.BeginFrame();
@@ -84,12 +87,12 @@ void Engine::Step(float dt)
     {
         time.fixedAccumulator -= time.fixedDeltaTime;
         world.FixedUpdateComponents();
-        scheduler.ResumeDue(WaitKind::FixedStep, time.time, time.frameCount);
+        scheduler.ResumeDue(WaitKind::FixedStep);
     }
 
     // 3. Update, 4. routines, 5. animations.
     world.UpdateComponents();
-    scheduler.ResumeDue(WaitKind::NextFrame, time.time, time.frameCount);
+    scheduler.ResumeDue(WaitKind::NextFrame);
     tweens.Advance(frame);
 
     // 6. Drawing.
@@ -100,7 +103,7 @@ void Engine::Step(float dt)
     }
 
     // 7. End of frame routines, 8. removals and scene change.
-    scheduler.ResumeDue(WaitKind::EndOfFrame, time.time, time.frameCount);
+    scheduler.ResumeDue(WaitKind::EndOfFrame);
     if (world.RemoveDue(time.time)) scheduler.StopOrphans();
     if (!pendingScene.empty())
     {
