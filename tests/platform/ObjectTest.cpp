@@ -154,3 +154,21 @@ TEST(Frame, PhasesRunInTheirFixedOrder)
     e.Steps(3);
     EXPECT_EQ(order, (std::vector<std::string>{"fixed", "fixed routine", "update", "next frame", "tween start", "end of frame"}));
 }
+
+TEST(Frame, PauseResumeAndQuitReachEveryComponent)
+{
+    Engine e;
+    struct Listener : Component
+    {
+        std::vector<std::string> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { heard.push_back("quit"); }
+    };
+    auto* l = GameObject::Create("listener")->AddComponent<Listener>();
+    e.Pause(true);
+    e.Pause(true); // a second loss of focus while paused is not news
+    e.Pause(false);
+    e.NotifyQuit();
+    EXPECT_EQ(l->heard, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(e.quitRequested);
+}
