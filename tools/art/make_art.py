@@ -118,9 +118,6 @@ def gloss(svg, key, scale=1.0, strength=0.9):
     cx, cy = 50 + (cx - 50) * scale, 50 + (cy - 50) * scale
     g = svg.linear([(0, "#ffffff", strength), (100, "#ffffff", 0.12)])
     svg.add(ellipse(cx, cy, rx * scale, ry * scale, fill=g, transform="rotate(%s %s %s)" % (rot, f(cx), f(cy))))
-    # A small second glint gives the wet sugar look.
-    gx, gy = cx + (rx * 0.9) * scale, cy - (ry * 0.2) * scale + 9 * scale
-    svg.add(circle(gx + 4 * scale, gy - 8 * scale, 2.2 * scale, fill="#ffffff", fill_opacity=0.75))
 
 
 def shadow(svg, cy=90.5, rx=31, ry=5.5, op=0.2):
@@ -173,10 +170,18 @@ def stripe_segments(poly, kind, colour, spacing=19, inset=10):
             if s:
                 segs.append(s)
     elif kind == "x":
-        for d in ((1, 1), (1, -1)):
-            s = chord_through(poly, (cx, cy), d, inset)
-            if s:
-                segs.append(s)
+        # Both arms of both stripes as long as the shortest one, so the cross stays square, with
+        # the crossing put where the shape leaves the most room (high in the heart).
+        def reach_at(y):
+            r = 1e9
+            for d in ((1, 1), (1, -1)):
+                sg = chord_through(poly, (cx, y), d, inset)
+                r = min(r, math.dist(sg[0], (cx, y)), math.dist(sg[1], (cx, y))) if sg else 0
+            return r
+
+        reach, cy = max((reach_at(y), y) for y in range(40, 61))
+        k = reach / math.sqrt(2)
+        segs = [((cx - k, cy - k), (cx + k, cy + k)), ((cx - k, cy + k), (cx + k, cy - k))]
     return segs
 
 
@@ -186,7 +191,7 @@ def striped_piece(colour, kind):
     poly = shape_poly(colour)
     shadow(svg)
     body(svg, poly, hue)
-    icing_lines(svg, stripe_segments(poly, kind, colour, inset=11 if kind == "x" else 10), hue)
+    icing_lines(svg, stripe_segments(poly, kind, colour, inset=9 if kind == "x" else 10), hue)
     gloss(svg, colour, strength=0.7)
     return svg
 
