@@ -16,6 +16,8 @@ using namespace pv;
 GameData* GameData::instance = nullptr;
 std::vector<Handle<UILevel>> GameData::levels;
 
+std::string GameData::PreviousCopy() { return Configure::game_data + ".bak"; }
+
 namespace
 {
 
@@ -291,8 +293,8 @@ void GameData::SaveGameData(const std::string& payload)
     // The file just replaced becomes the previous copy.
     if (!lastGood.empty() && lastGood != bytes && lastGood != backupBytes && !backupLocked)
     {
-        if (data.WriteAll(previous_copy, lastGood)) backupBytes = lastGood;
-        else Log::Write("cannot keep the previous copy " + previous_copy + " of the game data");
+        if (data.WriteAll(PreviousCopy(), lastGood)) backupBytes = lastGood;
+        else Log::Write("cannot keep the previous copy " + PreviousCopy() + " of the game data");
     }
     lastGood = bytes;
 }
@@ -326,7 +328,7 @@ void GameData::SetAside(const std::string& name, const std::string& why)
     std::string aside;
     for (int n = 1;; ++n)
     {
-        aside = name + damaged_copy + std::to_string(n);
+        aside = name + ".damaged-" + std::to_string(n);
         if (!data.Exists(aside)) break;
     }
     const std::string what = "the game data file " + name + " is damaged (" + why + ")";
@@ -349,25 +351,25 @@ std::optional<std::string> GameData::LoadGameData()
         {
             Apply(main->payload);
             lastGood = std::move(main->bytes);
-            backupBytes = data.ReadAll(previous_copy).value_or(std::string());
+            backupBytes = data.ReadAll(PreviousCopy()).value_or(std::string());
             return std::move(main->text);
         }
     }
     // No file and no previous copy: the first run.
-    if (!mainExists && !data.Exists(previous_copy)) return std::nullopt;
-    auto backup = ReadCopy(previous_copy);
+    if (!mainExists && !data.Exists(PreviousCopy())) return std::nullopt;
+    auto backup = ReadCopy(PreviousCopy());
     if (!backup)
     {
         Log::Write("no good copy of the game data is left; the game starts from the defaults");
         return std::nullopt;
     }
     Log::Write(std::string(mainExists ? "" : "the game data file " + Configure::game_data + " is missing; ") +
-               "the game data is read from its previous copy " + previous_copy);
+               "the game data is read from its previous copy " + PreviousCopy());
     Apply(backup->payload);
     lastGood = backupBytes = backup->bytes;
     // Put a good file back in its place at once.
     if (!mainLocked && !data.WriteAll(Configure::game_data, backup->bytes))
-        Log::Write("cannot restore the game data file " + Configure::game_data + " from " + previous_copy);
+        Log::Write("cannot restore the game data file " + Configure::game_data + " from " + PreviousCopy());
     return std::move(backup->text);
 }
 

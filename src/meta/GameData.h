@@ -37,9 +37,8 @@ public:
     // Not stored: the map's level buttons register here, the win popup reads them.
     static std::vector<pv::Handle<UILevel>> levels;
 
-    // The previous good copy of the file, and the prefix of a damaged file kept aside.
-    static inline const std::string previous_copy = "cookie.dat.bak";
-    static inline const std::string damaged_copy = ".damaged-";
+    // The name of the previous good copy kept beside the file ("cookie.dat.bak").
+    static std::string PreviousCopy();
 
     void Awake() override;
     void OnDestroy() override;
