@@ -83,6 +83,14 @@ bool ReadInt32(const nlohmann::json& v, int& out)
     return true;
 }
 
+// The first record of a level is the one read and updated.
+template <class Records> auto FirstRecord(Records& list, int level) -> decltype(&*list.begin())
+{
+    for (auto& r : list)
+        if (r.level_number == level) return &r;
+    return nullptr;
+}
+
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 } // namespace
@@ -99,91 +107,43 @@ void GameData::OnDestroy() { ReleaseSingleInstance(this); }
 
 // ---- operations ---------------------------------------------------------------------------
 
-void GameData::SaveOpendedLevel(int level)
+void GameData::SaveCounter(int GameData::*field, int value)
 {
-    openedLevel = level;
+    this->*field = value;
     Save();
 }
 
-void GameData::SavePlayerCoin(int coin)
-{
-    playerCoin = coin;
-    Save();
-}
-
-void GameData::SaveSingleBreaker(int stock)
-{
-    singleBreaker = stock;
-    Save();
-}
-
-void GameData::SaveRowBreaker(int stock)
-{
-    rowBreaker = stock;
-    Save();
-}
-
-void GameData::SaveColumnBreaker(int stock)
-{
-    columnBreaker = stock;
-    Save();
-}
-
-void GameData::SaveRainbowBreaker(int stock)
-{
-    rainbowBreaker = stock;
-    Save();
-}
-
-void GameData::SaveOvenBreaker(int stock)
-{
-    ovenBreaker = stock;
-    Save();
-}
-
-void GameData::SaveBeginFiveMoves(int stock)
-{
-    beginFiveMoves = stock;
-    Save();
-}
-
-void GameData::SaveBeginRainbow(int stock)
-{
-    beginRainbow = stock;
-    Save();
-}
-
-void GameData::SaveBeginBombBreaker(int stock)
-{
-    beginBombBreaker = stock;
-    Save();
-}
+void GameData::SaveOpendedLevel(int level) { SaveCounter(&GameData::openedLevel, level); }
+void GameData::SavePlayerCoin(int coin) { SaveCounter(&GameData::playerCoin, coin); }
+void GameData::SaveSingleBreaker(int stock) { SaveCounter(&GameData::singleBreaker, stock); }
+void GameData::SaveRowBreaker(int stock) { SaveCounter(&GameData::rowBreaker, stock); }
+void GameData::SaveColumnBreaker(int stock) { SaveCounter(&GameData::columnBreaker, stock); }
+void GameData::SaveRainbowBreaker(int stock) { SaveCounter(&GameData::rainbowBreaker, stock); }
+void GameData::SaveOvenBreaker(int stock) { SaveCounter(&GameData::ovenBreaker, stock); }
+void GameData::SaveBeginFiveMoves(int stock) { SaveCounter(&GameData::beginFiveMoves, stock); }
+void GameData::SaveBeginRainbow(int stock) { SaveCounter(&GameData::beginRainbow, stock); }
+void GameData::SaveBeginBombBreaker(int stock) { SaveCounter(&GameData::beginBombBreaker, stock); }
 
 int GameData::GetLevelScore(int level) const
 {
-    for (const LevelRecord& r : levelStatistics)
-        if (r.level_number == level) return r.level_score;
-    return 0;
+    const LevelRecord* r = FirstRecord(levelStatistics, level);
+    return r ? r->level_score : 0;
 }
 
 int GameData::GetLevelStar(int level) const
 {
-    for (const LevelRecord& r : levelStatistics)
-        if (r.level_number == level) return r.level_star;
-    return 0;
+    const LevelRecord* r = FirstRecord(levelStatistics, level);
+    return r ? r->level_star : 0;
 }
 
 void GameData::SaveLevelStatistics(int level, int score, int star)
 {
-    for (LevelRecord& r : levelStatistics)
+    if (LevelRecord* r = FirstRecord(levelStatistics, level))
     {
-        if (r.level_number != level) continue;
-        if (r.level_score < score) r.level_score = score;
-        if (r.level_star < star) r.level_star = star;
-        Save();
-        return;
+        if (r->level_score < score) r->level_score = score;
+        if (r->level_star < star) r->level_star = star;
     }
-    levelStatistics.push_back({level, score, star});
+    else levelStatistics.push_back({level, score, star});
     Save();
 }
 

@@ -117,6 +117,7 @@ private:
     Payload Current() const;
     void Apply(const Payload& payload);
     void Save() { SaveGameData(PrepareGameData()); }
+    void SaveCounter(int GameData::*field, int value);
     // Reads the file or its previous copy; one that exists but is damaged is logged and set aside.
     std::optional<Copy> ReadCopy(const std::string& name);
     void SetAside(const std::string& name, const std::string& why);
