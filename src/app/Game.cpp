@@ -1,11 +1,15 @@
 // Game.cpp: the registrations of all subsystems.
 #include "app/Game.h"
 
+#include "app/Dumps.h"
 #include "app/Placeholders.h"
+#include "meta/GameData.h"
+#include "meta/InitialPrefs.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "vocabulary/Configure.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace plumvale
@@ -30,6 +34,11 @@ void RegisterGame()
     if (done) return;
     done = true;
     AddLongLivedMaker([] { pv::GameObject::Create("Configure")->AddComponent<Configure>(); });
+    AddLongLivedMaker([] { pv::GameObject::Create("GameData")->AddComponent<GameData>(); });
+    AddLongLivedMaker([] { pv::GameObject::Create("InitialPrefs")->AddComponent<InitialPrefs>(); });
+    AddDumpFiller("state", [](pv::Engine&, nlohmann::json& into) {
+        if (GameData::instance) GameData::instance->AddToDump(into);
+    });
     RegisterPlaceholderScenes();
 }
 
