@@ -4,6 +4,8 @@
 #include "app/Placeholders.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Transition.h"
 #include "vocabulary/Configure.h"
 
 #include <vector>
@@ -30,6 +32,8 @@ void RegisterGame()
     if (done) return;
     done = true;
     AddLongLivedMaker([] { pv::GameObject::Create("Configure")->AddComponent<Configure>(); });
+    AddLongLivedMaker(MakeAudioManager);
+    Transition::RegisterTemplates();
     RegisterPlaceholderScenes();
 }
 
