@@ -188,6 +188,7 @@ static pv::EngineOptions EngineOptionsFor(const Options& o, bool virtualTime)
     e.fps = o.fps;
     e.seed = o.seed;
     e.dataDir = o.dataDir ? *o.dataDir : (virtualTime ? std::string() : DefaultDataDir());
+    e.drawing = !virtualTime || o.mode == Options::Mode::Shot;
     return e;
 }
 

@@ -96,7 +96,7 @@ DateTime SystemClock::Now() const
 
 DateTime VirtualClock::Now() const
 {
-    return start.AddSeconds(static_cast<int64_t>(Engine::Current().time.time) + offsetSeconds);
+    return start.AddSeconds(static_cast<int64_t>(Engine::Current().time.time + 1e-6) + offsetSeconds);
 }
 
 DateTime Clock::Now() { return Engine::Current().clock->Now(); }

@@ -26,7 +26,8 @@ RandomSource& Random::Source() { return Engine::Current().random; }
 LogBook& Log::Book() { return Engine::Current().log; }
 Scheduler& CurrentScheduler() { return Engine::Current().scheduler; }
 
-Engine::Engine(EngineOptions options_) : options(std::move(options_)), random(options.seed)
+Engine::Engine(EngineOptions options_)
+    : options(std::move(options_)), random(options.seed), cosmeticRandom(options.seed ^ 0x5eedC0ffeeull)
 {
     previous = gCurrent;
     gCurrent = this;
@@ -72,6 +73,9 @@ void Engine::Step(float dt)
     time.deltaTime = frame;
     time.realtime = (options.virtualTime || !platform) ? time.time : platform->RealSeconds();
 
+    scheduler.now = time.time;
+    scheduler.frame = static_cast<int64_t>(time.frameCount);
+
     // 1. Input.
     if (platform) platform->PollEvents();
     input.BeginFrame();
@@ -84,12 +88,12 @@ void Engine::Step(float dt)
     {
         time.fixedAccumulator -= time.fixedDeltaTime;
         world.FixedUpdateComponents();
-        scheduler.ResumeDue(WaitKind::FixedStep, time.time, time.frameCount);
+        scheduler.ResumeDue(WaitKind::FixedStep);
     }
 
     // 3. Update, 4. routines, 5. animations.
     world.UpdateComponents();
-    scheduler.ResumeDue(WaitKind::NextFrame, time.time, time.frameCount);
+    scheduler.ResumeDue(WaitKind::NextFrame);
     tweens.Advance(frame);
 
     // 6. Drawing.
@@ -100,7 +104,7 @@ void Engine::Step(float dt)
     }
 
     // 7. End of frame routines, 8. removals and scene change.
-    scheduler.ResumeDue(WaitKind::EndOfFrame, time.time, time.frameCount);
+    scheduler.ResumeDue(WaitKind::EndOfFrame);
     if (world.RemoveDue(time.time)) scheduler.StopOrphans();
     if (!pendingScene.empty())
     {

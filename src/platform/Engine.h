@@ -40,6 +40,7 @@ struct EngineOptions
     uint64_t seed = 1;
     std::string dataDir;       // private data folder; empty: no files are written
     DateTime virtualStart{2026, 6, 1, 9, 0, 0}; // where the headless clock starts
+    bool drawing = false;      // frames are drawn (window, pictures): cosmetic effects are simulated
 };
 
 struct TimeState
@@ -87,6 +88,7 @@ public:
     EngineOptions options;
     TimeState time;
     RandomSource random;
+    RandomSource cosmeticRandom; // effects only: never touches the game's draws
     LogBook log;
     Scheduler scheduler;
     World world;

@@ -16,9 +16,10 @@ void InputState::BeginFrame()
     down = up = back = false;
     while (!queue.empty())
     {
+        // A press or a release ends the frame's events: the frame sees the pointer where it was
+        // pressed or released, and the next edge waits for the next frame.
+        if (down || up) break;
         const PointerEvent e = queue.front();
-        if (e.type == PointerEvent::Type::Down || e.type == PointerEvent::Type::Up)
-            if (down || up) break; // one edge per frame
         queue.pop_front();
         switch (e.type)
         {

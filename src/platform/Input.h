@@ -29,8 +29,8 @@ struct PointerEvent
 class InputState
 {
 public:
-    // Queued events are applied one press or release per frame, so a press and its release
-    // never land in the same frame.
+    // Queued events are applied up to and including one press or release per frame, so a press
+    // and its release never land in the same frame and the frame sees where the edge happened.
     void Push(PointerEvent e) { queue.push_back(e); }
     void BeginFrame();
     bool down = false, up = false, held = false, back = false;

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Particles.h"
 
 namespace pv
 {
@@ -28,6 +29,7 @@ int SortingLayers::IndexOf(const std::string& name)
 }
 
 SpriteRenderer::SpriteRenderer() { receivesUpdates = false; }
+SpriteMask::SpriteMask() { receivesUpdates = false; }
 Image::Image() { receivesUpdates = false; }
 Text::Text() { receivesUpdates = false; }
 Canvas::Canvas() { receivesUpdates = false; }
@@ -102,6 +104,8 @@ struct WorldItem
 struct Builder
 {
     const Camera* camera;
+    std::vector<Rect> masks; // reference units, top-left corner
+    DrawList* out = nullptr;
     std::vector<WorldItem> world;
     std::vector<std::pair<int, std::vector<DrawCommand>>> canvases; // sorting order, commands
     int sequence = 0;
@@ -158,6 +162,7 @@ struct Builder
                 d.color = s->color;
                 d.flipX = s->flipX;
                 Place(d, o, s->size, ui);
+                if (s->visibleInsideMask && !ui && !Clip(d)) continue;
                 Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(s->sortingLayer), s->sortingOrder);
             }
             else if (auto* im = dynamic_cast<Image*>(c.get()))
@@ -171,6 +176,28 @@ struct Builder
                 d.fillOrigin = im->fillOrigin;
                 Place(d, o, im->size, ui);
                 Emit(d, ui ? target : nullptr, 0, 0);
+            }
+            else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()))
+            {
+                const int layer = SortingLayers::IndexOf(ps->sortingLayer);
+                const float k = camera ? camera->ReferencePerUnit() : 80;
+                for (const auto& p : ps->Live())
+                {
+                    const Emitter& em = ps->emitters[static_cast<size_t>(p.emitter)];
+                    const float t = p.life > 0 ? Clamp01(p.age / p.life) : 1;
+                    DrawCommand d;
+                    d.picture = &em.picture;
+                    d.color = {Lerp(em.startColor.r, em.endColor.r, t), Lerp(em.startColor.g, em.endColor.g, t),
+                               Lerp(em.startColor.b, em.endColor.b, t), Lerp(em.startColor.a, em.endColor.a, t)};
+                    const Vector2 ref = camera ? camera->WorldToReference(p.position)
+                                               : Vector2{kReferenceWidth / 2 + p.position.x * 80, kReferenceHeight / 2 - p.position.y * 80};
+                    const float size = p.size * Lerp(1, em.endScale, t) * k;
+                    d.cx = ref.x;
+                    d.cy = ref.y;
+                    d.w = d.h = size;
+                    d.rotation = -p.rotation;
+                    Emit(d, nullptr, layer, ps->sortingOrder);
+                }
             }
             else if (auto* t = dynamic_cast<Text*>(c.get()))
             {
@@ -193,6 +220,30 @@ struct Builder
         for (auto& ch : o->Children()) Visit(ch.get(), target);
     }
 
+    // Finds the masks a masked sprite overlaps; false when it overlaps none (nothing to draw).
+    bool Clip(DrawCommand& d)
+    {
+        d.masked = true;
+        d.clipBegin = static_cast<int>(out->clips.size());
+        const float x0 = d.cx - d.w / 2, x1 = d.cx + d.w / 2, y0 = d.cy - d.h / 2, y1 = d.cy + d.h / 2;
+        for (const Rect& m : masks)
+            if (m.x < x1 && m.x + m.w > x0 && m.y < y1 && m.y + m.h > y0) out->clips.push_back(m);
+        d.clipCount = static_cast<int>(out->clips.size()) - d.clipBegin;
+        return d.clipCount > 0;
+    }
+
+    void CollectMasks(const GameObject* o)
+    {
+        if (!o->activeSelf()) return;
+        if (auto* m = o->GetComponent<SpriteMask>(); m && m->enabled)
+        {
+            DrawCommand d;
+            Place(d, o, m->size, false);
+            masks.push_back({d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h});
+        }
+        for (auto& ch : o->Children()) CollectMasks(ch.get());
+    }
+
     void Emit(const DrawCommand& d, std::vector<DrawCommand>* canvas, int layer, int order)
     {
         if (canvas) canvas->push_back(d);
@@ -207,6 +258,9 @@ void BuildDrawList(DrawList& out)
     Engine& e = Engine::Current();
     Builder b;
     b.camera = e.mainCamera;
+    b.out = &out;
+    out.clips.clear();
+    for (auto& r : e.world.Roots()) b.CollectMasks(r.get());
     for (auto& r : e.world.Roots()) b.Visit(r.get(), nullptr);
     std::stable_sort(b.world.begin(), b.world.end(), [](const WorldItem& x, const WorldItem& y) {
         if (x.layer != y.layer) return x.layer < y.layer;

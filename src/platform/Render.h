@@ -40,6 +40,17 @@ public:
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
     bool flipX = false;
+    // Shown only where it overlaps a SpriteMask (pieces falling in from above stay hidden until
+    // they enter the board).
+    bool visibleInsideMask = false;
+};
+
+// A rectangle (size in world units, centred on its object) inside which masked sprites show.
+class SpriteMask : public Component
+{
+public:
+    SpriteMask();
+    Vector2 size{1, 1};
 };
 
 enum class FillMethod
@@ -143,12 +154,16 @@ struct DrawCommand
     Color outlineColor;
     TextAlign align = TextAlign::Center;
     bool bold = true;
+    // Masked sprites: draw only inside DrawList::clips[clipBegin .. clipBegin + clipCount).
+    int clipBegin = 0, clipCount = 0;
+    bool masked = false;
 };
 
 struct DrawList
 {
     Color clear;
     std::vector<DrawCommand> commands;
+    std::vector<Rect> clips; // reference units, x and y the top-left corner
 };
 
 // Builds the frame's draw list from the loaded scenes.

@@ -138,10 +138,8 @@ void Scheduler::Stop(RoutineTask& task)
     Finish(task);
 }
 
-void Scheduler::ResumeDue(WaitKind phase, double time, uint64_t frameNumber)
+void Scheduler::ResumeDue(WaitKind phase)
 {
-    now = time;
-    frame = frameNumber;
     const uint64_t serial = ++phaseSerial;
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)

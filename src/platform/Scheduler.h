@@ -23,7 +23,7 @@ struct RoutineTask : std::enable_shared_from_this<RoutineTask>
     bool stopRequested = false;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
-    uint64_t waitFrame = 0;
+    int64_t waitFrame = -1;
     uint64_t waitSerial = 0; // phase serial at the moment the wait began
     std::vector<std::weak_ptr<RoutineTask>> waiters;
     ~RoutineTask();
@@ -35,7 +35,7 @@ public:
     ~Scheduler();
     RoutineHandle Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner);
     // Resumes every routine waiting on this phase; routines started meanwhile wait for the next.
-    void ResumeDue(WaitKind phase, double now, uint64_t frame);
+    void ResumeDue(WaitKind phase);
     void StopOrphans();
     void StopAll();
     void StopOwnedBy(const std::shared_ptr<void>& owner);
@@ -43,7 +43,7 @@ public:
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;
-    uint64_t frame = 0;
+    int64_t frame = -1; // the frame in progress, or the last one run; -1 before the first
 
     void Resume(RoutineTask& task);
     void Stop(RoutineTask& task);

@@ -376,7 +376,27 @@ void SdlRenderer::Present(const DrawList& list)
     const SDL_Color c = Impl::ToSdl(list.clear);
     SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
     SDL_RenderFillRectF(m.renderer, &m.view);
-    for (const DrawCommand& d : list.commands) m.Draw(d);
+    for (const DrawCommand& d : list.commands)
+    {
+        if (!d.masked)
+        {
+            m.Draw(d);
+            continue;
+        }
+        // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
+        for (int k = 0; k < d.clipCount; ++k)
+        {
+            const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
+            const int x0 = static_cast<int>(std::lround(m.view.x + r.x * m.scale));
+            const int y0 = static_cast<int>(std::lround(m.view.y + r.y * m.scale));
+            const int x1 = static_cast<int>(std::lround(m.view.x + (r.x + r.w) * m.scale));
+            const int y1 = static_cast<int>(std::lround(m.view.y + (r.y + r.h) * m.scale));
+            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderSetClipRect(m.renderer, &clip);
+            m.Draw(d);
+        }
+        SDL_RenderSetClipRect(m.renderer, nullptr);
+    }
     if (m.window) SDL_RenderPresent(m.renderer);
     m.Evict();
 }

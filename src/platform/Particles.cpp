@@ -1,0 +1,140 @@
+// Particles.cpp: emitters, simulation and the effect pool.
+#include "platform/Particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scenes.h"
+
+namespace pv
+{
+
+ParticleSystem::ParticleSystem() = default;
+
+float ParticleSystem::Duration() const
+{
+    float d = 0;
+    for (const Emitter& e : emitters) d = std::max(d, e.delay + e.lifetimeMax);
+    return d;
+}
+
+void ParticleSystem::Play()
+{
+    particles.clear();
+    emitted.assign(emitters.size(), false);
+    elapsed = 0;
+    alive = true;
+    for (size_t k = 0; k < emitters.size(); ++k)
+        if (emitters[k].delay <= 0) Emit(static_cast<int>(k));
+}
+
+void ParticleSystem::Emit(int index)
+{
+    emitted[static_cast<size_t>(index)] = true;
+    Engine& e = Engine::Current();
+    if (!e.options.drawing) return; // headless: only the lifetime matters
+    RandomSource& r = e.cosmeticRandom;
+    const Emitter& em = emitters[static_cast<size_t>(index)];
+    const Vector3 origin = gameObject->Position();
+    for (int n = 0; n < em.count; ++n)
+    {
+        Particle p;
+        p.emitter = index;
+        const float a = r.Range(em.angleMin, em.angleMax) * kPi / 180.0f;
+        const float speed = r.Range(em.speedMin, em.speedMax);
+        const float spawnAngle = r.Range(0.0f, 2 * kPi), spawnDist = r.Range(0.0f, em.spawnRadius);
+        p.position = origin + Vector3{std::cos(spawnAngle) * spawnDist, std::sin(spawnAngle) * spawnDist, 0};
+        p.velocity = {std::cos(a) * speed, std::sin(a) * speed, 0};
+        p.age = 0;
+        p.life = r.Range(em.lifetimeMin, em.lifetimeMax);
+        p.size = r.Range(em.sizeMin, em.sizeMax);
+        p.rotation = r.Range(0.0f, 360.0f);
+        p.spin = r.Range(em.spinMin, em.spinMax);
+        particles.push_back(p);
+    }
+}
+
+void ParticleSystem::Update()
+{
+    if (!alive) return;
+    const float dt = Time::deltaTime();
+    elapsed += dt;
+    for (size_t k = 0; k < emitters.size(); ++k)
+        if (!emitted[k] && elapsed >= emitters[k].delay) Emit(static_cast<int>(k));
+    for (Particle& p : particles)
+    {
+        const Emitter& em = emitters[static_cast<size_t>(p.emitter)];
+        p.age += dt;
+        p.velocity.y -= em.gravity * dt;
+        const float keep = std::max(0.0f, 1 - em.drag * dt);
+        p.velocity = p.velocity * keep;
+        p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
+    }
+    std::erase_if(particles, [](const Particle& p) { return p.age >= p.life; });
+    if (elapsed >= Duration()) alive = false;
+}
+
+// ---- pool ---------------------------------------------------------------------------------
+
+static GameObject* PoolRoot()
+{
+    static Handle<GameObject> root; // the scene's pool; gone with the scene
+    if (!root)
+    {
+        GameObject* found = GameObject::Find("EffectPool");
+        root = found ? found : GameObject::Create("EffectPool");
+    }
+    return root.Get();
+}
+
+GameObject* EffectPool::Spawn(const std::string& path, Vector3 worldPosition, float rotation)
+{
+    GameObject* root = PoolRoot();
+    GameObject* effect = nullptr;
+    for (auto& c : root->Children())
+        if (!c->activeSelf())
+            if (auto* pe = c->GetComponent<PooledEffect>(); pe && pe->path == path)
+            {
+                effect = c.get();
+                break;
+            }
+    if (!effect)
+    {
+        effect = Templates::Instantiate(path, root);
+        effect->AddComponent<PooledEffect>()->path = path;
+    }
+    effect->SetActive(true);
+    effect->SetPosition(worldPosition);
+    effect->localRotation = rotation;
+    float duration = 0;
+    std::vector<ParticleSystem*> systems;
+    effect->GetComponentsInChildren<ParticleSystem>(systems, true);
+    for (ParticleSystem* s : systems)
+    {
+        s->Play();
+        duration = std::max(duration, s->Duration());
+    }
+    effect->GetComponent<PooledEffect>()->timeLeft = duration;
+    return effect;
+}
+
+int EffectPool::PooledCount(const std::string& path)
+{
+    GameObject* root = GameObject::Find("EffectPool");
+    if (!root) return 0;
+    int n = 0;
+    for (auto& c : root->Children())
+        if (auto* pe = c->GetComponent<PooledEffect>(); pe && pe->path == path) ++n;
+    return n;
+}
+
+void PooledEffect::Update()
+{
+    timeLeft -= Time::deltaTime();
+    if (timeLeft <= 0) gameObject->SetActive(false);
+}
+
+} // namespace pv

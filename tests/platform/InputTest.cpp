@@ -1,0 +1,77 @@
+// Pointer input, touch areas and UI dispatch.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
+
+using namespace pv;
+
+TEST(Input, APressAndItsReleaseLandInSeparateFrames)
+{
+    Engine e;
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    Input::PushWorld(PointerEvent::Type::Down, {1, 2, 0});
+    Input::PushWorld(PointerEvent::Type::Move, {1.5f, 2, 0});
+    Input::PushWorld(PointerEvent::Type::Up, {1.5f, 2, 0});
+    e.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_TRUE(Input::GetMouseButton());
+    EXPECT_FALSE(Input::GetMouseButtonUp());
+    EXPECT_NEAR(Input::PointerWorld().x, 1, 1e-4);
+    e.Step();
+    EXPECT_FALSE(Input::GetMouseButtonDown());
+    EXPECT_TRUE(Input::GetMouseButtonUp());
+    EXPECT_NEAR(Input::PointerWorld().x, 1.5f, 1e-4);
+    EXPECT_NEAR(Input::PointerWorld().y, 2, 1e-4);
+    e.Step();
+    EXPECT_FALSE(Input::GetMouseButtonUp());
+}
+
+TEST(Input, TouchAreaQuery)
+{
+    Engine e;
+    GameObject* a = GameObject::Create("a");
+    a->localPosition = {1, 1, 0};
+    a->AddComponent<TouchArea>()->size = {0.96f, 0.96f};
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<TouchArea>()->radius = 0.5f;
+    EXPECT_EQ(Physics2D::OverlapPoint({1.4f, 0.6f, 0})->gameObject, a);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.3f, 0.3f, 0})->gameObject, b);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.45f, 0.45f, 0}), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 1, 0}), nullptr);
+}
+
+TEST(Input, UiPressesGoToTheTopmostHandler)
+{
+    Engine e;
+    struct Clicks : PointerHandler
+    {
+        int clicks = 0;
+        void OnPointerClick() override { ++clicks; }
+    };
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* under = GameObject::Create("under", canvas);
+    under->AddComponent<Image>()->size = {400, 400};
+    auto* underClicks = under->AddComponent<Clicks>();
+    GameObject* button = GameObject::Create("button", canvas);
+    button->AddComponent<Image>()->size = {100, 50};
+    GameObject* label = GameObject::Create("label", button); // a raycast child picks its parent's handler
+    label->AddComponent<Image>()->size = {40, 20};
+    auto* buttonClicks = button->AddComponent<Clicks>();
+
+    Input::PushUI(PointerEvent::Type::Down, {0, 0});
+    Input::PushUI(PointerEvent::Type::Up, {0, 0});
+    e.Steps(2);
+    EXPECT_EQ(buttonClicks->clicks, 1);
+    EXPECT_EQ(underClicks->clicks, 0);
+
+    Input::PushUI(PointerEvent::Type::Down, {150, 150});
+    Input::PushUI(PointerEvent::Type::Up, {0, 0}); // released elsewhere: no click
+    e.Steps(2);
+    EXPECT_EQ(underClicks->clicks, 0);
+    EXPECT_TRUE(Input::IsPointerOverUI());
+}

@@ -1,0 +1,174 @@
+// Objects: finding, delayed removal, weak handles, order, transforms, scene survival and the
+// frame order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scenes.h"
+
+using namespace pv;
+
+TEST(Objects, FindSkipsInactiveObjectsAndTheirChildren)
+{
+    Engine e;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a);
+    GameObject::Create("C", b);
+    EXPECT_EQ(GameObject::Find("C"), b->GetChild(0));
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("C"), nullptr);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    EXPECT_EQ(a->FindChild("B/C"), b->GetChild(0)); // direct lookups still see inactive children
+}
+
+TEST(Objects, DelayedRemovalAndWeakHandles)
+{
+    Engine e;
+    GameObject* a = GameObject::Create("A");
+    GameObject* child = GameObject::Create("child", a);
+    Handle<GameObject> ha(a), hc(child);
+    Destroy(a, 0.5);
+    e.Steps(29); // 0.5 s is reached at the end of frame 29 (the 30th)
+    EXPECT_TRUE(ha);
+    EXPECT_EQ(GameObject::Find("A"), a);
+    e.Step();
+    EXPECT_FALSE(ha);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+TEST(Objects, RemovalIsAtTheEndOfTheFrame)
+{
+    Engine e;
+    struct Remover : Component
+    {
+        Handle<GameObject> victim;
+        bool sawVictim = false;
+        void Update() override
+        {
+            Destroy(victim.Get());
+            sawVictim = GameObject::Find("victim") != nullptr;
+        }
+    };
+    GameObject* victim = GameObject::Create("victim");
+    auto* r = GameObject::Create("remover")->AddComponent<Remover>();
+    r->victim = victim;
+    e.Step();
+    EXPECT_TRUE(r->sawVictim);
+    EXPECT_EQ(GameObject::Find("victim"), nullptr);
+}
+
+TEST(Objects, SiblingOrderAndReparenting)
+{
+    Engine e;
+    GameObject* p = GameObject::Create("P");
+    p->localPosition = {1, 2, 0};
+    p->localScale = {2, 2, 1};
+    GameObject* a = GameObject::Create("a", p);
+    GameObject* b = GameObject::Create("b", p);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(p->GetChild(0), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    a->localPosition = {1, 0, 0};
+    EXPECT_EQ(a->Position(), (Vector3{3, 2, 0}));
+    a->SetParent(nullptr, true);
+    EXPECT_EQ(a->Position(), (Vector3{3, 2, 0}));
+    EXPECT_EQ(a->localScale, (Vector3{2, 2, 1}));
+    GameObject* q = GameObject::Create("Q");
+    q->localRotation = 90;
+    a->SetParent(q, false);
+    EXPECT_NEAR(a->Position().y, 3, 1e-5); // local (3, 2) turned a quarter: (-2, 3)
+    EXPECT_NEAR(a->Position().x, -2, 1e-5);
+}
+
+namespace
+{
+struct Single : Component
+{
+    static Single* instance;
+    void Awake() override { ClaimSingleInstance(this); }
+    void OnDestroy() override { ReleaseSingleInstance(this); }
+};
+Single* Single::instance = nullptr;
+} // namespace
+
+TEST(Objects, SingleInstancesSurviveScenesAndLaterCopiesRemoveThemselves)
+{
+    Engine e;
+    SceneManager::Register("test-scene", [] {
+        GameObject::Create("Single")->AddComponent<Single>();
+        GameObject::Create("Scenery");
+    });
+    e.LoadSceneNow("test-scene");
+    Single* first = Single::instance;
+    ASSERT_NE(first, nullptr);
+    SceneManager::LoadScene("test-scene"); // re-entered: a second copy is made and removes itself
+    e.Step();
+    e.Step();
+    EXPECT_EQ(Single::instance, first);
+    int singles = 0, scenery = 0;
+    for (auto& r : e.world.Roots())
+    {
+        singles += r->name == "Single";
+        scenery += r->name == "Scenery";
+    }
+    EXPECT_EQ(singles, 1);
+    EXPECT_EQ(scenery, 1);
+    EXPECT_EQ(SceneManager::ActiveScene(), "test-scene");
+}
+
+TEST(Frame, PhasesRunInTheirFixedOrder)
+{
+    Engine e;
+    static std::vector<std::string> order;
+    order.clear();
+    struct Probe : Component
+    {
+        void Update() override
+        {
+            if (Time::frameCount() != 1) return;
+            order.push_back("update");
+            Tweens::ValueTo(0, 1, 1, [](float) {}, gameObject).OnStart([] { order.push_back("tween start"); });
+        }
+        void FixedUpdate() override
+        {
+            if (Time::frameCount() == 1) order.push_back("fixed");
+        }
+    };
+    GameObject* o = GameObject::Create("probe");
+    o->AddComponent<Probe>();
+    auto routine = [](WaitAwaiter w, const char* name) -> Routine {
+        for (;;)
+        {
+            co_await w;
+            if (Time::frameCount() == 1) order.push_back(name);
+        }
+    };
+    o->GetComponent<Probe>()->StartCoroutine(routine(WaitEndOfFrame(), "end of frame"));
+    o->GetComponent<Probe>()->StartCoroutine(routine(WaitNextFrame(), "next frame"));
+    o->GetComponent<Probe>()->StartCoroutine(routine(WaitFixedStep(), "fixed routine"));
+    e.Steps(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "fixed routine", "update", "next frame", "tween start", "end of frame"}));
+}
+
+TEST(Frame, PauseResumeAndQuitReachEveryComponent)
+{
+    Engine e;
+    struct Listener : Component
+    {
+        std::vector<std::string> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { heard.push_back("quit"); }
+    };
+    auto* l = GameObject::Create("listener")->AddComponent<Listener>();
+    e.Pause(true);
+    e.Pause(true); // a second loss of focus while paused is not news
+    e.Pause(false);
+    e.NotifyQuit();
+    EXPECT_EQ(l->heard, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(e.quitRequested);
+}

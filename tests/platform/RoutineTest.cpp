@@ -1,0 +1,157 @@
+// Timed routines on virtual time: each kind of wait, start order, children, stopping.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+using namespace pv;
+
+namespace
+{
+
+std::vector<std::string> trace;
+
+Routine Waits(std::string name, WaitAwaiter wait, int times)
+{
+    trace.push_back(name + ":start");
+    for (int k = 0; k < times; ++k)
+    {
+        co_await wait;
+        trace.push_back(name + ":" + std::to_string(Time::frameCount()));
+    }
+}
+
+struct Host : Component
+{
+};
+
+struct Fixture : ::testing::Test
+{
+    Engine engine;
+    GameObject* owner = GameObject::Create("owner");
+    Host* host = owner->AddComponent<Host>();
+    void SetUp() override { trace.clear(); }
+};
+
+} // namespace
+
+TEST_F(Fixture, StartedRoutineRunsAtOnceToItsFirstWait)
+{
+    host->StartCoroutine(Waits("a", WaitNextFrame(), 1));
+    ASSERT_EQ(trace, (std::vector<std::string>{"a:start"}));
+}
+
+TEST_F(Fixture, NextFrameResumesOnTheFollowingFrames)
+{
+    host->StartCoroutine(Waits("a", WaitNextFrame(), 3)); // started before frame 0
+    engine.Steps(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:start", "a:0", "a:1", "a:2"}));
+}
+
+TEST_F(Fixture, RoutinesWaitingOnOneFrameResumeInStartOrder)
+{
+    host->StartCoroutine(Waits("a", WaitSeconds(0.1), 1));
+    host->StartCoroutine(Waits("b", WaitNextFrame(), 1));
+    host->StartCoroutine(Waits("c", WaitSeconds(0.1), 1));
+    engine.Steps(10);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:start", "b:start", "c:start", "b:0", "a:5", "c:5"}));
+}
+
+TEST_F(Fixture, WaitSecondsCountsVirtualTime)
+{
+    host->StartCoroutine(Waits("a", WaitSeconds(0.5), 2));
+    engine.Steps(61);
+    // Time at frame k is (k + 1) / 60: 0.5 s is reached in frame 29, one second in frame 59.
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:start", "a:29", "a:59"}));
+}
+
+TEST_F(Fixture, EndOfFrameAndFixedStep)
+{
+    host->StartCoroutine(Waits("end", WaitEndOfFrame(), 2));
+    host->StartCoroutine(Waits("fixed", WaitFixedStep(), 2));
+    engine.Step();
+    engine.Step();
+    // At 60 frames a second the 0.02 s fixed step runs in frames 1 and 2, not in frame 0.
+    EXPECT_EQ(trace, (std::vector<std::string>{"end:start", "fixed:start", "end:0", "fixed:1", "end:1"}));
+}
+
+TEST_F(Fixture, AwaitingARoutineRunsItInPlace)
+{
+    auto parent = []() -> Routine {
+        trace.push_back("parent:before");
+        co_await Waits("child", WaitNextFrame(), 2);
+        trace.push_back("parent:after:" + std::to_string(Time::frameCount()));
+    };
+    host->StartCoroutine(parent());
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent:before", "child:start"}));
+    engine.Steps(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent:before", "child:start", "child:0", "child:1", "parent:after:1"}));
+}
+
+TEST_F(Fixture, AwaitingARunningRoutineByHandle)
+{
+    RoutineHandle worker = host->StartCoroutine(Waits("worker", WaitSeconds(0.2), 1));
+    auto waiter = [](RoutineHandle h) -> Routine {
+        co_await h;
+        trace.push_back("waiter:" + std::to_string(Time::frameCount()));
+    };
+    host->StartCoroutine(waiter(worker));
+    EXPECT_TRUE(worker.Running());
+    engine.Steps(20);
+    EXPECT_FALSE(worker.Running());
+    EXPECT_EQ(trace, (std::vector<std::string>{"worker:start", "worker:11", "waiter:11"}));
+}
+
+TEST_F(Fixture, RemovingTheOwnerStopsTheRoutineForGood)
+{
+    struct Guard
+    {
+        bool* destroyed;
+        ~Guard() { *destroyed = true; }
+    };
+    bool destroyed = false;
+    auto body = [](bool* flag) -> Routine {
+        Guard g{flag};
+        for (;;)
+        {
+            co_await WaitNextFrame();
+            trace.push_back("tick");
+        }
+    };
+    RoutineHandle h = host->StartCoroutine(body(&destroyed));
+    engine.Steps(2);
+    Destroy(owner, 0);
+    engine.Step(); // still ticks in the frame the removal happens at the end of
+    const size_t ticks = trace.size();
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(h.Running());
+    engine.Steps(5);
+    EXPECT_EQ(trace.size(), ticks);
+    EXPECT_EQ(ticks, 3u);
+}
+
+TEST_F(Fixture, StopFromOutsideAndFromWithin)
+{
+    RoutineHandle a = host->StartCoroutine(Waits("a", WaitNextFrame(), 5));
+    engine.Step();
+    a.Stop();
+    engine.Steps(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:start", "a:0"}));
+
+    auto selfStop = [](RoutineHandle* self) -> Routine {
+        co_await WaitNextFrame();
+        self->Stop();
+        trace.push_back("after stop");
+        co_await WaitNextFrame();
+        trace.push_back("never");
+    };
+    RoutineHandle b;
+    b = host->StartCoroutine(selfStop(&b));
+    engine.Steps(3);
+    EXPECT_EQ(trace.back(), "after stop");
+    EXPECT_FALSE(b.Running());
+}
