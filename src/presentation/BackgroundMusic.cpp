@@ -9,30 +9,6 @@ using namespace pv;
 
 BackgroundMusic* BackgroundMusic::Instance = nullptr;
 
-namespace
-{
-// The loop the music channel is playing, kept on an object that survives scene changes (and goes
-// with its engine), so a scene with the same loop does not restart it.
-class MusicChannel : public Component
-{
-public:
-    MusicChannel() { receivesUpdates = false; }
-    std::string clip;
-};
-
-MusicChannel& Channel()
-{
-    static Handle<MusicChannel> channel;
-    if (!channel)
-    {
-        GameObject* o = GameObject::Create("MusicChannel");
-        DontDestroyOnLoad(o);
-        channel = Handle<MusicChannel>(o->AddComponent<MusicChannel>());
-    }
-    return *channel;
-}
-} // namespace
-
 BackgroundMusic* BackgroundMusic::Make(const std::string& clip)
 {
     auto* music = GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusic>();
@@ -53,13 +29,9 @@ void BackgroundMusic::Awake()
     m_audioSource.SetVolume(PlayerPrefs::GetInt(SettingsKeys::music_on, 1) == 1 ? 1.0f : 0.0f);
 }
 
-void BackgroundMusic::Start()
-{
-    MusicChannel& channel = Channel();
-    if (channel.clip == clip) return;
-    channel.clip = clip;
-    Application::Audio().PlayMusic(clip, true);
-}
+// The backend carries on a loop that already plays, so a scene with the same music as the one
+// before does not restart it.
+void BackgroundMusic::Start() { Application::Audio().PlayMusic(clip, true); }
 
 void BackgroundMusic::OnDestroy()
 {

@@ -1,7 +1,7 @@
 // BackgroundMusic.h: the music loop on its own channel, which the effects switch does not touch,
 // and its one-second fades. A scene that wants music has an object named "BackgroundMusic" with
-// this component; the last one created is the Instance. A scene that plays the same loop as the
-// one before lets it run on. Look next: MusicButton.h switches it on and off.
+// this component; the last one created is the Instance. Look next: MusicButton.h switches it on
+// and off.
 #pragma once
 
 #include <string>

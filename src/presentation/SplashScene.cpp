@@ -35,8 +35,6 @@ void SplashScene::Build(const std::string& nextScene)
 {
     GameObject* camera = GameObject::Create("Main Camera");
     camera->AddComponent<Camera>()->backgroundColor = Color::Rgb8(255, 214, 186);
-    BackgroundMusic::Make();
-
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
 
@@ -46,6 +44,8 @@ void SplashScene::Build(const std::string& nextScene)
     transition->scene = nextScene;
     splash->transition = Handle<SceneTransition>(transition);
     Handle<SplashScene> self(splash);
+    // After the screen, so its fade-in sets the volume before the loop starts.
+    BackgroundMusic::Make();
 
     // The whole screen is the start button; the buttons drawn over it take their own taps.
     GameObject* background = GameObject::Create("Background", canvas);
