@@ -13,6 +13,7 @@
 #include "app/Game.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
+#include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
 
@@ -283,6 +284,7 @@ static int RunWindow(const Options& o, std::ostream& err)
     engine.platform = platform.get();
     engine.renderer = &platform->Renderer();
     engine.openUrl = pv::OpenUrlWithDesktop;
+    engine.audio = pv::SdlAudio::Open();
     engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; };
     engine.LoadSceneNow(FirstScene(o));
     if (!StartupFailure().empty())
@@ -298,6 +300,8 @@ static int RunWindow(const Options& o, std::ostream& err)
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
         if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
     }
+    engine.world.Clear(); // the game lets go of its sounds and pictures before the devices close
+    engine.audio = std::make_unique<pv::RecordingAudio>();
     engine.renderer = nullptr;
     engine.platform = nullptr;
     return 0;
