@@ -8,6 +8,7 @@
 #include "presentation/BackgroundMusic.h"
 #include "presentation/Dialogs.h"
 #include "presentation/SceneTransition.h"
+#include "vocabulary/Configure.h"
 #include "vocabulary/SettingsKeys.h"
 #include "vocabulary/StoreLinks.h"
 
@@ -27,6 +28,19 @@ void SplashScene::TouchStartClick()
     PlayerPrefs::SetInt(SettingsKeys::REPLAY, 0);
     if (showBanner) showBanner();
     if (SceneTransition* t = transition.Get()) t->PerformTransition();
+}
+
+std::string SplashScene::TreatPicture(int color)
+{
+    switch (color)
+    {
+        case 1: return Configure::Cookie1();
+        case 2: return Configure::Cookie2();
+        case 3: return Configure::Cookie3();
+        case 4: return Configure::Cookie4();
+        case 5: return Configure::Cookie5();
+        default: return Configure::Cookie6();
+    }
 }
 
 void SplashScene::more() { Application::OpenURL(StoreLinks::DeveloperPage()); }
@@ -60,7 +74,7 @@ void SplashScene::Build(const std::string& nextScene)
     title->localPosition = {0, 300, 0};
     auto* art = title->AddComponent<Image>();
     art->picture = TitlePicture();
-    art->size = {684, 423};
+    art->size = {654, 404};
     art->raycastTarget = false;
     Tweens::MoveBy(title, {0, 14, 0}, 1.6f).SetEase(Ease::EaseInOutSine).SetLoops(-1, LoopType::PingPong);
 
@@ -68,16 +82,16 @@ void SplashScene::Build(const std::string& nextScene)
     tagline->name = "Tagline";
     tagline->GetComponent<Text>()->outlineColor = Color::Rgb8(143, 36, 119);
 
-    // Six treats, one of each colour, bobbing on an arch between the title and the prompt.
+    // Six pieces, one of each colour, bobbing on an arch between the title and the prompt.
     for (int k = 0; k < 6; ++k)
     {
         const float u = (k - 2.5f) / 2.5f;
-        GameObject* treat = GameObject::Create("Treat", canvas);
+        GameObject* treat = GameObject::Create("Piece", canvas);
         treat->localPosition = {u * 270, -150 + 50 * (1 - u * u), 0};
         treat->localRotation = -u * 12;
         auto* picture = treat->AddComponent<Image>();
         picture->picture = TreatPicture(k + 1);
-        picture->size = {112, 112};
+        picture->size = {124, 124};
         picture->raycastTarget = false;
         Tweens::MoveBy(treat, {0, 18, 0}, 1.1f).SetEase(Ease::EaseInOutSine).SetDelay(0.17f * k).SetLoops(-1, LoopType::PingPong);
     }

@@ -29,7 +29,8 @@ public:
     // Pictures of the screen.
     static std::string TitlePicture() { return "StartScene/title"; }
     static std::string BackgroundPicture() { return "Backgrounds/start"; }
-    static std::string TreatPicture(int color) { return "StartScene/treat_" + std::to_string(color); }
+    // The piece of a colour, 1 to 6, that floats on the screen.
+    static std::string TreatPicture(int color);
 
 private:
     bool started = false; // a second tap while the first one leaves the screen does nothing
