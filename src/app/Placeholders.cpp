@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Scenes.h"
+#include "presentation/BackgroundMusic.h"
 #include "presentation/SplashScene.h"
 
 using namespace pv;
@@ -60,6 +61,7 @@ GameObject* Label(GameObject* parent, const std::string& text, Vector3 at, float
 void Screen(const char* background, const std::string& title, const std::string& subtitle, const std::string& next, bool quitOnBack)
 {
     MakeLongLivedObjects();
+    BackgroundMusic::Make(); // every scene has its music object, which the music switch finds
     MakeCamera();
     GameObject* canvas = MakeCanvas();
     GameObject* bg = GameObject::Create("Background", canvas);
