@@ -24,6 +24,7 @@ constexpr const char* kChocolate = "#6e3b22";
 const Color kChocolateText = Color::Rgb8(110, 59, 34);
 const Color kBodyText = Color::Rgb8(122, 74, 46);
 const Color kRibbonDark = Color::Rgb8(122, 26, 48);
+constexpr float kPanelShadow = 12; // the panel's shadow below it
 
 struct ButtonPaint
 {
@@ -98,7 +99,7 @@ std::string Registered(const std::string& key, std::string (*draw)(Vector2, Butt
 
 std::string DrawPanel(Vector2 s, ButtonColor)
 {
-    const float drop = 12, w = s.x, h = s.y - drop;
+    const float drop = kPanelShadow, w = s.x, h = s.y - drop;
     const float r = std::min(48.0f, std::min(w, h) / 4);
     std::string svg = Open(s) + "<defs>" + Vertical("band", "#fbc980", "#d9863f") + Vertical("body", "#fffbf2", "#fae0bc") +
                       "</defs>";
@@ -181,6 +182,14 @@ GameObject* Picture(GameObject* parent, const std::string& name, const std::stri
 
 float LipOf(Vector2 size) { return std::max(6.0f, size.y * 0.08f); }
 
+// The size of a dialog's panel without its shadow.
+Vector2 PanelSizeOf(const GameObject* dialog)
+{
+    if (GameObject* panel = dialog->FindChild("Panel"))
+        if (auto* image = panel->GetComponent<Image>()) return {image->size.x, image->size.y - kPanelShadow};
+    return {600, 600};
+}
+
 } // namespace
 
 std::string Dialogs::PanelPicture(Vector2 size) { return Registered("#dialog/panel/" + SizeKey(size), DrawPanel, size); }
@@ -218,22 +227,18 @@ GameObject* Dialogs::MakeDialog(const std::string& name, Vector2 size)
     GameObject* dialog = GameObject::Create(name);
     dialog->AddComponent<Popup>();
     AddOpenCloseAnimation(dialog);
-    // The panel's picture is 12 units taller than the panel for its shadow.
-    Picture(dialog, "Panel", PanelPicture({size.x, size.y + 12}), {0, -6, 0}, {size.x, size.y + 12}, true);
+    // The panel's picture is taller than the panel by its shadow.
+    const Vector2 picture{size.x, size.y + kPanelShadow};
+    Picture(dialog, "Panel", PanelPicture(picture), {0, -kPanelShadow / 2, 0}, picture, true);
     return dialog;
 }
 
 GameObject* Dialogs::Title(GameObject* dialog, const std::string& text)
 {
-    float width = 440;
-    if (GameObject* panel = dialog->FindChild("Panel"))
-        if (auto* image = panel->GetComponent<Image>()) width = std::clamp(image->size.x * 0.74f, 320.0f, 600.0f);
-    float top = 300;
-    if (GameObject* panel = dialog->FindChild("Panel"))
-        if (auto* image = panel->GetComponent<Image>()) top = (image->size.y - 12) / 2;
-    const Vector2 size{width, 130};
-    GameObject* ribbon = Picture(dialog, "Title", RibbonPicture(size), {0, top - 4, 0}, size, false);
-    Label(ribbon, text, {0, 14, 0}, 58, LabelStyle::Title, width * 0.7f)->name = "Text";
+    const Vector2 panel = PanelSizeOf(dialog);
+    const Vector2 size{std::clamp(panel.x * 0.74f, 320.0f, 600.0f), 130};
+    GameObject* ribbon = Picture(dialog, "Title", RibbonPicture(size), {0, panel.y / 2 - 4, 0}, size, false);
+    Label(ribbon, text, {0, 14, 0}, 58, LabelStyle::Title, size.x * 0.7f)->name = "Text";
     return ribbon;
 }
 
@@ -307,9 +312,8 @@ AnimatedButton* Dialogs::IconButton(GameObject* parent, const std::string& name,
 
 AnimatedButton* Dialogs::CloseButton(GameObject* dialog)
 {
-    Vector3 corner{270, 300, 0};
-    if (GameObject* panel = dialog->FindChild("Panel"))
-        if (auto* image = panel->GetComponent<Image>()) corner = {image->size.x / 2 - 34, (image->size.y - 12) / 2 - 30, 0};
+    const Vector2 panel = PanelSizeOf(dialog);
+    const Vector3 corner{panel.x / 2 - 34, panel.y / 2 - 30, 0};
     GameObject* o = Picture(dialog, "Close", ClosePicture(), corner, {92, 92}, true);
     auto* button = o->AddComponent<AnimatedButton>();
     AddPressedAnimation(o);
