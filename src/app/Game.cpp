@@ -7,6 +7,8 @@
 #include "meta/InitialPrefs.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Transition.h"
 #include "vocabulary/Configure.h"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +41,8 @@ void RegisterGame()
     AddDumpFiller("state", [](pv::Engine&, nlohmann::json& into) {
         if (GameData::instance) GameData::instance->AddToDump(into);
     });
+    AddLongLivedMaker(MakeAudioManager);
+    Transition::RegisterTemplates();
     RegisterPlaceholderScenes();
 }
 

@@ -1,4 +1,4 @@
-// Placeholders.cpp: the start screen, the map and the play scene as simple screens.
+// Placeholders.cpp: the map and the play scene as simple screens, and the start screen.
 #include "app/Placeholders.h"
 
 #include "app/Game.h"
@@ -8,6 +8,8 @@
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Scenes.h"
+#include "presentation/BackgroundMusic.h"
+#include "presentation/SplashScene.h"
 
 using namespace pv;
 
@@ -59,6 +61,7 @@ GameObject* Label(GameObject* parent, const std::string& text, Vector3 at, float
 void Screen(const char* background, const std::string& title, const std::string& subtitle, const std::string& next, bool quitOnBack)
 {
     MakeLongLivedObjects();
+    BackgroundMusic::Make(); // every scene has its music object, which the music switch finds
     MakeCamera();
     GameObject* canvas = MakeCanvas();
     GameObject* bg = GameObject::Create("Background", canvas);
@@ -78,7 +81,10 @@ void Screen(const char* background, const std::string& title, const std::string&
 
 void RegisterPlaceholderScenes()
 {
-    SceneManager::Register(kStartScene, [] { Screen("Backgrounds/start", "Plumvale", "Tap to start", kMapScene, false); });
+    SceneManager::Register(kStartScene, [] {
+        MakeLongLivedObjects();
+        SplashScene::Build(kMapScene);
+    });
     SceneManager::Register(kMapScene, [] { Screen("Backgrounds/map", "Level map", "Back to quit", "", true); });
     SceneManager::Register(kPlayScene, [] { Screen("Backgrounds/play", "Play", "", "", false); });
 }

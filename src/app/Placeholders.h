@@ -1,5 +1,6 @@
-// Placeholders.h: the three scenes before their subsystems fill them: each shows its name on its
-// background; a tap on the start screen goes to the map, the back key on the map quits.
+// Placeholders.h: the scenes before their subsystems fill them: the map and the play scene show
+// their names on their backgrounds, the back key on the map quits. The start screen is the real
+// one (presentation/SplashScene.h).
 #pragma once
 
 namespace plumvale

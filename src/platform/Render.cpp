@@ -78,9 +78,16 @@ void SetAlpha(GameObject* o, float alpha)
         else if (auto* t = dynamic_cast<Text*>(c.get()))
         {
             t->color.a = alpha;
-            if (t->outlineColor.a > 0) t->outlineColor.a = alpha;
+            // By width, not by the outline's alpha, so an outline faded out comes back.
+            if (t->outlineWidth > 0) t->outlineColor.a = alpha;
         }
     }
+}
+
+void SetAlphaInChildren(GameObject* o, float alpha)
+{
+    SetAlpha(o, alpha);
+    for (auto& ch : o->Children()) SetAlphaInChildren(ch.get(), alpha);
 }
 
 namespace

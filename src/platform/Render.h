@@ -131,6 +131,8 @@ inline Vector2 UiToReference(Vector2 ui) { return {ui.x + kReferenceWidth / 2, k
 // Alpha of the sprites, images and texts on one object.
 float GetAlpha(const GameObject* o);
 void SetAlpha(GameObject* o, float alpha);
+// The same over the object and all its children.
+void SetAlphaInChildren(GameObject* o, float alpha);
 
 struct DrawCommand
 {
