@@ -2,6 +2,8 @@
 #include "app/Game.h"
 
 #include "app/Placeholders.h"
+#include "app/PlayRun.h"
+#include "level/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "vocabulary/Configure.h"
@@ -30,9 +32,15 @@ void RegisterGame()
     if (done) return;
     done = true;
     AddLongLivedMaker([] { pv::GameObject::Create("Configure")->AddComponent<Configure>(); });
+    AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
     RegisterPlaceholderScenes();
+    RegisterPlayRun();
 }
 
-bool SceneSettled(pv::Engine& engine) { return engine.time.frameCount > 0; }
+bool SceneSettled(pv::Engine& engine)
+{
+    if (engine.activeScene == kPlayScene) return PlaySceneSettled();
+    return engine.time.frameCount > 0;
+}
 
 } // namespace plumvale

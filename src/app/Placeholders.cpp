@@ -1,4 +1,4 @@
-// Placeholders.cpp: the start screen, the map and the play scene as simple screens.
+// Placeholders.cpp: the start screen and the map as simple screens.
 #include "app/Placeholders.h"
 
 #include "app/Game.h"
@@ -80,7 +80,6 @@ void RegisterPlaceholderScenes()
 {
     SceneManager::Register(kStartScene, [] { Screen("Backgrounds/start", "Plumvale", "Tap to start", kMapScene, false); });
     SceneManager::Register(kMapScene, [] { Screen("Backgrounds/map", "Level map", "Back to quit", "", true); });
-    SceneManager::Register(kPlayScene, [] { Screen("Backgrounds/play", "Play", "", "", false); });
 }
 
 } // namespace plumvale
