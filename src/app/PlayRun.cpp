@@ -36,7 +36,8 @@ bool gCommandLineLevelTaken = false;
 int LevelNumberOfFile(const std::string& path)
 {
     const std::string stem = std::filesystem::path(path).stem().string();
-    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos) return 999;
+    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
+        return 999;
     const int n = std::stoi(stem);
     return n > 0 ? n : 999;
 }
@@ -63,9 +64,12 @@ bool TakeCommandLineLevel()
 void LevelUnavailable()
 {
     const Options& o = CurrentOptions();
-    const std::string message = LevelLoader::instance ? LevelLoader::instance->loadFailure : "the level loader is missing";
-    if (o.mode == Options::Mode::Sim || o.mode == Options::Mode::Shot) SetStartupFailure(message);
-    else SceneManager::LoadScene(kMapScene);
+    const std::string message =
+        LevelLoader::instance ? LevelLoader::instance->loadFailure : "the level loader is missing";
+    if (o.mode == Options::Mode::Sim || o.mode == Options::Mode::Shot)
+        SetStartupFailure(message);
+    else
+        SceneManager::LoadScene(kMapScene);
 }
 
 void BuildPlay()

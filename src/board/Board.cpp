@@ -33,7 +33,10 @@ void Board::Awake()
     if (LevelLoader::instance && LevelLoader::instance->level == 0) LevelLoader::instance->LoadLevel(true);
 }
 
-void Board::Start() { GenerateBoard(); }
+void Board::Start()
+{
+    GenerateBoard();
+}
 
 // ---- geometry and lookups -------------------------------------------------------------------
 
@@ -53,7 +56,10 @@ Vector3 Board::NodeLocalPosition(int i, int j)
     return {firstNodePosition.x + j * NodeSize(), firstNodePosition.y - i * NodeSize(), 0};
 }
 
-int Board::NodeOrder(int i, int j) const { return i * Level().column + j; }
+int Board::NodeOrder(int i, int j) const
+{
+    return i * Level().column + j;
+}
 
 Node* Board::GetNode(int row, int column) const
 {
@@ -111,7 +117,8 @@ void Board::GenerateTileLayer()
     for (const Handle<Node>& n : nodes)
     {
         const TILE_TYPE type = At(Level().tileLayerData, n->OrderOnBoard());
-        GameObject* o = Templates::Instantiate(TilePrefab(type), n->gameObject, NodeLocalPosition(n->i, n->j));
+        GameObject* o =
+            Templates::Instantiate(TilePrefab(type), n->gameObject, NodeLocalPosition(n->i, n->j));
         o->name = "Tile";
         Tile* tile = o->GetComponent<Tile>();
         if (!tile) tile = o->AddComponent<Tile>();
@@ -150,7 +157,8 @@ void Board::GenerateItemLayer()
     {
         if (!n->CanStoreItem()) continue;
         n->GenerateItem(At(Level().itemLayerData, n->OrderOnBoard()));
-        Templates::Instantiate(Configure::Mask(), n->gameObject, NodeLocalPosition(n->i, n->j))->name = "Mask";
+        Templates::Instantiate(Configure::Mask(), n->gameObject, NodeLocalPosition(n->i, n->j))->name =
+            "Mask";
     }
 }
 
@@ -160,7 +168,8 @@ void Board::GenerateCageLayer()
     {
         const CAGE_TYPE type = At(Level().cageLayerData, n->OrderOnBoard());
         if (type != CAGE_TYPE::CAGE_1) continue;
-        GameObject* o = Templates::Instantiate(Configure::Cage1(), n->gameObject, NodeLocalPosition(n->i, n->j));
+        GameObject* o =
+            Templates::Instantiate(Configure::Cage1(), n->gameObject, NodeLocalPosition(n->i, n->j));
         o->name = "Cage";
         Cage* cage = o->GetComponent<Cage>();
         if (!cage) cage = o->AddComponent<Cage>();
@@ -181,7 +190,8 @@ void Board::GenerateCollectibleBoxByColumn()
     const LevelDefinition& level = Level();
     if (!level.HasTarget(TARGET_TYPE::COLLECTIBLE)) return;
     for (int c : level.collectibleCollectColumnMarkers)
-        if (Node* bottom = GetNode(level.row - 1, c); bottom && bottom->CanStoreItem()) PlaceCollectibleBox(bottom);
+        if (Node* bottom = GetNode(level.row - 1, c); bottom && bottom->CanStoreItem())
+            PlaceCollectibleBox(bottom);
 }
 
 void Board::GenerateCollectibleBoxByNode()

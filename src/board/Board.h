@@ -16,7 +16,7 @@ class Node;
 
 class Board : public pv::Component
 {
-public:
+  public:
     // Loads the level when the play scene was opened without a chosen one.
     void Awake() override;
     // Builds the grid.
@@ -24,7 +24,7 @@ public:
 
     std::vector<pv::Handle<Node>> nodes; // W x H cells in index order
     std::vector<pv::Handle<Item>> hintItems;
-    pv::Vector3 firstNodePosition;       // the position of cell (0, 0); zero until first computed
+    pv::Vector3 firstNodePosition; // the position of cell (0, 0); zero until first computed
 
     // Construction, in the order GenerateBoard runs the steps.
     void GenerateBoard();
@@ -48,7 +48,7 @@ public:
     // The piece of every cell in index order, an empty handle where a cell has none.
     std::vector<pv::Handle<Item>> GetListItems() const;
 
-private:
+  private:
     bool firstNodePositionKnown = false;
     void PlaceCollectibleBox(Node* node);
 };

@@ -10,7 +10,7 @@ class Node;
 
 class Cage : public pv::Component
 {
-public:
+  public:
     Cage() { receivesUpdates = false; }
     CAGE_TYPE type = CAGE_TYPE::NONE;
     pv::Handle<Node> node;

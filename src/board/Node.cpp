@@ -16,16 +16,43 @@ static Node* At(const Node* n, int di, int dj)
     return b ? b->GetNode(n->i + di, n->j + dj) : nullptr;
 }
 
-Node* Node::LeftNeighbor() const { return At(this, 0, -1); }
-Node* Node::RightNeighbor() const { return At(this, 0, 1); }
-Node* Node::TopNeighbor() const { return At(this, -1, 0); }
-Node* Node::BottomNeighbor() const { return At(this, 1, 0); }
-Node* Node::TopLeftNeighbor() const { return At(this, -1, -1); }
-Node* Node::TopRightNeighbor() const { return At(this, -1, 1); }
-Node* Node::BottomLeftNeighbor() const { return At(this, 1, -1); }
-Node* Node::BottomRightNeighbor() const { return At(this, 1, 1); }
+Node* Node::LeftNeighbor() const
+{
+    return At(this, 0, -1);
+}
+Node* Node::RightNeighbor() const
+{
+    return At(this, 0, 1);
+}
+Node* Node::TopNeighbor() const
+{
+    return At(this, -1, 0);
+}
+Node* Node::BottomNeighbor() const
+{
+    return At(this, 1, 0);
+}
+Node* Node::TopLeftNeighbor() const
+{
+    return At(this, -1, -1);
+}
+Node* Node::TopRightNeighbor() const
+{
+    return At(this, -1, 1);
+}
+Node* Node::BottomLeftNeighbor() const
+{
+    return At(this, 1, -1);
+}
+Node* Node::BottomRightNeighbor() const
+{
+    return At(this, 1, 1);
+}
 
-int Node::OrderOnBoard() const { return i * (LevelLoader::instance ? LevelLoader::instance->column : 0) + j; }
+int Node::OrderOnBoard() const
+{
+    return i * (LevelLoader::instance ? LevelLoader::instance->column : 0) + j;
+}
 
 bool Node::CanStoreItem() const
 {
@@ -57,10 +84,17 @@ void Node::GenerateItem(ITEM_TYPE type)
 {
     switch (type)
     {
-        case ITEM_TYPE::NONE: return;
-        case ITEM_TYPE::COOKIE_RAMDOM: GenerateRandomCookie(); return;
-        case ITEM_TYPE::GINGERBREAD_RANDOM: GenerateRandomGingerbread(); return;
-        case ITEM_TYPE::ROCK_CANDY_RANDOM: GenerateRandomRockCandy(); return;
+        case ITEM_TYPE::NONE:
+            return;
+        case ITEM_TYPE::COOKIE_RAMDOM:
+            GenerateRandomCookie();
+            return;
+        case ITEM_TYPE::GINGERBREAD_RANDOM:
+            GenerateRandomGingerbread();
+            return;
+        case ITEM_TYPE::ROCK_CANDY_RANDOM:
+            GenerateRandomRockCandy();
+            return;
         default:
             if (Value(type) > 0 && Value(type) < kItemTypeCount) InstantiateItem(type);
             return;
@@ -76,13 +110,15 @@ void Node::GenerateRandomCookie()
 void Node::GenerateRandomGingerbread()
 {
     if (!LevelLoader::instance) return;
-    if (const int c = ItemColor(LevelLoader::instance->RandomCookie()); c > 0) InstantiateItem(ItemType(Value(ITEM_TYPE::GINGERBREAD_1) + c - 1));
+    if (const int c = ItemColor(LevelLoader::instance->RandomCookie()); c > 0)
+        InstantiateItem(ItemType(Value(ITEM_TYPE::GINGERBREAD_1) + c - 1));
 }
 
 void Node::GenerateRandomRockCandy()
 {
     if (!LevelLoader::instance) return;
-    if (const int c = ItemColor(LevelLoader::instance->RandomCookie()); c > 0) InstantiateItem(ItemType(Value(ITEM_TYPE::ROCK_CANDY_1) + c - 1));
+    if (const int c = ItemColor(LevelLoader::instance->RandomCookie()); c > 0)
+        InstantiateItem(ItemType(Value(ITEM_TYPE::ROCK_CANDY_1) + c - 1));
 }
 
 Item* Node::InstantiateItem(ITEM_TYPE type)

@@ -17,7 +17,7 @@ class Waffle;
 
 class Node : public pv::Component
 {
-public:
+  public:
     Node() { receivesUpdates = false; }
 
     pv::Handle<Board> board;

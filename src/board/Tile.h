@@ -13,7 +13,7 @@ class Node;
 
 class Tile : public pv::Component
 {
-public:
+  public:
     Tile() { receivesUpdates = false; }
 
     TILE_TYPE type = TILE_TYPE::NONE;
@@ -30,10 +30,11 @@ public:
     // True when check exists and is a playable cell (a light or dark tile).
     static bool TileNode(const Node* check);
 
-private:
+  private:
     // Puts the border piece of one side when the neighbour there is not playable. The piece's
     // name tells how the frame turns at both ends of the side: a bevel where the board goes on
     // diagonally, a straight run where it goes on along the side, a rounded corner otherwise.
-    void PlaceBorder(const std::string& folder, const std::string& side, pv::Vector3 offset, const Node* outside, const Node* startDiagonal,
-                     const Node* start, const Node* endDiagonal, const Node* end);
+    void PlaceBorder(const std::string& folder, const std::string& side, pv::Vector3 offset,
+                     const Node* outside, const Node* startDiagonal, const Node* start,
+                     const Node* endDiagonal, const Node* end);
 };

@@ -10,7 +10,7 @@ class Node;
 
 class Waffle : public pv::Component
 {
-public:
+  public:
     Waffle() { receivesUpdates = false; }
     WAFFLE_TYPE type = WAFFLE_TYPE::NONE;
     pv::Handle<Node> node;

@@ -16,7 +16,7 @@ struct LevelDefinition
     int column = 0; // W
     int row = 0;    // H
     int moves = 0;
-    std::vector<TILE_TYPE> tileLayerData;     // W x H, row-major from the top-left cell
+    std::vector<TILE_TYPE> tileLayerData; // W x H, row-major from the top-left cell
     std::vector<WAFFLE_TYPE> waffleLayerData;
     std::vector<ITEM_TYPE> itemLayerData;
     std::vector<CAGE_TYPE> cageLayerData;
@@ -65,4 +65,5 @@ struct LevelDefinition
 // Reads a level document into a fresh definition that starts from base (its name table and
 // the fields a load overwrites). On a fault returns false and sets fault to a short text that
 // says what is wrong ("\"moves\" is missing"); out is then half-filled and must not be used.
-bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, LevelDefinition& out, std::string& fault);
+bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, LevelDefinition& out,
+                       std::string& fault);

@@ -16,10 +16,19 @@ void LevelLoader::Awake()
     ClaimSingleInstance(this);
 }
 
-void LevelLoader::OnDestroy() { ReleaseSingleInstance(this); }
+void LevelLoader::OnDestroy()
+{
+    ReleaseSingleInstance(this);
+}
 
-std::string LevelLoader::LevelResource(int number) { return "Levels/" + std::to_string(number); }
-std::string LevelLoader::ClassicLevelResource(int k) { return "Levels/Classic/C" + std::to_string(k); }
+std::string LevelLoader::LevelResource(int number)
+{
+    return "Levels/" + std::to_string(number);
+}
+std::string LevelLoader::ClassicLevelResource(int k)
+{
+    return "Levels/Classic/C" + std::to_string(k);
+}
 
 bool LevelLoader::LoadLevel(bool debug)
 {
@@ -30,8 +39,10 @@ bool LevelLoader::LoadLevel(bool debug)
     {
         RandomSource fresh(Random::NewSeed());
         int k = fresh.Range(1, CLASSIC_LEV + 1);
-        if (PlayerPrefs::GetInt(CLASSIC_REPLAY, 0) == 1) k = PlayerPrefs::GetInt(CLASSIC_LEVS_RE, 0);
-        else PlayerPrefs::SetInt(CLASSIC_LEVS_RE, k);
+        if (PlayerPrefs::GetInt(CLASSIC_REPLAY, 0) == 1)
+            k = PlayerPrefs::GetInt(CLASSIC_LEVS_RE, 0);
+        else
+            PlayerPrefs::SetInt(CLASSIC_LEVS_RE, k);
         resource = ClassicLevelResource(k);
     }
     else
@@ -71,9 +82,11 @@ bool LevelLoader::Refuse(const std::string& source, const std::string& fault)
 
 // Each entry counts as many times as its weight; only the types of one family are admitted.
 // Drawing an index into that bag is the same as walking the running sum of the weights.
-static ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights, int low, int high, int step)
+static ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights, int low,
+                              int high, int step)
 {
-    auto admitted = [&](size_t p) {
+    auto admitted = [&](size_t p)
+    {
         const int t = Value(types[p]);
         return p < weights.size() && weights[p] > 0 && t >= low && t <= high && (t - low) % step == 0;
     };
@@ -94,7 +107,8 @@ static ITEM_TYPE WeightedDraw(const std::vector<ITEM_TYPE>& types, const std::ve
 
 ITEM_TYPE LevelLoader::RandomCookie() const
 {
-    return WeightedDraw(usingCookies, cookieWeight, Value(ITEM_TYPE::COOKIE_1), Value(ITEM_TYPE::COOKIE_6), 4);
+    return WeightedDraw(usingCookies, cookieWeight, Value(ITEM_TYPE::COOKIE_1), Value(ITEM_TYPE::COOKIE_6),
+                        4);
 }
 
 int LevelLoader::RandomColor() const
@@ -105,5 +119,6 @@ int LevelLoader::RandomColor() const
 
 ITEM_TYPE LevelLoader::RandomGingerbread() const
 {
-    return WeightedDraw(usingGingerbreads, gingerbreadWeight, Value(ITEM_TYPE::GINGERBREAD_1), Value(ITEM_TYPE::GINGERBREAD_6), 1);
+    return WeightedDraw(usingGingerbreads, gingerbreadWeight, Value(ITEM_TYPE::GINGERBREAD_1),
+                        Value(ITEM_TYPE::GINGERBREAD_6), 1);
 }

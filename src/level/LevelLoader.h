@@ -14,7 +14,7 @@
 
 class LevelLoader : public pv::Component, public LevelDefinition
 {
-public:
+  public:
     static LevelLoader* instance;
 
     // Settings keys: the play mode (1 classic), the classic level drawn last, replay it.
@@ -50,6 +50,6 @@ public:
     static std::string LevelResource(int number);
     static std::string ClassicLevelResource(int k);
 
-private:
+  private:
     bool Refuse(const std::string& source, const std::string& fault);
 };

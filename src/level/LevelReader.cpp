@@ -76,7 +76,8 @@ CAGE_TYPE LevelDefinition::DataToCageType(int key) const
 // The piece each base name of the item layer stands for.
 static const std::unordered_map<std::string, ITEM_TYPE>& ItemNames()
 {
-    static const std::unordered_map<std::string, ITEM_TYPE> table = [] {
+    static const std::unordered_map<std::string, ITEM_TYPE> table = []
+    {
         std::unordered_map<std::string, ITEM_TYPE> t;
         t["random_item"] = ITEM_TYPE::COOKIE_RAMDOM;
         t["rainbow"] = ITEM_TYPE::COOKIE_RAINBOW;
@@ -95,7 +96,8 @@ static const std::unordered_map<std::string, ITEM_TYPE>& ItemNames()
             t[word + "_rock_candy"] = ItemType(Value(ITEM_TYPE::ROCK_CANDY_1) + c - 1);
             t["chocolate_" + std::to_string(c)] = ItemType(Value(ITEM_TYPE::CHOCOLATE_1_LAYER) + c - 1);
         }
-        for (int k = 1; k <= 20; ++k) t["collectible_" + std::to_string(k)] = ItemType(Value(ITEM_TYPE::COLLECTIBLE_1) + k - 1);
+        for (int k = 1; k <= 20; ++k)
+            t["collectible_" + std::to_string(k)] = ItemType(Value(ITEM_TYPE::COLLECTIBLE_1) + k - 1);
         return t;
     }();
     return table;
@@ -118,11 +120,16 @@ TARGET_TYPE LevelDefinition::TargetType(int slot) const
 {
     switch (slot)
     {
-        case 1: return target1Type;
-        case 2: return target2Type;
-        case 3: return target3Type;
-        case 4: return target4Type;
-        default: return TARGET_TYPE::NONE;
+        case 1:
+            return target1Type;
+        case 2:
+            return target2Type;
+        case 3:
+            return target3Type;
+        case 4:
+            return target4Type;
+        default:
+            return TARGET_TYPE::NONE;
     }
 }
 
@@ -182,19 +189,23 @@ std::vector<std::string_view> SplitCommas(std::string_view s)
     while (true)
     {
         const size_t comma = s.find(',', start);
-        parts.push_back(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        parts.push_back(
+            s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
     return parts;
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key)
+{
+    return "\"" + std::string(key) + "\"";
+}
 
 // Finds where a document stops being JSON, for the message.
 class SyntaxErrorFinder : public json::json_sax_t
 {
-public:
+  public:
     size_t position = 0;
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -228,7 +239,7 @@ std::string SyntaxFault(const std::string& text)
 // One read of one document. Each step returns false with fault set at the first fault.
 class Reader
 {
-public:
+  public:
     Reader(LevelDefinition& out_, std::string& fault_) : out(out_), fault(fault_) {}
 
     bool Read(const std::string& text)
@@ -239,7 +250,7 @@ public:
         return Size() && Names() && Layers() && Properties() && Colors() && Gingerbread() && Rules();
     }
 
-private:
+  private:
     LevelDefinition& out;
     std::string& fault;
     json doc;
@@ -265,7 +276,8 @@ private:
     bool OptionalProperty(std::string_view key, int& field)
     {
         auto it = properties.find(key);
-        if (it == properties.end() || (it->is_string() && Trim(it->get_ref<const std::string&>()).empty())) return true;
+        if (it == properties.end() || (it->is_string() && Trim(it->get_ref<const std::string&>()).empty()))
+            return true;
         return Property(key, field);
     }
 
@@ -296,7 +308,9 @@ private:
         {
             if (Trim(part).empty()) continue;
             int v;
-            if (!ParseDecimal(part, v)) return Fail("property " + Quoted(key) + " holds '" + std::string(part) + "', not a whole number");
+            if (!ParseDecimal(part, v))
+                return Fail("property " + Quoted(key) + " holds '" + std::string(part) +
+                            "', not a whole number");
             list.push_back(v);
         }
         return true;
@@ -305,7 +319,9 @@ private:
     bool Size()
     {
         if (!Number(doc, "width", out.column, "") || !Number(doc, "height", out.row, "")) return false;
-        if (out.column < 1 || out.row < 1) return Fail("the board is " + std::to_string(out.column) + " x " + std::to_string(out.row) + "; it needs at least one cell");
+        if (out.column < 1 || out.row < 1)
+            return Fail("the board is " + std::to_string(out.column) + " x " + std::to_string(out.row) +
+                        "; it needs at least one cell");
         return true;
     }
 
@@ -331,7 +347,8 @@ private:
     {
         auto sets = doc.find("tilesets");
         if (sets == doc.end()) return Fail(Quoted("tilesets") + " is missing");
-        if (!sets->is_array() || sets->empty() || !(*sets)[0].is_object()) return Fail(Quoted("tilesets") + " holds no tileset");
+        if (!sets->is_array() || sets->empty() || !(*sets)[0].is_object())
+            return Fail(Quoted("tilesets") + " holds no tileset");
         const json& first = (*sets)[0];
         auto tiles = first.find("tiles");
         if (tiles == first.end()) return Fail("the first tileset has no \"tiles\"");
@@ -347,7 +364,8 @@ private:
             {
                 int id;
                 auto idIt = tile.is_object() ? tile.find("id") : tile.end();
-                if (!tile.is_object() || idIt == tile.end() || !AsInt(*idIt, id)) return Fail("a tile of the first tileset has no whole-number \"id\"");
+                if (!tile.is_object() || idIt == tile.end() || !AsInt(*idIt, id))
+                    return Fail("a tile of the first tileset has no whole-number \"id\"");
                 if (!AddName(std::to_string(id), tile)) return false;
             }
             return true;
@@ -355,18 +373,23 @@ private:
         return Fail("the first tileset's \"tiles\" is neither an object nor a list");
     }
 
-    template <class T, class Convert> bool Layer(const json& layer, const std::string& name, std::vector<T>& list, Convert convert)
+    template <class T, class Convert>
+    bool Layer(const json& layer, const std::string& name, std::vector<T>& list, Convert convert)
     {
         auto data = layer.find("data");
-        if (data == layer.end() || !data->is_array()) return Fail("layer " + Quoted(name) + " has no \"data\" list");
+        if (data == layer.end() || !data->is_array())
+            return Fail("layer " + Quoted(name) + " has no \"data\" list");
         list.reserve(list.size() + data->size());
         int cell = 0;
         for (const json& v : *data)
         {
             int g;
-            if (!AsInt(v, g)) return Fail("layer " + Quoted(name) + ": the value at cell " + std::to_string(cell) + " is not a whole number");
+            if (!AsInt(v, g))
+                return Fail("layer " + Quoted(name) + ": the value at cell " + std::to_string(cell) +
+                            " is not a whole number");
             if (g != 0 && !out.NameOf(g))
-                return Fail("layer " + Quoted(name) + ": tile id " + std::to_string(g) + " at cell " + std::to_string(cell) + " is not in the tileset");
+                return Fail("layer " + Quoted(name) + ": tile id " + std::to_string(g) + " at cell " +
+                            std::to_string(cell) + " is not in the tileset");
             list.push_back(convert(g));
             ++cell;
         }
@@ -385,10 +408,14 @@ private:
             if (nameIt == layer.end() || !nameIt->is_string()) continue;
             const std::string& name = nameIt->get_ref<const std::string&>();
             bool ok = true;
-            if (name == "tile_layer") ok = Layer(layer, name, out.tileLayerData, [&](int g) { return out.DataToTileType(g); });
-            else if (name == "waffle_layer") ok = Layer(layer, name, out.waffleLayerData, [&](int g) { return out.DataToWaffleType(g); });
-            else if (name == "item_layer") ok = Layer(layer, name, out.itemLayerData, [&](int g) { return out.DataToItemType(g); });
-            else if (name == "cage_layer") ok = Layer(layer, name, out.cageLayerData, [&](int g) { return out.DataToCageType(g); });
+            if (name == "tile_layer")
+                ok = Layer(layer, name, out.tileLayerData, [&](int g) { return out.DataToTileType(g); });
+            else if (name == "waffle_layer")
+                ok = Layer(layer, name, out.waffleLayerData, [&](int g) { return out.DataToWaffleType(g); });
+            else if (name == "item_layer")
+                ok = Layer(layer, name, out.itemLayerData, [&](int g) { return out.DataToItemType(g); });
+            else if (name == "cage_layer")
+                ok = Layer(layer, name, out.cageLayerData, [&](int g) { return out.DataToCageType(g); });
             if (!ok) return false;
         }
         const size_t cells = static_cast<size_t>(out.column) * static_cast<size_t>(out.row);
@@ -400,8 +427,9 @@ private:
         {
             if (count == 0 && cells > 0) return Fail("layer " + Quoted(name) + " is missing");
             if (count != cells)
-                return Fail("layer " + Quoted(name) + " has " + std::to_string(count) + " values; a " + std::to_string(out.column) + " x " +
-                            std::to_string(out.row) + " board needs " + std::to_string(cells));
+                return Fail("layer " + Quoted(name) + " has " + std::to_string(count) + " values; a " +
+                            std::to_string(out.column) + " x " + std::to_string(out.row) + " board needs " +
+                            std::to_string(cells));
         }
         return true;
     }
@@ -429,8 +457,9 @@ private:
 
     // Walks a list of flags and its weights: a flag of exactly 1 at position p (p < 6) adds the
     // piece of colour p + 1 with the weight at p.
-    bool Weighted(std::string_view flagsKey, const std::string& flags, std::string_view weightsKey, const std::string& weights,
-                  ITEM_TYPE (*typeOf)(int color), std::vector<ITEM_TYPE>& types, std::vector<int>* colors, std::vector<int>& weightList)
+    bool Weighted(std::string_view flagsKey, const std::string& flags, std::string_view weightsKey,
+                  const std::string& weights, ITEM_TYPE (*typeOf)(int color), std::vector<ITEM_TYPE>& types,
+                  std::vector<int>* colors, std::vector<int>& weightList)
     {
         const auto flagParts = SplitCommas(flags);
         const auto weightParts = SplitCommas(weights);
@@ -438,12 +467,15 @@ private:
         {
             int flag, weight;
             if (!ParseDecimal(flagParts[p], flag))
-                return Fail("property " + Quoted(flagsKey) + " holds '" + std::string(flagParts[p]) + "', not a whole number");
+                return Fail("property " + Quoted(flagsKey) + " holds '" + std::string(flagParts[p]) +
+                            "', not a whole number");
             if (p >= weightParts.size())
-                return Fail("property " + Quoted(weightsKey) + " has " + std::to_string(weightParts.size()) + " weights for " +
-                            std::to_string(flagParts.size()) + " flags of " + Quoted(flagsKey));
+                return Fail("property " + Quoted(weightsKey) + " has " + std::to_string(weightParts.size()) +
+                            " weights for " + std::to_string(flagParts.size()) + " flags of " +
+                            Quoted(flagsKey));
             if (!ParseDecimal(weightParts[p], weight))
-                return Fail("property " + Quoted(weightsKey) + " holds '" + std::string(weightParts[p]) + "', not a whole number");
+                return Fail("property " + Quoted(weightsKey) + " holds '" + std::string(weightParts[p]) +
+                            "', not a whole number");
             if (flag != 1 || p > 5) continue;
             const int c = static_cast<int>(p) + 1;
             types.push_back(typeOf(c));
@@ -462,7 +494,9 @@ private:
         if (!flags) return false;
         const std::string* weights = Text("cookies_weight");
         if (!weights) return false;
-        if (!Weighted("cookies", *flags, "cookies_weight", *weights, CookieOf, out.usingCookies, &out.usingColors, out.cookieWeight)) return false;
+        if (!Weighted("cookies", *flags, "cookies_weight", *weights, CookieOf, out.usingCookies,
+                      &out.usingColors, out.cookieWeight))
+            return false;
         for (int w : out.cookieWeight)
             if (w > 0) return true;
         return Fail("no colour has a positive weight, so no piece could be drawn");
@@ -479,11 +513,13 @@ private:
                 const std::string* weights = Text("gingerbread_weight");
                 if (!weights) return false;
                 if (!Trim(*weights).empty() &&
-                    !Weighted("gingerbread", *flags, "gingerbread_weight", *weights, GingerbreadOf, out.usingGingerbreads, nullptr, out.gingerbreadWeight))
+                    !Weighted("gingerbread", *flags, "gingerbread_weight", *weights, GingerbreadOf,
+                              out.usingGingerbreads, nullptr, out.gingerbreadWeight))
                     return false;
             }
         }
-        return OptionalProperty("gingerbread_max_on_board", out.maxGingerbread) && Markers("gingerbread_generate_marker", out.gingerbreadMarkers);
+        return OptionalProperty("gingerbread_max_on_board", out.maxGingerbread) &&
+               Markers("gingerbread_generate_marker", out.gingerbreadMarkers);
     }
 
     bool Target(std::string_view key, TARGET_TYPE& type, int& amount, int& color)
@@ -497,7 +533,8 @@ private:
         {
             int v;
             if (!ParseDecimal(parts[k], v))
-                return Fail("property " + Quoted(key) + " holds '" + std::string(parts[k]) + "', not a whole number");
+                return Fail("property " + Quoted(key) + " holds '" + std::string(parts[k]) +
+                            "', not a whole number");
             (k == 0 ? t : k == 1 ? a : c) = v;
         }
         type = LevelDefinition::DataToTargetType(t);
@@ -530,7 +567,8 @@ private:
 
 } // namespace
 
-bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, LevelDefinition& out, std::string& fault)
+bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, LevelDefinition& out,
+                       std::string& fault)
 {
     out = base;
     out.Clear();

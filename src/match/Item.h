@@ -14,11 +14,11 @@ class Node;
 
 class Item : public pv::Component
 {
-public:
+  public:
     pv::Handle<Board> board;
     pv::Handle<Node> node; // the cell whose item this piece is
     ITEM_TYPE type = ITEM_TYPE::NONE;
-    int color = 0;         // 1 to 6; a collectible's number 1 to 20; 0 for rainbow and blockers
+    int color = 0; // 1 to 6; a collectible's number 1 to 20; 0 for rainbow and blockers
 
     // Every type except chocolate and rock candy, and only while the cell has no cage.
     bool Movable() const;

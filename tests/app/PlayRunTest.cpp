@@ -43,7 +43,8 @@ Outcome Plumvale(const std::string& args)
 
 TEST(PlayRun, SimDumpsTheLevelAndTheBoard)
 {
-    const Outcome r = Plumvale("sim --level-file " + FixturePath("sampler.json") + " --dump level --dump board");
+    const Outcome r =
+        Plumvale("sim --level-file " + FixturePath("sampler.json") + " --dump level --dump board");
     ASSERT_EQ(r.status, 0) << r.err;
     const json doc = json::parse(r.out);
     EXPECT_EQ(doc["level"]["column"], 5);
@@ -55,7 +56,8 @@ TEST(PlayRun, SimDumpsTheLevelAndTheBoard)
     EXPECT_EQ(board["column"], 5);
     ASSERT_EQ(board["nodes"].size(), 20u);
     const json& first = board["nodes"][0];
-    for (const char* key : {"i", "j", "tile", "waffle", "item", "color", "cage", "next"}) EXPECT_TRUE(first.contains(key)) << key;
+    for (const char* key : {"i", "j", "tile", "waffle", "item", "color", "cage", "next"})
+        EXPECT_TRUE(first.contains(key)) << key;
     EXPECT_EQ(first["item"], 3);
     EXPECT_EQ(first["waffle"], 1);
 }
@@ -63,8 +65,10 @@ TEST(PlayRun, SimDumpsTheLevelAndTheBoard)
 TEST(PlayRun, TheTiledFormBuildsTheSameBoardAndRunsRepeat)
 {
     const Outcome a = Plumvale("sim --seed 5 --level-file " + FixturePath("sampler.json") + " --dump board");
-    const Outcome b = Plumvale("sim --seed 5 --level-file " + FixturePath("sampler_tiled.json") + " --dump board");
-    const Outcome again = Plumvale("sim --seed 5 --level-file " + FixturePath("sampler.json") + " --dump board");
+    const Outcome b =
+        Plumvale("sim --seed 5 --level-file " + FixturePath("sampler_tiled.json") + " --dump board");
+    const Outcome again =
+        Plumvale("sim --seed 5 --level-file " + FixturePath("sampler.json") + " --dump board");
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_EQ(a.out, again.out);
@@ -80,7 +84,9 @@ TEST(PlayRun, AMalformedOrMissingLevelStopsTheRunWithTheLoadersMessage)
     fs::remove(bad);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find("Can not load level data: " + bad.string() + ": property \"cookies_weight\" is missing"), std::string::npos)
+    EXPECT_NE(
+        r.err.find("Can not load level data: " + bad.string() + ": property \"cookies_weight\" is missing"),
+        std::string::npos)
         << r.err;
 
     const Outcome missing = Plumvale("sim --level 98765");

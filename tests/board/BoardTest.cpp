@@ -109,7 +109,8 @@ TEST(Board, CellsAreNamedAndHoldTheirObjectsInOrder)
         EXPECT_EQ(n.item->board.Get(), &board);
     }
     // Every resource the board uses has its template: nothing was reported missing.
-    for (const std::string& line : w.engine.log.Lines()) EXPECT_EQ(line.find("missing template"), std::string::npos) << line;
+    for (const std::string& line : w.engine.log.Lines())
+        EXPECT_EQ(line.find("missing template"), std::string::npos) << line;
 }
 
 TEST(Board, NeighbourLookups)
@@ -123,8 +124,9 @@ TEST(Board, NeighbourLookups)
     EXPECT_EQ(board.GetNode(3, 0), nullptr);
     const Node& centre = w.NodeAt(1, 1);
     const std::pair<Node*, std::pair<int, int>> around[] = {
-        {centre.LeftNeighbor(), {1, 0}},    {centre.RightNeighbor(), {1, 2}},   {centre.TopNeighbor(), {0, 1}},
-        {centre.BottomNeighbor(), {2, 1}},  {centre.TopLeftNeighbor(), {0, 0}}, {centre.TopRightNeighbor(), {0, 2}},
+        {centre.LeftNeighbor(), {1, 0}},       {centre.RightNeighbor(), {1, 2}},
+        {centre.TopNeighbor(), {0, 1}},        {centre.BottomNeighbor(), {2, 1}},
+        {centre.TopLeftNeighbor(), {0, 0}},    {centre.TopRightNeighbor(), {0, 2}},
         {centre.BottomLeftNeighbor(), {2, 0}}, {centre.BottomRightNeighbor(), {2, 2}},
     };
     for (auto [n, at] : around)
@@ -142,8 +144,9 @@ TEST(Board, ALoneCellIsFramedOnAllFourSides)
 {
     TestWorld w;
     Board& board = BuildShape(w, {"...", ".L.", "..."});
-    EXPECT_EQ(Borders(w.NodeAt(1, 1)), (std::set<std::string>{"top_left_corner_right_corner", "bottom_left_corner_right_corner",
-                                                                "left_top_corner_bottom_corner", "right_top_corner_bottom_corner"}));
+    EXPECT_EQ(Borders(w.NodeAt(1, 1)),
+              (std::set<std::string>{"top_left_corner_right_corner", "bottom_left_corner_right_corner",
+                                     "left_top_corner_bottom_corner", "right_top_corner_bottom_corner"}));
     EXPECT_EQ(CountBorders(board), 4);
     // Each piece sits 0.55 units out from the tile's centre, towards its side.
     const Node& n = w.NodeAt(1, 1);
@@ -164,12 +167,16 @@ TEST(Board, BordersOfAnLShape)
 {
     TestWorld w;
     Board& board = BuildShape(w, {"L..", "D..", "LDL"});
-    EXPECT_EQ(Borders(w.NodeAt(0, 0)), (std::set<std::string>{"top_left_corner_right_corner", "left_top_corner_left", "right_top_corner_right"}));
+    EXPECT_EQ(Borders(w.NodeAt(0, 0)),
+              (std::set<std::string>{"top_left_corner_right_corner", "left_top_corner_left",
+                                     "right_top_corner_right"}));
     EXPECT_EQ(Borders(w.NodeAt(1, 0)), (std::set<std::string>{"left_left_left", "right_right_bottom_bevel"}));
-    EXPECT_EQ(Borders(w.NodeAt(2, 0)), (std::set<std::string>{"bottom_left_corner_bottom", "left_left_bottom_corner"}));
+    EXPECT_EQ(Borders(w.NodeAt(2, 0)),
+              (std::set<std::string>{"bottom_left_corner_bottom", "left_left_bottom_corner"}));
     EXPECT_EQ(Borders(w.NodeAt(2, 1)), (std::set<std::string>{"top_left_bevel_top", "bottom_bottom_bottom"}));
     EXPECT_EQ(Borders(w.NodeAt(2, 2)),
-              (std::set<std::string>{"top_top_right_corner", "bottom_bottom_right_corner", "right_top_corner_bottom_corner"}));
+              (std::set<std::string>{"top_top_right_corner", "bottom_bottom_right_corner",
+                                     "right_top_corner_bottom_corner"}));
     // Holes get no border pieces.
     EXPECT_TRUE(Borders(w.NodeAt(1, 1)).empty());
     EXPECT_EQ(CountBorders(board), 12);
@@ -179,10 +186,14 @@ TEST(Board, BordersOfARing)
 {
     TestWorld w;
     Board& board = BuildShape(w, {"LDL", "D.D", "LDL"});
-    EXPECT_EQ(Borders(w.NodeAt(0, 1)), (std::set<std::string>{"top_top_top", "bottom_left_bevel_right_bevel"}));
-    EXPECT_EQ(Borders(w.NodeAt(1, 0)), (std::set<std::string>{"left_left_left", "right_top_bevel_bottom_bevel"}));
-    EXPECT_EQ(Borders(w.NodeAt(0, 0)), (std::set<std::string>{"top_left_corner_top", "left_top_corner_left"}));
-    EXPECT_EQ(Borders(w.NodeAt(2, 2)), (std::set<std::string>{"bottom_bottom_right_corner", "right_right_bottom_corner"}));
+    EXPECT_EQ(Borders(w.NodeAt(0, 1)),
+              (std::set<std::string>{"top_top_top", "bottom_left_bevel_right_bevel"}));
+    EXPECT_EQ(Borders(w.NodeAt(1, 0)),
+              (std::set<std::string>{"left_left_left", "right_top_bevel_bottom_bevel"}));
+    EXPECT_EQ(Borders(w.NodeAt(0, 0)),
+              (std::set<std::string>{"top_left_corner_top", "left_top_corner_left"}));
+    EXPECT_EQ(Borders(w.NodeAt(2, 2)),
+              (std::set<std::string>{"bottom_bottom_right_corner", "right_right_bottom_corner"}));
     EXPECT_EQ(CountBorders(board), 16); // twelve outside, four inside
 }
 
@@ -287,7 +298,8 @@ TEST(Board, FixedPiecesGetTheirTypeColourAndPicture)
         EXPECT_NE(std::find(l.usingCookies.begin(), l.usingCookies.end(), item->type), l.usingCookies.end());
     }
     const Item* gingerbread = w.NodeAt(0, 3).item.Get();
-    EXPECT_TRUE(gingerbread->type >= ITEM_TYPE::GINGERBREAD_1 && gingerbread->type <= ITEM_TYPE::GINGERBREAD_6);
+    EXPECT_TRUE(gingerbread->type >= ITEM_TYPE::GINGERBREAD_1 &&
+                gingerbread->type <= ITEM_TYPE::GINGERBREAD_6);
     const Item* rock = w.NodeAt(2, 4).item.Get();
     EXPECT_TRUE(rock->type >= ITEM_TYPE::ROCK_CANDY_1 && rock->type <= ITEM_TYPE::ROCK_CANDY_6);
     EXPECT_EQ(rock->color, Value(rock->type) - 41);
@@ -315,7 +327,8 @@ TEST(Board, PiecesCanBeTouched)
     ASSERT_TRUE(w.Load(LevelText(3, 3).Build()));
     w.Build();
     const Vector3 at = w.NodeAt(1, 1).item->gameObject->Position();
-    auto touched = [](Vector3 p) {
+    auto touched = [](Vector3 p)
+    {
         pv::TouchArea* area = pv::Physics2D::OverlapPoint(p);
         return area ? area->gameObject : nullptr;
     };
@@ -397,7 +410,14 @@ TEST(Board, DumpShowsEveryCellInOrder)
     EXPECT_EQ(dump["row"], 4);
     ASSERT_EQ(dump["nodes"].size(), 20u);
     const nlohmann::json& hole = dump["nodes"][6];
-    EXPECT_EQ(hole, (nlohmann::json{{"i", 1}, {"j", 1}, {"tile", 0}, {"waffle", 2}, {"item", 0}, {"color", 0}, {"cage", 0}, {"next", 0}}));
+    EXPECT_EQ(hole, (nlohmann::json{{"i", 1},
+                                    {"j", 1},
+                                    {"tile", 0},
+                                    {"waffle", 2},
+                                    {"item", 0},
+                                    {"color", 0},
+                                    {"cage", 0},
+                                    {"next", 0}}));
     const nlohmann::json& caged = dump["nodes"][13];
     EXPECT_EQ(caged["item"], 42);
     EXPECT_EQ(caged["color"], 1);

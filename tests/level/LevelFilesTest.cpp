@@ -22,7 +22,8 @@ namespace
 std::vector<fs::path> LevelFiles()
 {
     std::vector<fs::path> files;
-    for (const fs::path dir : {fs::path(PLUMVALE_ASSETS_DIR) / "Levels", fs::path(PLUMVALE_ASSETS_DIR) / "Levels" / "Classic"})
+    for (const fs::path& dir :
+         {fs::path(PLUMVALE_ASSETS_DIR) / "Levels", fs::path(PLUMVALE_ASSETS_DIR) / "Levels" / "Classic"})
         if (fs::is_directory(dir))
             for (auto& e : fs::directory_iterator(dir))
                 if (e.path().extension() == ".json") files.push_back(e.path());
@@ -30,7 +31,10 @@ std::vector<fs::path> LevelFiles()
     return files;
 }
 
-bool Within(int t, ITEM_TYPE first, ITEM_TYPE last) { return t >= Value(first) && t <= Value(last); }
+bool Within(int t, ITEM_TYPE first, ITEM_TYPE last)
+{
+    return t >= Value(first) && t <= Value(last);
+}
 
 // What a cell's piece may be for the piece code the file put there.
 bool PieceFits(int built, ITEM_TYPE code, const LevelLoader& level)
@@ -38,10 +42,14 @@ bool PieceFits(int built, ITEM_TYPE code, const LevelLoader& level)
     switch (code)
     {
         case ITEM_TYPE::COOKIE_RAMDOM:
-            return std::find(level.usingCookies.begin(), level.usingCookies.end(), ItemType(built)) != level.usingCookies.end();
-        case ITEM_TYPE::GINGERBREAD_RANDOM: return Within(built, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
-        case ITEM_TYPE::ROCK_CANDY_RANDOM: return Within(built, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
-        default: return built == Value(code);
+            return std::find(level.usingCookies.begin(), level.usingCookies.end(), ItemType(built)) !=
+                   level.usingCookies.end();
+        case ITEM_TYPE::GINGERBREAD_RANDOM:
+            return Within(built, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
+        case ITEM_TYPE::ROCK_CANDY_RANDOM:
+            return Within(built, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
+        default:
+            return built == Value(code);
     }
 }
 
@@ -81,9 +89,12 @@ TEST(LevelFiles, EveryLevelLoadsAndItsBoardMatchesTheFile)
             EXPECT_EQ(n["tile"], static_cast<int>(l.tileLayerData[k])) << where;
             EXPECT_EQ(n["waffle"], static_cast<int>(l.waffleLayerData[k])) << where;
             EXPECT_EQ(n["cage"], static_cast<int>(l.cageLayerData[k])) << where;
-            const bool storable = l.tileLayerData[k] == TILE_TYPE::LIGHT_TILE || l.tileLayerData[k] == TILE_TYPE::DARD_TILE;
-            if (storable) EXPECT_TRUE(PieceFits(n["item"], l.itemLayerData[k], l)) << where << ": " << n["item"];
-            else EXPECT_EQ(n["item"], 0) << where;
+            const bool storable =
+                l.tileLayerData[k] == TILE_TYPE::LIGHT_TILE || l.tileLayerData[k] == TILE_TYPE::DARD_TILE;
+            if (storable)
+                EXPECT_TRUE(PieceFits(n["item"], l.itemLayerData[k], l)) << where << ": " << n["item"];
+            else
+                EXPECT_EQ(n["item"], 0) << where;
         }
         EXPECT_EQ(board.nodes.size(), static_cast<size_t>(l.column * l.row));
     }
@@ -98,7 +109,8 @@ TEST(LevelFiles, TiledSavedCopiesBuildTheSameBoard)
     {
         if (e.path().extension() != ".json") continue;
         const std::string stem = e.path().stem().string();
-        const fs::path original = fs::path(PLUMVALE_ASSETS_DIR) / "Levels" / (stem[0] == 'C' ? "Classic/" + stem + ".json" : stem + ".json");
+        const fs::path original = fs::path(PLUMVALE_ASSETS_DIR) / "Levels" /
+                                  (stem[0] == 'C' ? "Classic/" + stem + ".json" : stem + ".json");
         if (!fs::exists(original)) continue;
         const Built a = BuildFile(original), b = BuildFile(e.path());
         EXPECT_EQ(a.board, b.board) << e.path();

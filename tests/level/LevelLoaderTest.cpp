@@ -20,7 +20,10 @@ using nlohmann::json;
 namespace
 {
 
-json LevelDump(TestWorld& w) { return plumvale::Dump(w.engine, "level"); }
+json LevelDump(TestWorld& w)
+{
+    return plumvale::Dump(w.engine, "level");
+}
 
 // The definition a level text loads to, in a world of its own.
 json LoadedDump(const std::string& text)
@@ -57,18 +60,28 @@ TEST(LevelLoader, ReadsEveryFieldOfALevelFile)
     EXPECT_EQ(l.cageLayerData[7], CAGE_TYPE::CAGE_1);
     EXPECT_EQ(l.cageLayerData[8], CAGE_TYPE::NONE);
     const std::pair<int, ITEM_TYPE> items[] = {
-        {0, ITEM_TYPE::COOKIE_1},           {1, ITEM_TYPE::COOKIE_RAMDOM},          {2, ITEM_TYPE::COOKIE_5_ROW_BREAKER},
-        {3, ITEM_TYPE::GINGERBREAD_RANDOM}, {4, ITEM_TYPE::COOKIE_RAINBOW},         {6, ITEM_TYPE::MARSHMALLOW},
-        {8, ITEM_TYPE::CHOCOLATE_3_LAYER},  {9, ITEM_TYPE::COOKIE_6_X_BREAKER},     {11, ITEM_TYPE::COOKIE_4_BOMB_BREAKER},
-        {12, ITEM_TYPE::COOKIE_3_COLUMN_BREAKER}, {13, ITEM_TYPE::ROCK_CANDY_1},    {14, ITEM_TYPE::ROCK_CANDY_RANDOM},
-        {15, ITEM_TYPE::COLLECTIBLE_4},     {17, ITEM_TYPE::GINGERBREAD_2},
+        {0, ITEM_TYPE::COOKIE_1},
+        {1, ITEM_TYPE::COOKIE_RAMDOM},
+        {2, ITEM_TYPE::COOKIE_5_ROW_BREAKER},
+        {3, ITEM_TYPE::GINGERBREAD_RANDOM},
+        {4, ITEM_TYPE::COOKIE_RAINBOW},
+        {6, ITEM_TYPE::MARSHMALLOW},
+        {8, ITEM_TYPE::CHOCOLATE_3_LAYER},
+        {9, ITEM_TYPE::COOKIE_6_X_BREAKER},
+        {11, ITEM_TYPE::COOKIE_4_BOMB_BREAKER},
+        {12, ITEM_TYPE::COOKIE_3_COLUMN_BREAKER},
+        {13, ITEM_TYPE::ROCK_CANDY_1},
+        {14, ITEM_TYPE::ROCK_CANDY_RANDOM},
+        {15, ITEM_TYPE::COLLECTIBLE_4},
+        {17, ITEM_TYPE::GINGERBREAD_2},
     };
     for (auto [cell, type] : items) EXPECT_EQ(l.itemLayerData[cell], type) << "cell " << cell;
     EXPECT_EQ(l.names.at("0"), "none_tile");
     EXPECT_EQ(l.usingColors, (std::vector<int>{1, 2, 4, 5, 6}));
     EXPECT_EQ(l.usingCookies[2], ITEM_TYPE::COOKIE_4);
     EXPECT_EQ(l.cookieWeight, (std::vector<int>{10, 5, 3, 2, 1}));
-    EXPECT_EQ(l.usingGingerbreads, (std::vector<ITEM_TYPE>{ITEM_TYPE::GINGERBREAD_2, ITEM_TYPE::GINGERBREAD_3}));
+    EXPECT_EQ(l.usingGingerbreads,
+              (std::vector<ITEM_TYPE>{ITEM_TYPE::GINGERBREAD_2, ITEM_TYPE::GINGERBREAD_3}));
     EXPECT_EQ(l.gingerbreadWeight, (std::vector<int>{4, 4}));
     EXPECT_EQ(l.maxGingerbread, 2);
     EXPECT_EQ(l.gingerbreadMarkers, (std::vector<int>{0, 2}));
@@ -111,7 +124,10 @@ TEST(LevelLoader, ColourFlagsAndWeights)
     } cases[] = {
         {"1,0,1,0,0,1", "5,9,1,0,0,2", {1, 3, 6}, {5, 1, 2}},
         {"1,2,1,1,1,1", "1,1,1,1,1,1", {1, 3, 4, 5, 6}, {1, 1, 1, 1, 1}}, // only a flag of exactly 1 counts
-        {"1,1,1,1,1,1,1", "1,2,3,4,5,6,7", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}, // past the sixth: no colour
+        {"1,1,1,1,1,1,1",
+         "1,2,3,4,5,6,7",
+         {1, 2, 3, 4, 5, 6},
+         {1, 2, 3, 4, 5, 6}},           // past the sixth: no colour
         {"1,1", "0,4", {1, 2}, {0, 4}}, // a zero weight keeps the colour in use but never draws it
         {" 1, 1 ", "3 , 4", {1, 2}, {3, 4}},
     };
@@ -214,29 +230,48 @@ TEST(LevelLoader, RefusesAMalformedLevelWholeAndKeepsThePreviousOne)
         {"no cells", [](json& d) { d["height"] = 0; }, "needs at least one cell"},
         {"no tilesets", [](json& d) { d.erase("tilesets"); }, "\"tilesets\" is missing"},
         {"empty tilesets", [](json& d) { d["tilesets"] = json::array(); }, "holds no tileset"},
-        {"tile without image", [](json& d) { d["tilesets"][0]["tiles"]["3"].erase("image"); }, "tile 3 has no \"image\" text"},
-        {"unknown tile id", [](json& d) { d["layers"][2]["data"][4] = 500; }, "tile id 500 at cell 4 is not in the tileset"},
-        {"tile id not a number", [](json& d) { d["layers"][0]["data"][1] = "x"; }, "value at cell 1 is not a whole number"},
+        {"tile without image", [](json& d) { d["tilesets"][0]["tiles"]["3"].erase("image"); },
+         "tile 3 has no \"image\" text"},
+        {"unknown tile id", [](json& d) { d["layers"][2]["data"][4] = 500; },
+         "tile id 500 at cell 4 is not in the tileset"},
+        {"tile id not a number", [](json& d) { d["layers"][0]["data"][1] = "x"; },
+         "value at cell 1 is not a whole number"},
         {"missing layer", [](json& d) { d["layers"].erase(3); }, "layer \"cage_layer\" is missing"},
-        {"short layer", [](json& d) { d["layers"][1]["data"].erase(8); }, "layer \"waffle_layer\" has 8 values; a 3 x 3 board needs 9"},
+        {"short layer", [](json& d) { d["layers"][1]["data"].erase(8); },
+         "layer \"waffle_layer\" has 8 values; a 3 x 3 board needs 9"},
         {"long layer", [](json& d) { d["layers"][0]["data"].push_back(3); }, "has 10 values"},
         {"no properties", [](json& d) { d.erase("properties"); }, "\"properties\" is missing"},
         {"no cookies", [](json& d) { d["properties"].erase("cookies"); }, "property \"cookies\" is missing"},
-        {"cookies a number", [](json& d) { d["properties"]["cookies"] = 1; }, "property \"cookies\" must be a text"},
-        {"too few weights", [](json& d) { d["properties"]["cookies_weight"] = "1,1,1"; }, "\"cookies_weight\" has 3 weights for 6 flags"},
+        {"cookies a number", [](json& d) { d["properties"]["cookies"] = 1; },
+         "property \"cookies\" must be a text"},
+        {"too few weights", [](json& d) { d["properties"]["cookies_weight"] = "1,1,1"; },
+         "\"cookies_weight\" has 3 weights for 6 flags"},
         {"bad flag", [](json& d) { d["properties"]["cookies"] = "1,1,yes,1,1,1"; }, "holds 'yes'"},
-        {"no positive weight", [](json& d) { d["properties"]["cookies_weight"] = "0,0,0,0,0,0"; }, "no colour has a positive weight"},
-        {"enabled colours all weightless", [](json& d) { d["properties"]["cookies"] = "0,1,0,0,0,0", d["properties"]["cookies_weight"] = "5,0,5,5,5,5"; }, "no colour has a positive weight"},
-        {"gingerbread without weights", [](json& d) { d["properties"]["gingerbread"] = "1,1"; }, "\"gingerbread_weight\" is missing"},
-        {"too few gingerbread weights", [](json& d) { d["properties"]["gingerbread"] = "1,1", d["properties"]["gingerbread_weight"] = "1"; }, "1 weights for 2 flags"},
-        {"moves not a number", [](json& d) { d["properties"]["moves"] = "ten"; }, "property \"moves\" is not a whole number"},
-        {"no target 4", [](json& d) { d["properties"].erase("target_4"); }, "property \"target_4\" is missing"},
+        {"no positive weight", [](json& d) { d["properties"]["cookies_weight"] = "0,0,0,0,0,0"; },
+         "no colour has a positive weight"},
+        {"enabled colours all weightless",
+         [](json& d)
+         { d["properties"]["cookies"] = "0,1,0,0,0,0", d["properties"]["cookies_weight"] = "5,0,5,5,5,5"; },
+         "no colour has a positive weight"},
+        {"gingerbread without weights", [](json& d) { d["properties"]["gingerbread"] = "1,1"; },
+         "\"gingerbread_weight\" is missing"},
+        {"too few gingerbread weights",
+         [](json& d) { d["properties"]["gingerbread"] = "1,1", d["properties"]["gingerbread_weight"] = "1"; },
+         "1 weights for 2 flags"},
+        {"moves not a number", [](json& d) { d["properties"]["moves"] = "ten"; },
+         "property \"moves\" is not a whole number"},
+        {"no target 4", [](json& d) { d["properties"].erase("target_4"); },
+         "property \"target_4\" is missing"},
         {"bad target", [](json& d) { d["properties"]["target_1"] = "2,lots"; }, "holds 'lots'"},
-        {"no star score", [](json& d) { d["properties"].erase("score_2_star"); }, "property \"score_2_star\" is missing"},
+        {"no star score", [](json& d) { d["properties"].erase("score_2_star"); },
+         "property \"score_2_star\" is missing"},
         {"no cake", [](json& d) { d["properties"].erase("cake"); }, "property \"cake\" is missing"},
-        {"target text a number", [](json& d) { d["properties"]["target_text"] = 5; }, "\"target_text\" must be a text"},
-        {"bad marker", [](json& d) { d["properties"]["collectible_collect_marker"] = "1,two"; }, "holds 'two'"},
-        {"bad optional number", [](json& d) { d["properties"]["marshmallow_more_than_target"] = "many"; }, "is not a whole number"},
+        {"target text a number", [](json& d) { d["properties"]["target_text"] = 5; },
+         "\"target_text\" must be a text"},
+        {"bad marker", [](json& d) { d["properties"]["collectible_collect_marker"] = "1,two"; },
+         "holds 'two'"},
+        {"bad optional number", [](json& d) { d["properties"]["marshmallow_more_than_target"] = "many"; },
+         "is not a whole number"},
         {"properties a text", [](json& d) { d["properties"] = "moves=3"; }, "neither an object nor a list"},
     };
     for (const Case& c : cases)
@@ -253,7 +288,8 @@ TEST(LevelLoader, RefusesAMalformedLevelWholeAndKeepsThePreviousOne)
         EXPECT_EQ(LevelDump(w), before) << c.name;
         const std::string expected = "Can not load level data: inline level: ";
         EXPECT_EQ(w.Loader().loadFailure.rfind(expected, 0), 0u) << w.Loader().loadFailure;
-        EXPECT_NE(w.Loader().loadFailure.find(c.fault), std::string::npos) << c.name << ": " << w.Loader().loadFailure;
+        EXPECT_NE(w.Loader().loadFailure.find(c.fault), std::string::npos)
+            << c.name << ": " << w.Loader().loadFailure;
         EXPECT_TRUE(w.engine.log.Contains(w.Loader().loadFailure)) << c.name;
     }
 }
@@ -282,7 +318,7 @@ TEST(LevelLoader, RefusesTextThatIsNotAJsonObject)
 // A folder of level resources standing in for assets/, for the tests of where a level comes from.
 class LevelResources : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         saved = pv::Pictures::AssetsDir();
@@ -382,12 +418,12 @@ TEST(LevelLoader, WeightedDrawsFollowTheWeights)
     EXPECT_EQ(gingerbread.size(), 2u);
     EXPECT_NEAR(gingerbread[ITEM_TYPE::GINGERBREAD_2] / double(draws), 3.0 / 4, 0.01);
     EXPECT_NEAR(gingerbread[ITEM_TYPE::GINGERBREAD_5] / double(draws), 1.0 / 4, 0.01);
-
 }
 
 TEST(LevelLoader, TheSameSeedGivesTheSameDraws)
 {
-    auto draws = [](uint64_t seed) {
+    auto draws = [](uint64_t seed)
+    {
         TestWorld w(seed);
         EXPECT_TRUE(w.Load(LevelText(3, 3).Build()));
         std::vector<ITEM_TYPE> drawn;

@@ -9,11 +9,14 @@ using nlohmann::json;
 
 const std::vector<std::string>& LevelText::TileNames()
 {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"none_tile", "pass_through_tile", "light_tile", "dark_tile", "waffle_1", "waffle_2", "waffle_3",
-                                      "cage_1",    "random_item",       "rainbow"};
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> n = {
+            "none_tile", "pass_through_tile", "light_tile", "dark_tile",   "waffle_1",
+            "waffle_2",  "waffle_3",          "cage_1",     "random_item", "rainbow"};
         for (int c = 1; c <= 6; ++c)
-            for (const char* end : {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker"}) n.push_back(std::string(ColorWord(c)) + end);
+            for (const char* end : {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker"})
+                n.push_back(std::string(ColorWord(c)) + end);
         n.push_back("marshmallow");
         n.push_back("generic_gingerbread");
         for (int c = 1; c <= 6; ++c) n.push_back(std::string(ColorWord(c)) + "_gingerbread");
@@ -52,13 +55,17 @@ LevelText::LevelText(int width_, int height_) : width(width_), height(height_)
 json LevelText::Document(bool tiledForm) const
 {
     const int cells = width * height;
-    json tileData = json::array(), waffleData = json::array(), itemData = json::array(), cageData = json::array();
+    json tileData = json::array(), waffleData = json::array(), itemData = json::array(),
+         cageData = json::array();
     for (int k = 0; k < cells; ++k)
     {
         const int i = k / width, j = k % width;
         char letter = (i + j) % 2 == 0 ? 'L' : 'D';
         if (i < static_cast<int>(tiles.size()) && j < static_cast<int>(tiles[i].size())) letter = tiles[i][j];
-        const char* tile = letter == 'L' ? "light_tile" : letter == 'D' ? "dark_tile" : letter == '_' ? "pass_through_tile" : "none_tile";
+        const char* tile = letter == 'L'   ? "light_tile"
+                           : letter == 'D' ? "dark_tile"
+                           : letter == '_' ? "pass_through_tile"
+                                           : "none_tile";
         tileData.push_back(GlobalId(tile));
         auto w = waffles.find(k);
         waffleData.push_back(w == waffles.end() ? 0 : GlobalId(w->second));
@@ -66,17 +73,25 @@ json LevelText::Document(bool tiledForm) const
         itemData.push_back(GlobalId(it == items.end() ? "random_item" : it->second));
         cageData.push_back(std::find(cages.begin(), cages.end(), k) != cages.end() ? GlobalId("cage_1") : 0);
     }
-    auto layer = [&](int id, const char* name, json data) {
-        return json{{"data", std::move(data)}, {"height", height}, {"id", id},    {"name", name}, {"opacity", 1},
-                    {"type", "tilelayer"},     {"visible", true},  {"width", width}, {"x", 0},      {"y", 0}};
+    auto layer = [&](int id, const char* name, json data)
+    {
+        return json{
+            {"data", std::move(data)}, {"height", height}, {"id", id},       {"name", name}, {"opacity", 1},
+            {"type", "tilelayer"},     {"visible", true},  {"width", width}, {"x", 0},       {"y", 0}};
     };
-    json tileset = {{"firstgid", 1}, {"name", "plumvale"}, {"tilewidth", 64}, {"tileheight", 64}, {"tilecount", TileNames().size()}};
+    json tileset = {{"firstgid", 1},
+                    {"name", "plumvale"},
+                    {"tilewidth", 64},
+                    {"tileheight", 64},
+                    {"tilecount", TileNames().size()}};
     json tileList = tiledForm ? json::array() : json::object();
     for (size_t id = 0; id < TileNames().size(); ++id)
     {
         const std::string image = "tiles/" + TileNames()[id] + ".png";
-        if (tiledForm) tileList.push_back({{"id", id}, {"image", image}, {"imagewidth", 64}, {"imageheight", 64}});
-        else tileList[std::to_string(id)] = {{"image", image}};
+        if (tiledForm)
+            tileList.push_back({{"id", id}, {"image", image}, {"imagewidth", 64}, {"imageheight", 64}});
+        else
+            tileList[std::to_string(id)] = {{"image", image}};
     }
     tileset["tiles"] = std::move(tileList);
     json props = properties;
@@ -84,7 +99,8 @@ json LevelText::Document(bool tiledForm) const
     {
         props = json::array();
         for (auto it = properties.begin(); it != properties.end(); ++it)
-            props.push_back({{"name", it.key()}, {"type", it->is_number() ? "int" : "string"}, {"value", it.value()}});
+            props.push_back(
+                {{"name", it.key()}, {"type", it->is_number() ? "int" : "string"}, {"value", it.value()}});
     }
     return {{"type", "map"},
             {"version", "1.8"},
@@ -103,5 +119,11 @@ json LevelText::Document(bool tiledForm) const
             {"properties", props}};
 }
 
-std::string LevelText::Build() const { return Document(false).dump(); }
-std::string LevelText::BuildTiledForm() const { return Document(true).dump(); }
+std::string LevelText::Build() const
+{
+    return Document(false).dump();
+}
+std::string LevelText::BuildTiledForm() const
+{
+    return Document(true).dump();
+}

@@ -19,11 +19,11 @@ struct LevelText
     LevelText(int width, int height);
 
     int width, height;
-    std::vector<std::string> tiles;          // one string per row; empty: a full checker board
-    std::map<int, std::string> items;        // cell index to base name; other cells random_item
-    std::map<int, std::string> waffles;      // cell index to waffle_1 .. waffle_3
-    std::vector<int> cages;                  // cells with cage_1
-    nlohmann::json properties;               // set, replace or erase entries before Build
+    std::vector<std::string> tiles;     // one string per row; empty: a full checker board
+    std::map<int, std::string> items;   // cell index to base name; other cells random_item
+    std::map<int, std::string> waffles; // cell index to waffle_1 .. waffle_3
+    std::vector<int> cages;             // cells with cage_1
+    nlohmann::json properties;          // set, replace or erase entries before Build
 
     // The document in the form our level files use (tiles and properties as objects).
     std::string Build() const;

@@ -32,7 +32,10 @@ LevelLoader& TestWorld::Loader() const
     return *LevelLoader::instance;
 }
 
-bool TestWorld::Load(const std::string& levelText) { return Loader().LoadLevelText(levelText, "inline level"); }
+bool TestWorld::Load(const std::string& levelText)
+{
+    return Loader().LoadLevelText(levelText, "inline level");
+}
 
 Board& TestWorld::Build()
 {

@@ -19,7 +19,7 @@ class Node;
 
 class TestWorld
 {
-public:
+  public:
     explicit TestWorld(uint64_t seed = 1);
     ~TestWorld();
 
