@@ -112,19 +112,25 @@ void Board::GenerateBoard()
     GenerateCollectibleBoxByNode();
 }
 
+// Puts a cell's layer object (tile, waffle or cage) from its template and points it at the cell.
+template <class Layer, class Type>
+static Layer* PlaceLayer(Board& board, Node& n, const std::string& resource, const char* name, Type type)
+{
+    GameObject* o = Templates::Instantiate(resource, n.gameObject, board.NodeLocalPosition(n.i, n.j));
+    o->name = name;
+    Layer* layer = o->GetComponent<Layer>();
+    if (!layer) layer = o->AddComponent<Layer>();
+    layer->type = type;
+    layer->node = &n;
+    return layer;
+}
+
 void Board::GenerateTileLayer()
 {
     for (const Handle<Node>& n : nodes)
     {
         const TILE_TYPE type = At(Level().tileLayerData, n->OrderOnBoard());
-        GameObject* o =
-            Templates::Instantiate(TilePrefab(type), n->gameObject, NodeLocalPosition(n->i, n->j));
-        o->name = "Tile";
-        Tile* tile = o->GetComponent<Tile>();
-        if (!tile) tile = o->AddComponent<Tile>();
-        tile->type = type;
-        tile->node = n.Get();
-        n->tile = tile;
+        n->tile = PlaceLayer<Tile>(*this, *n, TilePrefab(type), "Tile", type);
     }
 }
 
@@ -139,15 +145,8 @@ void Board::GenerateWaffleLayer()
     for (const Handle<Node>& n : nodes)
     {
         const WAFFLE_TYPE type = At(Level().waffleLayerData, n->OrderOnBoard());
-        const std::string resource = WafflePrefab(type);
-        if (resource.empty()) continue;
-        GameObject* o = Templates::Instantiate(resource, n->gameObject, NodeLocalPosition(n->i, n->j));
-        o->name = "Waffle";
-        Waffle* waffle = o->GetComponent<Waffle>();
-        if (!waffle) waffle = o->AddComponent<Waffle>();
-        waffle->type = type;
-        waffle->node = n.Get();
-        n->waffle = waffle;
+        if (type != WAFFLE_TYPE::NONE)
+            n->waffle = PlaceLayer<Waffle>(*this, *n, WafflePrefab(type), "Waffle", type);
     }
 }
 
@@ -167,15 +166,8 @@ void Board::GenerateCageLayer()
     for (const Handle<Node>& n : nodes)
     {
         const CAGE_TYPE type = At(Level().cageLayerData, n->OrderOnBoard());
-        if (type != CAGE_TYPE::CAGE_1) continue;
-        GameObject* o =
-            Templates::Instantiate(Configure::Cage1(), n->gameObject, NodeLocalPosition(n->i, n->j));
-        o->name = "Cage";
-        Cage* cage = o->GetComponent<Cage>();
-        if (!cage) cage = o->AddComponent<Cage>();
-        cage->type = type;
-        cage->node = n.Get();
-        n->cage = cage;
+        if (type == CAGE_TYPE::CAGE_1)
+            n->cage = PlaceLayer<Cage>(*this, *n, Configure::Cage1(), "Cage", type);
     }
 }
 
