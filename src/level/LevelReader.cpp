@@ -351,7 +351,14 @@ class Reader
             return Fail(Quoted("tilesets") + " holds no tileset");
         const json& first = (*sets)[0];
         auto tiles = first.find("tiles");
-        if (tiles == first.end()) return Fail("the first tileset has no \"tiles\"");
+        if (tiles == first.end())
+        {
+            // Tiled keeps a tileset in a file of its own when asked to; the game reads only embedded ones.
+            if (auto source = first.find("source"); source != first.end() && source->is_string())
+                return Fail("the first tileset is kept in " + source->get<std::string>() +
+                            "; embed it in the map");
+            return Fail("the first tileset has no \"tiles\"");
+        }
         if (tiles->is_object())
         {
             for (auto it = tiles->begin(); it != tiles->end(); ++it)

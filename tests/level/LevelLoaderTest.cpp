@@ -230,6 +230,11 @@ TEST(LevelLoader, RefusesAMalformedLevelWholeAndKeepsThePreviousOne)
         {"no cells", [](json& d) { d["height"] = 0; }, "needs at least one cell"},
         {"no tilesets", [](json& d) { d.erase("tilesets"); }, "\"tilesets\" is missing"},
         {"empty tilesets", [](json& d) { d["tilesets"] = json::array(); }, "holds no tileset"},
+        {"external tileset",
+         [](json& d) {
+             d["tilesets"][0] = {{"firstgid", 1}, {"source", "plumvale.tsj"}};
+         },
+         "the first tileset is kept in plumvale.tsj; embed it in the map"},
         {"tile without image", [](json& d) { d["tilesets"][0]["tiles"]["3"].erase("image"); },
          "tile 3 has no \"image\" text"},
         {"unknown tile id", [](json& d) { d["layers"][2]["data"][4] = 500; },
