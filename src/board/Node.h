@@ -1,8 +1,8 @@
 // Node.h: one cell of the board: its row i and column j, its tile, and the optional waffle,
 // piece and cage; the eight neighbour lookups; the piece creation that resolves the random
 // placeholders of a level; the three cell predicates. The cell's layers are objects under the
-// cell's object, referred to by weak handles. Operations of later subsystems are declared here
-// too and defined with them. Look next: Board.h, Tile.h, match/Item.h.
+// cell's object, referred to by weak handles. Later subsystems declare their cell operations here
+// and define them with their own code. Look next: Board.h, Tile.h, match/Item.h.
 #pragma once
 
 #include "platform/Component.h"
