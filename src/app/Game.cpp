@@ -5,6 +5,8 @@
 #include "app/Placeholders.h"
 #include "meta/GameData.h"
 #include "meta/InitialPrefs.h"
+#include "app/PlayRun.h"
+#include "level/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "presentation/AudioManager.h"
@@ -43,9 +45,15 @@ void RegisterGame()
     });
     AddLongLivedMaker(MakeAudioManager);
     Transition::RegisterTemplates();
+    AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
     RegisterPlaceholderScenes();
+    RegisterPlayRun();
 }
 
-bool SceneSettled(pv::Engine& engine) { return engine.time.frameCount > 0; }
+bool SceneSettled(pv::Engine& engine)
+{
+    if (engine.activeScene == kPlayScene) return PlaySceneSettled();
+    return engine.time.frameCount > 0;
+}
 
 } // namespace plumvale

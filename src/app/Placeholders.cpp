@@ -1,4 +1,4 @@
-// Placeholders.cpp: the map and the play scene as simple screens, and the start screen.
+// Placeholders.cpp: the map as a simple screen until its subsystem fills it.
 #include "app/Placeholders.h"
 
 #include "app/Game.h"
@@ -86,7 +86,6 @@ void RegisterPlaceholderScenes()
         SplashScene::Build(kMapScene);
     });
     SceneManager::Register(kMapScene, [] { Screen("Backgrounds/map", "Level map", "Back to quit", "", true); });
-    SceneManager::Register(kPlayScene, [] { Screen("Backgrounds/play", "Play", "", "", false); });
 }
 
 } // namespace plumvale

@@ -1,6 +1,5 @@
-// Placeholders.h: the scenes before their subsystems fill them: the map and the play scene show
-// their names on their backgrounds, the back key on the map quits. The start screen is the real
-// one (presentation/SplashScene.h).
+// Placeholders.h: the map before its subsystem fills it: it shows its name on its background and
+// the back key quits. The start screen is presentation/SplashScene.h, the play scene board/PlayScene.h.
 #pragma once
 
 namespace plumvale

@@ -1,0 +1,184 @@
+// PlayRun.cpp: the play scene's registration, the command line's level choice and the dumps.
+#include "app/PlayRun.h"
+#include "presentation/BackgroundMusic.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/Dumps.h"
+#include "app/Game.h"
+#include "board/Board.h"
+#include "board/Cage.h"
+#include "board/Node.h"
+#include "board/PlayScene.h"
+#include "board/Prefabs.h"
+#include "board/Tile.h"
+#include "board/Waffle.h"
+#include "level/LevelLoader.h"
+#include "match/Item.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scenes.h"
+
+using namespace pv;
+using nlohmann::json;
+
+namespace plumvale
+{
+
+namespace
+{
+
+bool gCommandLineLevelTaken = false;
+
+// A level file's number is its name when that is a number (a saved copy of level 12 is
+// "12.json"), so the level's own rules apply to it; any other file plays as the try-out level.
+int LevelNumberOfFile(const std::string& path)
+{
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
+        return 999;
+    const int n = std::stoi(stem);
+    return n > 0 ? n : 999;
+}
+
+// Loads the level the command line chose, the first time the play scene is entered.
+bool TakeCommandLineLevel()
+{
+    if (gCommandLineLevelTaken) return true;
+    gCommandLineLevelTaken = true;
+    const Options& o = CurrentOptions();
+    LevelLoader* loader = LevelLoader::instance;
+    if (!loader || (!o.level && !o.levelFile)) return true;
+    if (o.levelFile)
+    {
+        loader->level = LevelNumberOfFile(*o.levelFile);
+        return loader->LoadLevelFile(*o.levelFile);
+    }
+    PlayerPrefs::SetInt(LevelLoader::MODES, 0);
+    loader->level = *o.level;
+    return loader->LoadLevel(false);
+}
+
+// Headless runs stop with the loader's message; the window stays up on the map.
+void LevelUnavailable()
+{
+    const Options& o = CurrentOptions();
+    const std::string message =
+        LevelLoader::instance ? LevelLoader::instance->loadFailure : "the level loader is missing";
+    if (o.mode == Options::Mode::Sim || o.mode == Options::Mode::Shot)
+        SetStartupFailure(message);
+    else
+        SceneManager::LoadScene(kMapScene);
+}
+
+void BuildPlay()
+{
+    MakeLongLivedObjects();
+    if (!TakeCommandLineLevel())
+    {
+        LevelUnavailable();
+        return;
+    }
+    BackgroundMusic::Make(); // every scene has its music object, which the music switch finds
+    BuildPlayScene();
+    if (LevelLoader::instance && !LevelLoader::instance->loadFailure.empty()) LevelUnavailable();
+}
+
+Board* FindBoard()
+{
+    GameObject* o = GameObject::Find("Board");
+    return o ? o->GetComponent<Board>() : nullptr;
+}
+
+template <class T> json Numbers(const std::vector<T>& list)
+{
+    json a = json::array();
+    for (const T& v : list) a.push_back(static_cast<int>(v));
+    return a;
+}
+
+void DumpLevel(Engine&, json& j)
+{
+    const LevelLoader* l = LevelLoader::instance;
+    if (!l) return;
+    j["level"] = l->level;
+    j["column"] = l->column;
+    j["row"] = l->row;
+    j["moves"] = l->moves;
+    j["tileLayerData"] = Numbers(l->tileLayerData);
+    j["waffleLayerData"] = Numbers(l->waffleLayerData);
+    j["itemLayerData"] = Numbers(l->itemLayerData);
+    j["cageLayerData"] = Numbers(l->cageLayerData);
+    j["names"] = l->names;
+    j["usingCookies"] = Numbers(l->usingCookies);
+    j["usingColors"] = l->usingColors;
+    j["cookieWeight"] = l->cookieWeight;
+    j["usingGingerbreads"] = Numbers(l->usingGingerbreads);
+    j["gingerbreadWeight"] = l->gingerbreadWeight;
+    j["gingerbreadMarkers"] = l->gingerbreadMarkers;
+    j["maxGingerbread"] = l->maxGingerbread;
+    const TARGET_TYPE types[] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
+    const int amounts[] = {l->target1Amount, l->target2Amount, l->target3Amount, l->target4Amount};
+    const int colors[] = {l->target1Color, l->target2Color, l->target3Color, l->target4Color};
+    for (int k = 0; k < 4; ++k)
+    {
+        const std::string slot = "target" + std::to_string(k + 1);
+        j[slot + "Type"] = static_cast<int>(types[k]);
+        j[slot + "Amount"] = amounts[k];
+        j[slot + "Color"] = colors[k];
+    }
+    j["score1Star"] = l->score1Star;
+    j["score2Star"] = l->score2Star;
+    j["score3Star"] = l->score3Star;
+    j["targetText"] = l->targetText;
+    j["collectibleCollectColumnMarkers"] = l->collectibleCollectColumnMarkers;
+    j["collectibleCollectNodeMarkers"] = l->collectibleCollectNodeMarkers;
+    j["collectibleGenerateMarkers"] = l->collectibleGenerateMarkers;
+    j["collectibleMaxOnBoard"] = l->collectibleMaxOnBoard;
+    j["marshmallowMoreThanTarget"] = l->marshmallowMoreThanTarget;
+    j["cake"] = l->cake;
+}
+
+void DumpBoard(Engine&, json& j)
+{
+    const Board* board = FindBoard();
+    const LevelLoader* l = LevelLoader::instance;
+    j["column"] = l ? l->column : 0;
+    j["row"] = l ? l->row : 0;
+    json nodes = json::array();
+    if (board)
+        for (const Handle<Node>& n : board->nodes)
+        {
+            if (!n) continue;
+            const Item* item = n->item.Get();
+            nodes.push_back({{"i", n->i},
+                             {"j", n->j},
+                             {"tile", n->tile ? static_cast<int>(n->tile->type) : 0},
+                             {"waffle", n->waffle ? static_cast<int>(n->waffle->type) : 0},
+                             {"item", item ? static_cast<int>(item->type) : 0},
+                             {"color", item ? item->color : 0},
+                             {"cage", n->cage ? static_cast<int>(n->cage->type) : 0},
+                             {"next", 0}});
+        }
+    j["nodes"] = std::move(nodes);
+}
+
+} // namespace
+
+void RegisterPlayRun()
+{
+    RegisterBoardPrefabs();
+    SceneManager::Register(kPlayScene, BuildPlay);
+    AddDumpFiller("level", DumpLevel);
+    AddDumpFiller("board", DumpBoard);
+}
+
+bool PlaySceneSettled()
+{
+    const Board* board = FindBoard();
+    return board && !board->nodes.empty();
+}
+
+} // namespace plumvale

@@ -1,0 +1,60 @@
+// Node.h: one cell of the board: its row i and column j, its tile, and the optional waffle,
+// piece and cage; the eight neighbour lookups; the piece creation that resolves the random
+// placeholders of a level; the three cell predicates. The cell's layers are objects under the
+// cell's object, referred to by weak handles. Later subsystems declare their cell operations here
+// and define them with their own code. Look next: Board.h, Tile.h, match/Item.h.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "vocabulary/Enums.h"
+
+class Board;
+class Cage;
+class Item;
+class Tile;
+class Waffle;
+
+class Node : public pv::Component
+{
+  public:
+    Node() { receivesUpdates = false; }
+
+    pv::Handle<Board> board;
+    pv::Handle<Tile> tile;
+    pv::Handle<Waffle> waffle;
+    pv::Handle<Item> item;
+    pv::Handle<Cage> cage;
+    pv::Handle<pv::GameObject> ovenActive;
+    int i = 0; // row, 0 at the top
+    int j = 0; // column, 0 at the left
+
+    // Neighbours; none outside the board.
+    Node* LeftNeighbor() const;
+    Node* RightNeighbor() const;
+    Node* TopNeighbor() const;
+    Node* BottomNeighbor() const;
+    Node* TopLeftNeighbor() const;
+    Node* TopRightNeighbor() const;
+    Node* BottomLeftNeighbor() const;
+    Node* BottomRightNeighbor() const;
+    int OrderOnBoard() const;
+
+    // Creates a piece of the type in this cell, drawing the colour of the random placeholders;
+    // afterwards the new piece is the cell's item. NONE and unknown values create nothing.
+    void GenerateItem(ITEM_TYPE type);
+    void GenerateRandomCookie();
+    void GenerateRandomGingerbread();
+    void GenerateRandomRockCandy();
+    // Creates the piece of a concrete type under this cell and makes it the cell's item;
+    // nothing (and null) for NONE and the placeholders.
+    Item* InstantiateItem(ITEM_TYPE type);
+
+    // The tile is a light or dark tile.
+    bool CanStoreItem() const;
+    // The cell has a tile that is not a hole (pass-through cells included).
+    bool CanGoThrough() const;
+    // The cell can store a piece and every cell above it can be gone through and holds no piece
+    // that cannot move.
+    bool CanGenerateNewItem() const;
+};

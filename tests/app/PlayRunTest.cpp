@@ -1,0 +1,95 @@
+// The play scene from the command line: the level and board dumps, the Tiled-saved form giving
+// the same board, repeatable runs, and a level that cannot be loaded stopping the run with the
+// loader's message.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "platform/Storage.h"
+#include "support/Paths.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace
+{
+
+struct Outcome
+{
+    int status = -1;
+    std::string out, err;
+};
+
+Outcome Plumvale(const std::string& args)
+{
+    const fs::path dir = fs::temp_directory_path() / ("plumvale-run-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string out = (dir / "out").string(), err = (dir / "err").string();
+    const std::string command = std::string(PLUMVALE_EXE) + " " + args + " >" + out + " 2>" + err;
+    Outcome r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = pv::ReadWholeFile(out).value_or("");
+    r.err = pv::ReadWholeFile(err).value_or("");
+    fs::remove_all(dir);
+    return r;
+}
+
+} // namespace
+
+TEST(PlayRun, SimDumpsTheLevelAndTheBoard)
+{
+    const Outcome r =
+        Plumvale("sim --level-file " + FixturePath("sampler.json") + " --dump level --dump board");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    EXPECT_EQ(doc["level"]["column"], 5);
+    EXPECT_EQ(doc["level"]["row"], 4);
+    EXPECT_EQ(doc["level"]["target1Type"], 5);
+    EXPECT_EQ(doc["level"]["usingColors"], json({1, 2, 4, 5, 6}));
+    EXPECT_EQ(doc["level"]["itemLayerData"][2], 21);
+    const json& board = doc["board"];
+    EXPECT_EQ(board["column"], 5);
+    ASSERT_EQ(board["nodes"].size(), 20u);
+    const json& first = board["nodes"][0];
+    for (const char* key : {"i", "j", "tile", "waffle", "item", "color", "cage", "next"})
+        EXPECT_TRUE(first.contains(key)) << key;
+    EXPECT_EQ(first["item"], 3);
+    EXPECT_EQ(first["waffle"], 1);
+}
+
+TEST(PlayRun, TheTiledFormBuildsTheSameBoardAndRunsRepeat)
+{
+    const Outcome a = Plumvale("sim --seed 5 --level-file " + FixturePath("sampler.json") + " --dump board");
+    const Outcome b =
+        Plumvale("sim --seed 5 --level-file " + FixturePath("sampler_tiled.json") + " --dump board");
+    const Outcome again =
+        Plumvale("sim --seed 5 --level-file " + FixturePath("sampler.json") + " --dump board");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.out, again.out);
+}
+
+TEST(PlayRun, AMalformedOrMissingLevelStopsTheRunWithTheLoadersMessage)
+{
+    const fs::path bad = fs::temp_directory_path() / ("plumvale-bad-" + std::to_string(::getpid()) + ".json");
+    std::string text = pv::ReadWholeFile(FixturePath("sampler.json")).value_or("");
+    text.replace(text.find("\"cookies_weight\""), 16, "\"cookie_weights\"");
+    std::ofstream(bad) << text;
+    const Outcome r = Plumvale("sim --level-file " + bad.string() + " --dump board");
+    fs::remove(bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(
+        r.err.find("Can not load level data: " + bad.string() + ": property \"cookies_weight\" is missing"),
+        std::string::npos)
+        << r.err;
+
+    const Outcome missing = Plumvale("sim --level 98765");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Can not load level data: Levels/98765"), std::string::npos) << missing.err;
+}

@@ -1,0 +1,61 @@
+// TestWorld.cpp: the headless test game.
+#include "support/TestWorld.h"
+
+#include <stdexcept>
+
+#include "app/Game.h"
+#include "board/Board.h"
+#include "board/Node.h"
+#include "level/LevelLoader.h"
+#include "platform/GameObject.h"
+
+static pv::EngineOptions Options(uint64_t seed)
+{
+    pv::EngineOptions o;
+    o.seed = seed;
+    return o;
+}
+
+TestWorld::TestWorld(uint64_t seed) : engine(Options(seed))
+{
+    // The game's single instances are process-wide: one world at a time.
+    if (LevelLoader::instance) throw std::logic_error("another TestWorld is still alive");
+    plumvale::RegisterGame();
+    plumvale::MakeLongLivedObjects();
+}
+
+TestWorld::~TestWorld() = default;
+
+LevelLoader& TestWorld::Loader() const
+{
+    if (!LevelLoader::instance) throw std::logic_error("no level loader");
+    return *LevelLoader::instance;
+}
+
+bool TestWorld::Load(const std::string& levelText)
+{
+    return Loader().LoadLevelText(levelText, "inline level");
+}
+
+Board& TestWorld::Build()
+{
+    if (Loader().level == 0) Loader().level = 999;
+    engine.LoadSceneNow(plumvale::kPlayScene);
+    engine.Step();
+    return GetBoard();
+}
+
+Board& TestWorld::GetBoard() const
+{
+    pv::GameObject* o = pv::GameObject::Find("Board");
+    Board* b = o ? o->GetComponent<Board>() : nullptr;
+    if (!b) throw std::logic_error("no board in the scene");
+    return *b;
+}
+
+Node& TestWorld::NodeAt(int i, int j) const
+{
+    Node* n = GetBoard().GetNode(i, j);
+    if (!n) throw std::logic_error("no cell (" + std::to_string(i) + ", " + std::to_string(j) + ")");
+    return *n;
+}

@@ -1,0 +1,36 @@
+// TestWorld.h: a headless game for tests: an engine on virtual time with the game's long-lived
+// objects, a level loaded from inline text, and the play scene's board built from it. The game's
+// single instances are process-wide, so only one world may be alive at a time.
+//
+//   TestWorld w;
+//   ASSERT_TRUE(w.Load(LevelText(9, 9).Build()));
+//   Board& board = w.Build();
+//   EXPECT_TRUE(w.NodeAt(0, 0).CanStoreItem());
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Engine.h"
+
+class Board;
+class LevelLoader;
+class Node;
+
+class TestWorld
+{
+  public:
+    explicit TestWorld(uint64_t seed = 1);
+    ~TestWorld();
+
+    pv::Engine engine;
+    LevelLoader& Loader() const;
+    // Loads a level document; false (and the loader's message in the log) when it is refused.
+    bool Load(const std::string& levelText);
+    // Enters the play scene and steps one frame, so the board has built its grid. The level
+    // number is set to 999 when none was chosen, so the board keeps the loaded level.
+    Board& Build();
+    Board& GetBoard() const;
+    Node& NodeAt(int i, int j) const;
+    void Step(int frames = 1) { engine.Steps(frames); }
+};
