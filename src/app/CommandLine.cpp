@@ -11,6 +11,7 @@
 
 #include "app/Dumps.h"
 #include "app/Game.h"
+#include "app/HeadlessMoves.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
 #include "platform/SdlAudio.h"
@@ -200,26 +201,42 @@ static std::string FirstScene(const Options& o)
     return kStartScene;
 }
 
-// Runs a headless engine until the run's end; returns false when the game failed to start.
-static bool RunHeadless(pv::Engine& engine, const Options& o, std::string& failure)
+// Runs a headless engine until the run's end; returns false when the game failed to start
+// (status 1) or a move names a cell outside the board (status 2).
+static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessMoves& moves, std::string& failure,
+                        int& status)
 {
     engine.LoadSceneNow(FirstScene(o));
+    status = 1;
     if (!StartupFailure().empty())
     {
         failure = StartupFailure();
         return false;
     }
+    failure = moves.CheckCells();
+    if (!failure.empty())
+    {
+        status = 2;
+        return false;
+    }
+    auto frame = [&]
+    {
+        moves.BeforeFrame(engine);
+        engine.Step();
+        moves.AfterFrame(engine);
+    };
     if (o.frames)
     {
-        engine.Steps(*o.frames);
+        for (int k = 0; k < *o.frames; ++k) frame();
         return true;
     }
-    // Without a frame count: until the scene settles, bounded so a stuck game still ends.
+    // Without a frame count: until the scene settles after the last move, bounded so a stuck game
+    // still ends.
     const int limit = 60 * 60 * 30 * std::max(1, o.fps / 60);
     for (int k = 0; k < limit && !engine.quitRequested; ++k)
     {
-        engine.Step();
-        if (SceneSettled(engine)) break;
+        frame();
+        if (moves.Finished() && SceneSettled(engine)) break;
     }
     return true;
 }
@@ -227,15 +244,18 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, std::string& failu
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
+    HeadlessMoves moves(o.moves);
     std::string failure;
-    if (!RunHeadless(engine, o, failure))
+    int status = 0;
+    if (!RunHeadless(engine, o, moves, failure, status))
     {
         err << "plumvale: " << failure << "\n";
-        return 1;
+        return status;
     }
     nlohmann::json doc = nlohmann::json::object();
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
+    if (!o.moves.empty()) doc["moves"] = moves.Report();
     out << doc.dump(1) << "\n";
     return 0;
 }
@@ -249,14 +269,20 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
         err << "plumvale: cannot create an offscreen picture: " << SDL_GetError() << "\n";
         return 1;
     }
+    // The last frame is the one drawn; with moves and no frame count, the one after they end.
     Options run = o;
-    const int frames = o.frames.value_or(1);
-    run.frames = frames > 0 ? frames - 1 : 0;
+    if (o.frames || o.moves.empty())
+    {
+        const int frames = o.frames.value_or(1);
+        run.frames = frames > 0 ? frames - 1 : 0;
+    }
+    HeadlessMoves moves(o.moves);
     std::string failure;
-    if (!RunHeadless(engine, run, failure))
+    int status = 0;
+    if (!RunHeadless(engine, run, moves, failure, status))
     {
         err << "plumvale: " << failure << "\n";
-        return 1;
+        return status;
     }
     engine.renderer = renderer.get();
     engine.Step(); // the frame that is drawn

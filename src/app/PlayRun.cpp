@@ -160,9 +160,26 @@ void DumpBoard(Engine&, json& j)
                              {"item", item ? static_cast<int>(item->type) : 0},
                              {"color", item ? item->color : 0},
                              {"cage", n->cage ? static_cast<int>(n->cage->type) : 0},
-                             {"next", 0}});
+                             {"next", item ? static_cast<int>(item->next) : 0}});
         }
     j["nodes"] = std::move(nodes);
+}
+
+// The board's turn state and counters.
+void DumpState(Engine&, json& j)
+{
+    const Board* board = FindBoard();
+    if (!board) return;
+    j["state"] = static_cast<int>(board->state);
+    j["moveLeft"] = board->moveLeft;
+    j["score"] = board->score;
+    j["star"] = board->star;
+    j["dropTime"] = board->dropTime;
+    j["lockSwap"] = board->lockSwap;
+    j["destroyingItems"] = board->destroyingItems;
+    j["droppingItems"] = board->droppingItems;
+    j["flyingItems"] = board->flyingItems;
+    j["matching"] = board->matching;
 }
 
 } // namespace
@@ -173,12 +190,18 @@ void RegisterPlayRun()
     SceneManager::Register(kPlayScene, BuildPlay);
     AddDumpFiller("level", DumpLevel);
     AddDumpFiller("board", DumpBoard);
+    AddDumpFiller("state", DumpState);
+}
+
+Board* PlayBoard()
+{
+    return FindBoard();
 }
 
 bool PlaySceneSettled()
 {
     const Board* board = FindBoard();
-    return board && !board->nodes.empty();
+    return board && !board->nodes.empty() && board->IsStill();
 }
 
 } // namespace plumvale

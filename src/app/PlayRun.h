@@ -4,11 +4,16 @@
 // a headless play run is settled.
 #pragma once
 
+class Board;
+
 namespace plumvale
 {
 
 void RegisterPlayRun();
-// The board has built its grid.
+// The play scene's board, or null.
+Board* PlayBoard();
+// The board has built its grid and is still: nothing moves, clears, falls or flies, and it waits
+// for the player or has opened its final popup.
 bool PlaySceneSettled();
 
 } // namespace plumvale

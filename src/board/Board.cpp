@@ -35,7 +35,11 @@ void Board::Awake()
 
 void Board::Start()
 {
+    state = GAME_STATE::PREPARING_LEVEL;
+    moveLeft = Level().moves;
     GenerateBoard();
+    GenerateNoMatches();
+    state = GAME_STATE::WAITING_USER_SWAP;
 }
 
 // ---- geometry and lookups -------------------------------------------------------------------

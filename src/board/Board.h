@@ -7,9 +7,11 @@
 
 #include <vector>
 
+#include "match/BoardHooks.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "vocabulary/Enums.h"
 
 class Item;
 class Node;
@@ -19,8 +21,12 @@ class Board : public pv::Component
   public:
     // Loads the level when the play scene was opened without a chosen one.
     void Awake() override;
-    // Builds the grid.
+    // Builds the grid, removes the lines the random pieces formed by chance and waits for the
+    // player.
     void Start() override;
+    // The input gate: presses and releases on pieces while the board waits for the player, then
+    // the drag step of the pieces being dragged (match/Swap.cpp).
+    void Update() override;
 
     std::vector<pv::Handle<Node>> nodes; // W x H cells in index order
     std::vector<pv::Handle<Item>> hintItems;
@@ -48,7 +54,48 @@ class Board : public pv::Component
     // The piece of every cell in index order, an empty handle where a cell has none.
     std::vector<pv::Handle<Item>> GetListItems() const;
 
+    // ---- the turn's state, shared with the turn flow ----
+    GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    int moveLeft = 0;
+    int score = 0;
+    int star = 0;
+    int destroyingItems = 0; // pieces whose clearing animation runs
+    int droppingItems = 0;   // pieces whose fall runs
+    int flyingItems = 0;     // collected pieces flying to the target panel
+    int matching = 0;        // cascade routines running
+    bool showingInspiringPopup = false;
+
+    // ---- the match engine (match/) ----
+    bool lockSwap = false; // while set no swap can start
+    int dropTime = 1;      // cascade multiplier: 1 for the swap's own pass, +1 each further pass
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    pv::Handle<Item> touchedItem, swappedItem;
+    // Gingerbread moves once per player move; the press of a new drag clears these.
+    bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
+    BoardHooks hooks = BoardHooks::Installed();
+
+    // Matching (match/Matching.cpp). A line is a list of pieces in discovery order.
+    using Line = std::vector<Item*>;
+    std::vector<Line> GetMatches(FIND_DIRECTION direction, int matches) const;
+    void SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists);
+    void SetColRowBreakerCombine(const Line& combine);
+    void SetRainbowCombine(const Line& combine);
+    // The decision a cascade pass takes for each line of lists before clearing it: the L and T
+    // rule (rows scanned anew) for a line of three among several, the breaker of a four, the
+    // rainbow of a five or more.
+    void MarkLine(const std::vector<Line>& lists, const Line& line);
+    void GenerateNoMatches();
+
+    // The cascade (match/Cascade.cpp): starts a cascade routine.
+    void FindMatches();
+    pv::Routine DestroyMatches();
+
+    // Nothing moves, clears, falls or flies, no cascade runs, and the board waits for the player
+    // (or has opened its final popup).
+    bool IsStill() const;
+
   private:
     bool firstNodePositionKnown = false;
+    std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
     void PlaceCollectibleBox(Node* node);
 };

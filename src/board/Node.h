@@ -5,6 +5,10 @@
 // and define them with their own code. Look next: Board.h, Tile.h, match/Item.h.
 #pragma once
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "vocabulary/Enums.h"
@@ -57,4 +61,14 @@ class Node : public pv::Component
     // The cell can store a piece and every cell above it can be gone through and holds no piece
     // that cannot move.
     bool CanGenerateNewItem() const;
+
+    // Matching (match/Matching.cpp). The pieces counted so far, by cell order, in the order
+    // they were found.
+    using CountedNodes = std::vector<std::pair<int, Item*>>;
+    // Adds the flood of pieces of the colour from this cell (left then right for ROW, up then
+    // down for COLUMN, this cell only for NONE).
+    CountedNodes& FindMoreMatches(int color, CountedNodes& countedNodes, FIND_DIRECTION direction);
+    // The horizontal line through this cell when it has at least matches pieces, otherwise the
+    // vertical one, otherwise empty; nothing when the cell holds no piece that can match.
+    std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches);
 };

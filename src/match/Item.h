@@ -1,25 +1,116 @@
 // Item.h: one piece on the board (a plain piece, a special piece, a blocker, a gingerbread piece
 // or a collectible). The component sits on the piece's scene object, made from the template of
 // its type; its cell refers to it by a weak handle. This header declares the piece's fields and
-// operations; they are defined with the subsystem that owns them (board/Node.cpp creates pieces,
-// match/Item.cpp holds the predicates). Look next: board/Node.h.
+// operations; each is defined with the subsystem that owns it: Item.cpp (predicates, conversions,
+// recolouring), Swap.cpp (the player's swap), Matching.cpp (in-place special pieces), Cascade.cpp
+// (the combinations). Look next: board/Board.h.
 #pragma once
+
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "vocabulary/Enums.h"
 
 class Board;
 class Node;
+namespace pv
+{
+class SpriteRenderer;
+}
 
 class Item : public pv::Component
 {
   public:
+    // The board runs the drag step of the pieces being dragged; pieces need no Update of their own.
+    Item() { receivesUpdates = false; }
+
     pv::Handle<Board> board;
     pv::Handle<Node> node; // the cell whose item this piece is
     ITEM_TYPE type = ITEM_TYPE::NONE;
     int color = 0; // 1 to 6; a collectible's number 1 to 20; 0 for rainbow and blockers
 
+    ITEM_TYPE next = ITEM_TYPE::NONE; // the special piece that takes this cell when the clearing ends
+    BREAKER_EFFECT effect = BREAKER_EFFECT::NORMAL;
+    bool drag = false;
+    bool nextSound = true;
+    bool destroying = false;
+    pv::Vector3 mousePostion;  // pointer position when the drag started
+    pv::Vector3 deltaPosition; // mousePostion minus the current pointer position
+    pv::Vector3 swapDirection; // zero until a direction is decided
+    pv::Handle<Node> neighborNode;
+    pv::Handle<Item> swapItem;
+
+    // ---- predicates and same-colour conversions (Item.cpp) ----
+    bool IsCookie() const;
+    bool IsGingerbread() const;
+    bool IsMarshmallow() const;
+    bool IsChocolate() const;
+    bool IsRockCandy() const;
+    bool IsCollectible() const;
+    static bool IsColumnBreaker(ITEM_TYPE t);
+    static bool IsRowBreaker(ITEM_TYPE t);
+    static bool IsBombBreaker(ITEM_TYPE t);
+    static bool IsXBreaker(ITEM_TYPE t);
+    static bool IsBreaker(ITEM_TYPE t);
+    bool Destroyable() const;
+    bool Matchable() const;
     // Every type except chocolate and rock candy, and only while the cell has no cage.
     bool Movable() const;
+    // The same colour in another family; NONE for types outside the four colour families and X.
+    static ITEM_TYPE GetCookie(ITEM_TYPE t);
+    static ITEM_TYPE GetColumnBreaker(ITEM_TYPE t);
+    static ITEM_TYPE GetRowBreaker(ITEM_TYPE t);
+    static ITEM_TYPE GetBombBreaker(ITEM_TYPE t);
+    static ITEM_TYPE GetXBreaker(ITEM_TYPE t);
+    // A row breaker when |v.x| > |v.y|, otherwise a column breaker.
+    static ITEM_TYPE GetColRowBreaker(ITEM_TYPE t, pv::Vector3 v);
+    // The type the level file put into this piece's cell.
+    ITEM_TYPE OriginCookieType() const;
+
+    // ---- the swap (Swap.cpp) ----
+    static pv::Vector3 GetMousePosition();
+    // The per-frame drag step of a piece whose drag is set.
+    void DragStep();
+    void SwapDirection(pv::Vector3 delta);
+    bool CheckHelpSwapable(SWAP_DIRECTION direction) const;
+    void Swap(bool forced);
+    void OnStartSwap();
+    void OnCompleteSwap(bool forced);
+    void SwapItem();
+    void SwapBack();
+    void OnStartSwapBack();
+    void OnCompleteSwapBack();
+    void SwapItemBack();
+    void Reset();
+
+    // ---- recolouring and random specials (Item.cpp) ----
+    void GenerateColor(int except);
+    void ChangeSpriteAndType(int itemColor);
+    void SetRandomNextType();
+
+    // ---- special pieces in place (Matching.cpp) ----
+    void ChangeToRainbow();
+    void ChangeToBombBreaker();
+    void ChangeToXBreaker();
+    void ChangeToColRowBreaker();
+
+    // The combinations of two special pieces swapped together (dragged piece, partner); each
+    // acts only on its own pair of kinds.
+    void RainbowDestroy(Item* thisItem, Item* otherItem);
+    void TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem);
+    void TwoBombBreakerDestroy(Item* thisItem, Item* otherItem);
+    void TwoXBreakerDestory(Item* thisItem, Item* otherItem);
+    void ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem);
+    void ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+    void BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+
+    // The piece's picture.
+    pv::SpriteRenderer* Sprite() const;
+    void SetPicture(ITEM_TYPE pictureType);
 };
+
+// The swap end's test: a rainbow with a plain piece, a breaker or a rainbow (the rainbow dragged),
+// a plain piece or breaker dragged onto a rainbow, or two breakers of any kinds.
+bool IsSpecialCombination(const Item& dragged, const Item& partner);

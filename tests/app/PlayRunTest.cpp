@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Storage.h"
+#include "support/Command.h"
 #include "support/Paths.h"
 
 namespace fs = std::filesystem;
@@ -18,25 +19,11 @@ using nlohmann::json;
 namespace
 {
 
-struct Outcome
-{
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = CommandOutcome;
 
 Outcome Plumvale(const std::string& args)
 {
-    const fs::path dir = fs::temp_directory_path() / ("plumvale-run-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string out = (dir / "out").string(), err = (dir / "err").string();
-    const std::string command = std::string(PLUMVALE_EXE) + " " + args + " >" + out + " 2>" + err;
-    Outcome r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = pv::ReadWholeFile(out).value_or("");
-    r.err = pv::ReadWholeFile(err).value_or("");
-    fs::remove_all(dir);
-    return r;
+    return RunPlumvale(args);
 }
 
 } // namespace

@@ -70,7 +70,8 @@ json LevelText::Document(bool tiledForm) const
         auto w = waffles.find(k);
         waffleData.push_back(w == waffles.end() ? 0 : GlobalId(w->second));
         auto it = items.find(k);
-        itemData.push_back(GlobalId(it == items.end() ? "random_item" : it->second));
+        if (it != items.end() && it->second.empty()) itemData.push_back(0); // a cell without a piece
+        else itemData.push_back(GlobalId(it == items.end() ? "random_item" : it->second));
         cageData.push_back(std::find(cages.begin(), cages.end(), k) != cages.end() ? GlobalId("cage_1") : 0);
     }
     auto layer = [&](int id, const char* name, json data)

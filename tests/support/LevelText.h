@@ -20,7 +20,7 @@ struct LevelText
 
     int width, height;
     std::vector<std::string> tiles;     // one string per row; empty: a full checker board
-    std::map<int, std::string> items;   // cell index to base name; other cells random_item
+    std::map<int, std::string> items;   // cell index to base name ("" for none); others random_item
     std::map<int, std::string> waffles; // cell index to waffle_1 .. waffle_3
     std::vector<int> cages;             // cells with cage_1
     nlohmann::json properties;          // set, replace or erase entries before Build

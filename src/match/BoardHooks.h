@@ -1,0 +1,44 @@
+// BoardHooks.h: the calls the match engine makes into the subsystems built on top of it (the turn
+// flow and top bar, hints, boosters, the tutorial). Each
+// is named after the operation the game names and filled by the subsystem that owns it: its
+// registration sets the member of BoardHooks::Installed(), and every board copies that set when
+// it is made (tests change a board's own copy). Until a subsystem fills its hooks they do the least
+// that keeps a move honest (see BoardHooks.cpp). Sounds are not hooks: the match engine calls the
+// AudioManager directly. Look next: Swap.cpp for where the swap calls them.
+#pragma once
+
+#include <functional>
+
+class Board;
+class Item;
+class Node;
+
+struct BoardHooks
+{
+    BoardHooks(); // the stand-ins
+
+    // The set every new board starts from.
+    static BoardHooks& Installed();
+
+    // Turn flow: the moves shown in the top bar.
+    std::function<void(Board&, bool effect)> DecreaseMoves;
+    // The board has opened its final popup (a run of the command line may stop there).
+    std::function<bool(const Board&)> FinalPopupOpened;
+
+    // Hints.
+    std::function<void(Board&)> HideHint;
+    std::function<void(Board&)> ShowHint;
+    std::function<void(Board&)> CheckHint;
+
+    // Boosters: an armed booster takes the pressed piece.
+    std::function<void(Board&, Item&)> DestroyBoosterItems;
+
+    // The tutorial object Help: its step, whether it runs (help), whether it is active, and its
+    // Show, Hide and HideOnSwapBack.
+    std::function<int()> HelpStep;
+    std::function<bool()> HelpRunning;
+    std::function<bool()> HelpActive;
+    std::function<void()> HelpShow;
+    std::function<void()> HelpHide;
+    std::function<void()> HelpHideOnSwapBack;
+};

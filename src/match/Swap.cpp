@@ -1,0 +1,327 @@
+// Swap.cpp: the player's swap. The board's input gate turns a press on a movable piece into a
+// drag; the drag step picks a direction once the pointer has moved more than 0.1 units; the two
+// pieces trade places by an animation of swapTime seconds; at its end the swap is moved back, or
+// a move is spent and either a combination of two special pieces fires or the cascade starts.
+// Look next: Matching.cpp for the lines, Destroy.cpp for the combinations, Cascade.cpp.
+#include <algorithm>
+#include <cmath>
+
+#include "board/Board.h"
+#include "board/Node.h"
+#include "level/LevelLoader.h"
+#include "match/Item.h"
+#include "match/Tuning.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
+#include "presentation/AudioManager.h"
+
+using namespace pv;
+
+namespace
+{
+
+Item* ItemUnderPointer()
+{
+    TouchArea* area = Physics2D::OverlapPoint(Input::PointerWorld());
+    return area ? area->gameObject->GetComponent<Item>() : nullptr;
+}
+
+void SetDrawOrder(Item& piece, int order)
+{
+    if (SpriteRenderer* s = piece.Sprite()) s->sortingOrder = order;
+}
+
+} // namespace
+
+// ---- the input gate -------------------------------------------------------------------------
+
+void Board::Update()
+{
+    if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft >= 1)
+    {
+        // While the tutorial's overlay holds the touch, the board ignores it.
+        bool swallowed = false;
+        if (Configure::instance && Configure::instance->touchIsSwallowed)
+            if (GameObject* help = GameObject::Find("Help")) swallowed = help->ActiveInHierarchy();
+        if (!swallowed && booster != BOOSTER_TYPE::NONE)
+        {
+            if (Input::GetMouseButtonDown())
+                if (Item* piece = ItemUnderPointer()) hooks.DestroyBoosterItems(*this, *piece);
+        }
+        else if (!swallowed && Input::GetMouseButtonDown())
+        {
+            if (Item* piece = ItemUnderPointer(); piece && piece->Movable())
+            {
+                piece->drag = true;
+                piece->mousePostion = Item::GetMousePosition();
+                piece->deltaPosition = Vector3::zero();
+                movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+                if (std::find(draggedItems.begin(), draggedItems.end(), piece) == draggedItems.end())
+                    draggedItems.push_back(piece);
+            }
+        }
+        else if (!swallowed && Input::GetMouseButtonUp())
+        {
+            // The piece under the release, which need not be the one that was dragged.
+            if (Item* piece = ItemUnderPointer())
+            {
+                piece->drag = false;
+                piece->swapDirection = Vector3::zero();
+            }
+        }
+    }
+    if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && destroyingItems == 0 && droppingItems == 0 &&
+        flyingItems == 0 && matching == 0)
+        state = GAME_STATE::WAITING_USER_SWAP;
+
+    std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
+    for (size_t k = 0; k < draggedItems.size(); ++k)
+        if (Item* piece = draggedItems[k].Get(); piece && piece->drag) piece->DragStep();
+}
+
+// ---- drag and direction ---------------------------------------------------------------------
+
+Vector3 Item::GetMousePosition()
+{
+    return Input::PointerWorld();
+}
+
+void Item::DragStep()
+{
+    deltaPosition = mousePostion - GetMousePosition();
+    if (swapDirection == Vector3::zero()) SwapDirection(deltaPosition);
+}
+
+void Item::SwapDirection(Vector3 delta)
+{
+    deltaPosition = delta;
+    if (delta.Magnitude() <= 0.1f) return;
+    const float ax = std::fabs(delta.x), ay = std::fabs(delta.y);
+    if (ax > ay)
+        swapDirection = {delta.x > 0 ? 1.0f : -1.0f, 0, 0};
+    else if (ax < ay)
+        swapDirection = {0, delta.y > 0 ? 1.0f : -1.0f, 0};
+
+    // The delta points from the pointer back to the press point: a positive x means the pointer
+    // went left.
+    SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
+    Node* candidate = nullptr;
+    if (const Node* cell = node.Get())
+    {
+        if (swapDirection.x > 0)
+            direction = SWAP_DIRECTION::LEFT, candidate = cell->LeftNeighbor();
+        else if (swapDirection.x < 0)
+            direction = SWAP_DIRECTION::RIGHT, candidate = cell->RightNeighbor();
+        else if (swapDirection.y > 0)
+            direction = SWAP_DIRECTION::BOTTOM, candidate = cell->BottomNeighbor();
+        else if (swapDirection.y < 0)
+            direction = SWAP_DIRECTION::TOP, candidate = cell->TopNeighbor();
+    }
+    if (candidate && candidate->item && candidate->item->Movable()) neighborNode = candidate;
+
+    Node* neighbor = neighborNode.Get();
+    if (neighbor && neighbor->item && CheckHelpSwapable(direction))
+    {
+        swapItem = neighbor->item;
+        if (Board* b = board.Get())
+        {
+            b->touchedItem = this;
+            b->swappedItem = swapItem;
+        }
+        Swap(false);
+    }
+    else
+        Reset();
+}
+
+bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const
+{
+    struct Guided
+    {
+        int level, step, order1;
+        SWAP_DIRECTION direction1;
+        int order2;
+        SWAP_DIRECTION direction2;
+    };
+    using enum SWAP_DIRECTION;
+    static const Guided guided[] = {
+        {1, 2, 5, BOTTOM, 14, TOP},  {2, 1, 10, BOTTOM, 17, TOP}, {2, 2, 19, BOTTOM, 26, TOP},
+        {3, 1, 14, BOTTOM, 22, TOP}, {3, 2, 38, BOTTOM, 46, TOP}, {3, 3, 18, BOTTOM, 26, TOP},
+        {3, 4, 26, BOTTOM, 34, TOP}, {4, 1, 36, RIGHT, 37, LEFT}, {4, 2, 52, RIGHT, 53, LEFT},
+        {5, 1, 42, RIGHT, 43, LEFT}, {6, 1, 45, RIGHT, 46, LEFT},
+    };
+    const Node* cell = node.Get();
+    const Board* b = board.Get();
+    if (!cell || !b || !LevelLoader::instance) return true;
+    const int level = LevelLoader::instance->level, step = b->hooks.HelpStep();
+    const int order = cell->OrderOnBoard();
+    for (const Guided& g : guided)
+        if (g.level == level && g.step == step)
+            return (order == g.order1 && direction == g.direction1) ||
+                   (order == g.order2 && direction == g.direction2);
+    return true;
+}
+
+// ---- the swap -------------------------------------------------------------------------------
+
+void Item::Swap(bool forced)
+{
+    Item* partner = swapItem.Get();
+    if (swapDirection == Vector3::zero() || !neighborNode || !partner) return;
+    const Vector3 mine = gameObject->Position(), theirs = partner->gameObject->Position();
+    const float time = tuning::SwapTime();
+    Tweens::MoveTo(gameObject, theirs, time)
+        .OnStart([this] { OnStartSwap(); })
+        .OnComplete([this, forced] { OnCompleteSwap(forced); });
+    Tweens::MoveTo(partner->gameObject, mine, time);
+}
+
+void Item::OnStartSwap()
+{
+    SetDrawOrder(*this, 1);
+    if (AudioManager::instance) AudioManager::instance->SwapAudio();
+    Board* b = board.Get();
+    if (!b) return;
+    b->lockSwap = true;
+    b->hooks.HideHint(*b);
+    b->dropTime = 1;
+    b->hooks.HelpHide();
+}
+
+bool IsSpecialCombination(const Item& dragged, const Item& partner)
+{
+    const bool draggedRainbow = dragged.type == ITEM_TYPE::COOKIE_RAINBOW;
+    const bool partnerRainbow = partner.type == ITEM_TYPE::COOKIE_RAINBOW;
+    if (draggedRainbow && (partner.IsCookie() || Item::IsBreaker(partner.type) || partnerRainbow))
+        return true;
+    if (partnerRainbow && (dragged.IsCookie() || Item::IsBreaker(dragged.type))) return true;
+    return Item::IsBreaker(dragged.type) && Item::IsBreaker(partner.type);
+}
+
+void Item::OnCompleteSwap(bool forced)
+{
+    SetDrawOrder(*this, 0);
+    SwapItem();
+    Item* partner = swapItem.Get();
+    Board* b = board.Get();
+    if (!partner || !b)
+    {
+        Reset();
+        return;
+    }
+    auto lineLength = [](Node* cell)
+    {
+        auto line = cell ? cell->FindMatches(FIND_DIRECTION::NONE, 3) : std::nullopt;
+        return line ? static_cast<int>(line->size()) : 0;
+    };
+    const int a = lineLength(node.Get()), bLine = lineLength(partner->node.Get());
+    const bool special = IsSpecialCombination(*this, *partner);
+
+    if (a == 0 && bLine == 0 && !special && !forced && tuning::CheckSwap())
+    {
+        SwapBack();
+        return;
+    }
+    if (!forced)
+    {
+        b->moveLeft -= 1;
+        b->hooks.DecreaseMoves(*b, false);
+    }
+    if (special)
+    {
+        // Each acts only on its own pair of kinds, so exactly one of them acts; they start the
+        // cascade themselves.
+        RainbowDestroy(this, partner);
+        TwoColRowBreakerDestroy(this, partner);
+        TwoBombBreakerDestroy(this, partner);
+        TwoXBreakerDestory(this, partner);
+        ColRowBreakerAndBombBreakerDestroy(this, partner);
+        ColRowBreakerAndXBreakerDestroy(this, partner);
+        BombBreakerAndXBreakerDestroy(this, partner);
+    }
+    else
+    {
+        // A horizontal swap gives a row breaker and a vertical one a column breaker, whatever the
+        // direction of the line.
+        const Vector3 v = gameObject->Position() - partner->gameObject->Position();
+        if (a == 4)
+            next = GetColRowBreaker(type, v);
+        else if (bLine == 4)
+            partner->next = GetColRowBreaker(partner->type, v);
+        else if (a >= 5)
+            next = ITEM_TYPE::COOKIE_RAINBOW;
+        else if (bLine >= 5)
+            partner->next = ITEM_TYPE::COOKIE_RAINBOW;
+        b->FindMatches();
+    }
+    Reset();
+}
+
+// The two pieces trade cells and scene parents; their pictures stay where they are.
+static void TradeCells(Item& a, Item& b)
+{
+    Node* aCell = a.node.Get();
+    Node* bCell = b.node.Get();
+    if (!aCell || !bCell) return;
+    aCell->item = &b;
+    bCell->item = &a;
+    a.node = bCell;
+    b.node = aCell;
+    a.gameObject->SetParent(bCell->gameObject, true);
+    b.gameObject->SetParent(aCell->gameObject, true);
+}
+
+// While the animation ran each piece still belonged to its old cell.
+void Item::SwapItem()
+{
+    Item* partner = swapItem.Get();
+    if (partner && neighborNode && partner->node == neighborNode) TradeCells(*this, *partner);
+}
+
+void Item::SwapItemBack()
+{
+    if (Item* partner = swapItem.Get()) TradeCells(*this, *partner);
+}
+
+// ---- the swap back --------------------------------------------------------------------------
+
+void Item::SwapBack()
+{
+    Item* partner = swapItem.Get();
+    if (!partner) return;
+    const Vector3 mine = gameObject->Position(), theirs = partner->gameObject->Position();
+    const float time = tuning::SwapTime();
+    Tweens::MoveTo(gameObject, theirs, time)
+        .OnStart([this] { OnStartSwapBack(); })
+        .OnComplete([this] { OnCompleteSwapBack(); });
+    Tweens::MoveTo(partner->gameObject, mine, time);
+}
+
+void Item::OnStartSwapBack()
+{
+    SetDrawOrder(*this, 1);
+    if (AudioManager::instance) AudioManager::instance->SwapBackAudio();
+    if (const Board* b = board.Get(); b && b->hooks.HelpActive()) b->hooks.HelpHideOnSwapBack();
+}
+
+void Item::OnCompleteSwapBack()
+{
+    SetDrawOrder(*this, 0);
+    SwapItemBack();
+    Board* b = board.Get();
+    if (const Node* cell = node.Get(); cell && b)
+        gameObject->localPosition = b->NodeLocalPosition(cell->i, cell->j);
+    Reset();
+    if (!b) return;
+    b->lockSwap = false;
+    b->hooks.ShowHint(*b);
+}
+
+void Item::Reset()
+{
+    drag = false;
+    swapDirection = Vector3::zero();
+    neighborNode.Reset();
+    swapItem.Reset();
+}

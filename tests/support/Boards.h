@@ -1,0 +1,42 @@
+// Boards.h: small fixed boards for the match engine's tests, written as rows of tokens, and the
+// player's drag through the pointer.
+//
+//   Board& b = BuildGrid(w, {"b b r",
+//                            "g r g",
+//                            "r y o"});
+//   Drag(w, 1, 1, SWAP_DIRECTION::TOP);
+//
+// Tokens: b g o p r y plain pieces (blue green orange purple red yellow); a colour followed by
+// | (column breaker), - (row breaker), * (bomb breaker) or x (X breaker); @ rainbow; m
+// marshmallow; c1..c6 chocolate; k+colour rock candy (kr); G+colour gingerbread (Gb); $1..$20
+// collectibles; ? a random piece; 0 a playable cell without a piece; . a hole; _ a pass-through
+// cell. A trailing # puts a cage on the cell (b#).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/LevelText.h"
+#include "vocabulary/Enums.h"
+
+class Board;
+class Item;
+class TestWorld;
+
+// The level of the rows; colours are the level's colour flags ("1,1,1,1,1,1").
+LevelText GridText(const std::vector<std::string>& rows, const std::string& colours = "1,1,1,1,1,1");
+// Loads the rows and builds the board (failing the test when the level is refused).
+Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows,
+                 const std::string& colours = "1,1,1,1,1,1");
+// The board as tokens, the same shape (cages and empty cells as written; "." for holes).
+std::vector<std::string> GridOf(const Board& board);
+// The token of a type ("b|", "@", "c2", ...).
+std::string TokenOf(ITEM_TYPE type);
+
+Item* PieceAt(const Board& board, int i, int j);
+
+// Presses on the piece of cell (i, j), drags half a cell towards the neighbour over four frames
+// and releases, one frame each.
+void Drag(TestWorld& w, int i, int j, SWAP_DIRECTION direction);
+// Steps until the board is still (or the frames run out); returns the frames stepped.
+int RunUntilStill(TestWorld& w, int maxFrames = 3600);
