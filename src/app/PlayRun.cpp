@@ -16,6 +16,7 @@
 #include "board/Tile.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
+#include "match/Effects.h"
 #include "match/Item.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -187,6 +188,7 @@ void DumpState(Engine&, json& j)
 void RegisterPlayRun()
 {
     RegisterBoardPrefabs();
+    RegisterMatchEffects();
     SceneManager::Register(kPlayScene, BuildPlay);
     AddDumpFiller("level", DumpLevel);
     AddDumpFiller("board", DumpBoard);

@@ -5,6 +5,7 @@
 // Look next: Node.h, level/LevelLoader.h, PlayScene.h.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "match/BoardHooks.h"
@@ -70,6 +71,8 @@ class Board : public pv::Component
     int dropTime = 1;      // cascade multiplier: 1 for the swap's own pass, +1 each further pass
     BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
     pv::Handle<Item> touchedItem, swappedItem;
+    std::vector<pv::Handle<Item>> changingList;  // converted pieces cleared one by one
+    std::vector<pv::Handle<Item>> sameColorList; // pieces of one colour cleared one by one
     // Gingerbread moves once per player move; the press of a new drag clears these.
     bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
     BoardHooks hooks = BoardHooks::Installed();
@@ -86,13 +89,35 @@ class Board : public pv::Component
     void MarkLine(const std::vector<Line>& lists, const Line& line);
     void GenerateNoMatches();
 
-    // The cascade (match/Cascade.cpp): starts a cascade routine.
+    // Clearing (match/Destroy.cpp) and the cascade (match/Cascade.cpp).
+    std::vector<Item*> ItemAround(const Node* node) const;
+    std::vector<Item*> XCrossItems(const Node* node) const;
+    std::vector<Item*> ColumnItems(int column) const;
+    std::vector<Item*> RowItems(int row) const;
+    void DestroyNeighborItems(Item* item);
+    void DestroySameColorList();
+    pv::Routine StartDestroySameColorList();
+    void DestroyChangingList();
+    pv::Routine StartDestroyChangingList();
+    void DoubleRainbowDestroy();
+    pv::Routine DestroyWholeBoard();
+    // Starts a cascade routine.
     void FindMatches();
     pv::Routine DestroyMatches();
+
+    // Gravity (match/Gravity.cpp).
+    void Drop();
+    void SetDropTargets();
+    void GenerateNewItems(bool IsDrop, pv::Vector3 pos);
+    void Move();
+    void DropItems();
 
     // Nothing moves, clears, falls or flies, no cascade runs, and the board waits for the player
     // (or has opened its final popup).
     bool IsStill() const;
+    // What is wrong with the board after a cascade: counters not back to zero, a reachable cell
+    // without its one piece, a piece whose cell is not the one holding it; empty when all is well.
+    std::string CheckInvariants() const;
 
   private:
     bool firstNodePositionKnown = false;

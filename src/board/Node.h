@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/GameObject.h"
 #include "vocabulary/Enums.h"
 
@@ -71,4 +72,9 @@ class Node : public pv::Component
     // The horizontal line through this cell when it has at least matches pieces, otherwise the
     // vertical one, otherwise empty; nothing when the cell holds no piece that can match.
     std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches);
+
+    // Gravity (match/Gravity.cpp): where a diagonal slide into this empty cell comes from, and
+    // its way points from this cell back up to the cell beside the source.
+    Node* GetSourceNode();
+    std::vector<pv::Vector3> GetMovePath();
 };

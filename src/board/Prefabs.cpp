@@ -176,6 +176,7 @@ void RegisterPiece(const std::string& path)
                         [path]
                         {
                             GameObject* o = Sprite(path, DrawingLayer::Pieces, kCellPicture);
+                            o->GetComponent<SpriteRenderer>()->visibleInsideMask = true;
                             o->AddComponent<TouchArea>()->size = kCellPicture;
                             o->AddComponent<Item>();
                             return o;
@@ -205,8 +206,15 @@ void RegisterBoardPrefabs()
                             o->AddComponent<Node>();
                             return o;
                         });
-    // The mask marks where pieces may show; falling pieces are hidden above the board another way.
-    Templates::Register(Configure::Mask(), [] { return GameObject::Create("Mask"); });
+    // Pieces show only inside the masks of the cells, so new pieces falling in from above the
+    // board stay hidden until they enter it.
+    Templates::Register(Configure::Mask(),
+                        []
+                        {
+                            GameObject* o = GameObject::Create("Mask");
+                            o->AddComponent<SpriteMask>()->size = kCellPicture;
+                            return o;
+                        });
 
     for (TILE_TYPE t : {TILE_TYPE::NONE, TILE_TYPE::LIGHT_TILE, TILE_TYPE::DARD_TILE})
         RegisterLayer<Tile>(TilePrefab(t), DrawingLayer::Tiles);

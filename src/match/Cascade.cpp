@@ -1,9 +1,16 @@
-// Cascade.cpp: the start of the cascade after an accepted swap, and when the board is still.
-// Until clearing and gravity land, a cascade routine only holds the board for the pause at its
-// end and then releases the swap lock, as the full routine's last step does; a combination of
-// two special pieces only starts one. Look next: Swap.cpp.
+// Cascade.cpp: the cascade routine. Each pass clears the lines on the board (deciding first
+// which piece of each line becomes a special piece), waits for the clearings, lets the board fall
+// and refill, and goes again while lines or collectible arrivals remain, raising the score
+// multiplier each time. Several routines may run at once; `matching` counts them and only the
+// last one to finish settles the turn. Also when the board is still, and the checks that hold
+// after every cascade. Look next: Matching.cpp, Destroy.cpp, Gravity.cpp, BoardHooks.h.
+#include <cstdio>
+#include <cstdlib>
+
 #include "board/Board.h"
+#include "board/Node.h"
 #include "match/Item.h"
+#include "match/Tuning.h"
 #include "platform/Engine.h"
 
 using namespace pv;
@@ -16,10 +23,75 @@ void Board::FindMatches()
 Routine Board::DestroyMatches()
 {
     matching += 1;
+    for (;;)
+    {
+        const std::vector<Line> lists = GetMatches(FIND_DIRECTION::NONE, 3);
+        for (const Line& line : lists)
+        {
+            MarkLine(lists, line);
+            for (Item* piece : line)
+                if (piece) piece->Destroy(false);
+        }
+        while (destroyingItems > 0) co_await WaitSeconds(0.1);
+        co_await WaitEndOfFrame();
+        Drop();
+        while (droppingItems > 0) co_await WaitSeconds(0.1);
+        co_await WaitEndOfFrame();
+        if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !hooks.CollectCollectible(*this)) break;
+        dropTime += 1;
+    }
+    while (flyingItems > 0) co_await WaitSeconds(0.1);
     co_await WaitEndOfFrame();
+    if (matching >= 2)
+    {
+        matching -= 1; // another routine is still running and will end the turn
+        co_return;
+    }
+
+    // The settlement of the turn.
+    if (state == GAME_STATE::WAITING_USER_SWAP)
+    {
+        if (moveLeft >= 1)
+        {
+            if (hooks.IsLevelCompleted(*this))
+                hooks.PreWinAutoPlay(*this);
+            else
+            {
+                if (hooks.MoveGingerbread(*this))
+                {
+                    co_await WaitSeconds(tuning::SwapTime());
+                    co_await WaitSeconds(0.2);
+                    FindMatches();
+                }
+                if (hooks.GenerateGingerbread(*this))
+                {
+                    co_await WaitSeconds(0.2);
+                    FindMatches();
+                }
+                if (hooks.HelpRunning())
+                    hooks.HelpShow();
+                else
+                    hooks.CheckHint(*this);
+            }
+        }
+        else if (moveLeft == 0)
+            hooks.WinOrLose(*this);
+    }
     matching -= 1;
+    if (dropTime >= tuning::EncouragingPopup() && state == GAME_STATE::WAITING_USER_SWAP &&
+        !showingInspiringPopup)
+        hooks.ShowInspiringPopup(*this);
     co_await WaitSeconds(0.2);
     lockSwap = false;
+#ifndef NDEBUG
+    if (matching == 0)
+        if (const std::string fault = CheckInvariants(); !fault.empty())
+        {
+            Log::Write("the board is broken after a cascade: " + fault);
+            std::fprintf(stderr, "plumvale: the board is broken after a cascade: %s\n", fault.c_str());
+            std::abort();
+        }
+#endif
 }
 
 bool Board::IsStill() const
@@ -29,65 +101,31 @@ bool Board::IsStill() const
     return hooks.FinalPopupOpened(*this);
 }
 
-// ---- combinations ---------------------------------------------------------------------------
-
-namespace
+std::string Board::CheckInvariants() const
 {
-
-bool IsColRowBreaker(ITEM_TYPE t)
-{
-    return Item::IsColumnBreaker(t) || Item::IsRowBreaker(t);
-}
-
-// Each combination acts only on its own pair of kinds (in either order where the game says so).
-void Combine(Item* thisItem, Item* otherItem, bool (*first)(ITEM_TYPE), bool (*second)(ITEM_TYPE),
-             bool eitherOrder)
-{
-    if (!thisItem || !otherItem) return;
-    const bool pair = (first(thisItem->type) && second(otherItem->type)) ||
-                      (eitherOrder && second(thisItem->type) && first(otherItem->type));
-    if (pair)
-        if (Board* b = thisItem->board.Get()) b->FindMatches();
-}
-
-bool IsRainbow(ITEM_TYPE t)
-{
-    return t == ITEM_TYPE::COOKIE_RAINBOW;
-}
-
-bool IsCookieOrBreakerOrRainbow(ITEM_TYPE t)
-{
-    return IsRainbow(t) || Item::IsBreaker(t) || Item::GetCookie(t) == t;
-}
-
-} // namespace
-
-void Item::RainbowDestroy(Item* thisItem, Item* otherItem)
-{
-    if (thisItem && otherItem && (thisItem->IsCollectible() || otherItem->IsCollectible())) return;
-    Combine(thisItem, otherItem, IsRainbow, IsCookieOrBreakerOrRainbow, true);
-}
-void Item::TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem)
-{
-    Combine(thisItem, otherItem, IsColRowBreaker, IsColRowBreaker, false);
-}
-void Item::TwoBombBreakerDestroy(Item* thisItem, Item* otherItem)
-{
-    Combine(thisItem, otherItem, IsBombBreaker, IsBombBreaker, false);
-}
-void Item::TwoXBreakerDestory(Item* thisItem, Item* otherItem)
-{
-    Combine(thisItem, otherItem, IsXBreaker, IsXBreaker, false);
-}
-void Item::ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem)
-{
-    Combine(thisItem, otherItem, IsColRowBreaker, IsBombBreaker, true);
-}
-void Item::ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem)
-{
-    Combine(thisItem, otherItem, IsColRowBreaker, IsXBreaker, true);
-}
-void Item::BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem)
-{
-    Combine(thisItem, otherItem, IsBombBreaker, IsXBreaker, true);
+    std::string fault;
+    auto add = [&](const std::string& what) { fault += (fault.empty() ? "" : "; ") + what; };
+    if (destroyingItems != 0) add("destroyingItems is " + std::to_string(destroyingItems));
+    if (droppingItems != 0) add("droppingItems is " + std::to_string(droppingItems));
+    if (matching != 0) add("matching is " + std::to_string(matching));
+    for (const Handle<Node>& cell : nodes)
+    {
+        Node* n = cell.Get();
+        if (!n) continue;
+        const std::string where = "cell " + std::to_string(n->OrderOnBoard());
+        int pieces = 0;
+        for (const auto& child : n->gameObject->Children())
+            if (Item* piece = child->GetComponent<Item>(); piece && !child->IsRemoved())
+            {
+                ++pieces;
+                if (piece->node.Get() != n) add(where + " holds a piece whose node is another cell");
+                if (n->item.Get() != piece) add(where + " holds a piece that is not its item");
+            }
+        if (pieces > 1) add(where + " holds " + std::to_string(pieces) + " pieces");
+        if (Item* piece = n->item.Get(); piece && piece->gameObject->Parent() != n->gameObject)
+            add(where + "'s item is not among its objects");
+        if (!n->item && n->CanStoreItem() && (n->CanGenerateNewItem() || n->GetSourceNode()))
+            add(where + " can be reached but holds no piece");
+    }
+    return fault;
 }

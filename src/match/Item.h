@@ -2,8 +2,8 @@
 // or a collectible). The component sits on the piece's scene object, made from the template of
 // its type; its cell refers to it by a weak handle. This header declares the piece's fields and
 // operations; each is defined with the subsystem that owns it: Item.cpp (predicates, conversions,
-// recolouring), Swap.cpp (the player's swap), Matching.cpp (in-place special pieces), Cascade.cpp
-// (the combinations). Look next: board/Board.h.
+// recolouring), Swap.cpp (the player's swap), Matching.cpp (in-place special pieces), Destroy.cpp
+// (clearing, explosions, combinations), Gravity.cpp (falls). Look next: board/Board.h.
 #pragma once
 
 #include <vector>
@@ -36,11 +36,14 @@ class Item : public pv::Component
     bool drag = false;
     bool nextSound = true;
     bool destroying = false;
+    bool dropping = false;
+    bool changing = false;
     pv::Vector3 mousePostion;  // pointer position when the drag started
     pv::Vector3 deltaPosition; // mousePostion minus the current pointer position
     pv::Vector3 swapDirection; // zero until a direction is decided
     pv::Handle<Node> neighborNode;
     pv::Handle<Item> swapItem;
+    std::vector<pv::Vector3> dropPath; // way points of a diagonal fall; empty for a straight one
 
     // ---- predicates and same-colour conversions (Item.cpp) ----
     bool IsCookie() const;
@@ -96,6 +99,36 @@ class Item : public pv::Component
     void ChangeToXBreaker();
     void ChangeToColRowBreaker();
 
+    // ---- clearing (Destroy.cpp) ----
+    void Destroy(bool forced);
+    void OnStartDestroy();
+    void OnCompleteDestroy();
+    pv::Routine ResetDestroying();
+    void CookieExplosion();
+    void GingerbreadExplosion();
+    void MarshmallowExplosion();
+    void ChocolateExplosion();
+    void RockCandyExplosion();
+    void CollectibleExplosion();
+    void BombBreakerExplosion();
+    void XBreakerExplosion();
+    void RainbowExplosion();
+    void ColumnBreakerExplosion();
+    void RowBreakerExplosion();
+    void BigColumnBreakerExplosion();
+    void BigRowBreakerExplosion();
+    void CrossBreakerExplosion();
+    void BombXBreakerExplosion();
+    void CrossXBreakerExplosion();
+    void BombBreakerDestroy();
+    void XBreakerDestroy();
+    // -1 means this piece's own column (row).
+    void ColumnDestroy(int col);
+    void RowDestroy(int row);
+    void DestroyItemsSameColor(int color);
+    void ChangeItemsType(int color, ITEM_TYPE changeToType);
+    void ChangeToBig();
+    void CompleteChangeToBig();
     // The combinations of two special pieces swapped together (dragged piece, partner); each
     // acts only on its own pair of kinds.
     void RainbowDestroy(Item* thisItem, Item* otherItem);
@@ -105,6 +138,11 @@ class Item : public pv::Component
     void ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem);
     void ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
     void BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+
+    // ---- falling (Gravity.cpp) ----
+    void Drop();
+    void OnStartDrop();
+    void OnCompleteDrop();
 
     // The piece's picture.
     pv::SpriteRenderer* Sprite() const;

@@ -259,8 +259,9 @@ TEST(Swap, TheSwapMarksItsOwnSpecialPiece)
         {{"b r o p", "r o r r", "g y b o"}, 1, 1, D::TOP, 1, 1, T::COOKIE_5_COLUMN_BREAKER},
         // A line of five: a rainbow.
         {{"r r g r r", "g b r y o"}, 1, 2, D::TOP, 0, 2, T::COOKIE_RAINBOW},
-        // An L: only its horizontal arm counts (3), so the swap marks nothing.
-        {{"g b p y", "r o b b", "g b o p", "y b r o"}, 0, 1, D::BOTTOM, -1, -1, T::NONE},
+        // An L: only its horizontal arm counts (3), so the swap marks nothing; the bomb at the
+        // corner comes from the cascade's own rule for L shapes.
+        {{"g b p y", "r o b b", "g b o p", "y b r o"}, 0, 1, D::BOTTOM, 1, 1, T::COOKIE_1_BOMB_BREAKER},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,279 @@
+// Gravity.cpp: after a clearing the pieces fall straight down, new pieces fill the cells that can
+// be reached from the top, pieces slide diagonally into cells that cannot, and every piece not in
+// its cell is animated there. The bookkeeping (which cell holds which piece) is final before any
+// animation starts; the animations only follow, at dropTime seconds per cell, and
+// `droppingItems` counts them. Look next: Cascade.cpp, which waits for them.
+#include <algorithm>
+#include <cmath>
+
+#include "board/Board.h"
+#include "board/Node.h"
+#include "board/Tile.h"
+#include "level/LevelLoader.h"
+#include "match/Item.h"
+#include "match/Tuning.h"
+#include "platform/Engine.h"
+#include "presentation/AudioManager.h"
+
+using namespace pv;
+
+namespace
+{
+
+int Columns()
+{
+    return LevelLoader::instance ? LevelLoader::instance->column : 0;
+}
+int Rows()
+{
+    return LevelLoader::instance ? LevelLoader::instance->row : 0;
+}
+
+// The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
+void Relocate(Item& piece, Node& from, Node& to)
+{
+    to.item = &piece;
+    piece.gameObject->SetParent(to.gameObject, true);
+    piece.node = &to;
+    from.item.Reset();
+}
+
+bool Empty(const Node* n)
+{
+    return n && !n->item;
+}
+
+} // namespace
+
+void Board::Drop()
+{
+    SetDropTargets();
+    GenerateNewItems(true, Vector3::zero());
+    Move();
+    DropItems();
+}
+
+// ---- straight falls -------------------------------------------------------------------------
+
+void Board::SetDropTargets()
+{
+    for (int j = 0; j < Columns(); ++j)
+        for (int i = Rows() - 1; i >= 0; --i)
+        {
+            Node* cell = GetNode(i, j);
+            Item* piece = cell ? cell->item.Get() : nullptr;
+            if (!piece || !piece->Movable()) continue;
+            Node* below = cell->BottomNeighbor();
+            if (!below || !below->CanGoThrough() || below->item) continue;
+            Node* target = below;
+            for (Node* n = below->BottomNeighbor(); n; n = n->BottomNeighbor())
+            {
+                if (!n->CanGoThrough()) break;
+                if (const Item* other = n->item.Get())
+                {
+                    if (!other->Movable()) break;
+                    continue;
+                }
+                if (n->CanStoreItem()) target = n;
+            }
+            // A pass-through cell as the only candidate holds nothing: the piece stays.
+            if (Empty(target) && target->CanStoreItem()) Relocate(*piece, *cell, *target);
+        }
+}
+
+// ---- refill ---------------------------------------------------------------------------------
+
+void Board::GenerateNewItems(bool IsDrop, Vector3 pos)
+{
+    const LevelLoader* level = LevelLoader::instance;
+    bool marshmallowMade = false; // at most one per call
+    for (int j = 0; j < Columns(); ++j)
+    {
+        int lowest = -1; // the row of the first (lowest) cell filled in this column
+        int passThrough = 0;
+        for (Node* n = GetNode(0, j); n && n->tile && n->tile->type == TILE_TYPE::PASS_THROUGH;
+             n = n->BottomNeighbor())
+            ++passThrough;
+        for (int i = Rows() - 1; i >= 0; --i)
+        {
+            Node* cell = GetNode(i, j);
+            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+            std::vector<ITEM_TYPE> collectibles;
+            if (i == 0) collectibles = hooks.CheckGenerateCollectible(*this);
+            const auto& markers = level ? level->collectibleGenerateMarkers : std::vector<int>();
+            const bool collectibleSpawn =
+                !collectibles.empty() &&
+                (markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end());
+            const bool marshmallowWanted = hooks.CheckGenerateMarshmallow(*this);
+
+            ITEM_TYPE type = ITEM_TYPE::COOKIE_RAMDOM;
+            if (collectibleSpawn && Random::Range(0, 2) == 1)
+                type = collectibles[static_cast<size_t>(
+                    Random::Range(0, static_cast<int>(collectibles.size())))];
+            else if (marshmallowWanted && !marshmallowMade && Random::Range(0, 2) == 1)
+            {
+                type = ITEM_TYPE::MARSHMALLOW;
+                marshmallowMade = true;
+            }
+            cell->GenerateItem(type);
+            Item* piece = cell->item.Get();
+            if (!piece) continue;
+
+            Vector3 start;
+            if (pos == Vector3::zero())
+            {
+                // The new pieces of a column stack just above row 0 in their final order, lowered
+                // by the pass-through cells at the column's top.
+                lowest = std::max(lowest, i);
+                start = NodeLocalPosition(i, j) + Vector3{0, (lowest + 1 - passThrough) * NodeSize(), 0};
+            }
+            else
+                start = pos + Vector3{0, NodeSize(), 0};
+            piece->gameObject->localPosition = start;
+        }
+    }
+    (void)IsDrop; // both callers drop the new pieces
+}
+
+// ---- diagonal slides ------------------------------------------------------------------------
+
+Node* Node::GetSourceNode()
+{
+    auto passable = [](const Node* n) { return n && !n->item && n->CanGoThrough(); };
+    if (Node* up = TopNeighbor(); passable(up))
+        if (Node* source = up->GetSourceNode()) return source;
+    if (Node* upLeft = TopLeftNeighbor())
+    {
+        if (passable(upLeft))
+        {
+            if (Node* source = upLeft->GetSourceNode()) return source;
+        }
+        else if (upLeft->item && upLeft->item->Movable())
+            return upLeft;
+    }
+    if (Node* upRight = TopRightNeighbor())
+    {
+        if (passable(upRight))
+        {
+            if (Node* source = upRight->GetSourceNode()) return source;
+        }
+        else if (upRight->item && upRight->item->Movable())
+            return upRight;
+    }
+    return nullptr;
+}
+
+std::vector<Vector3> Node::GetMovePath()
+{
+    std::vector<Vector3> path;
+    Board* b = board.Get();
+    if (!b) return path;
+    path.push_back(b->NodeLocalPosition(i, j));
+    auto passable = [](const Node* n) { return n && !n->item && n->CanGoThrough(); };
+    auto via = [&](Node* n)
+    {
+        std::vector<Vector3> rest = n->GetMovePath();
+        path.insert(path.end(), rest.begin(), rest.end());
+        return path;
+    };
+    if (Node* up = TopNeighbor(); passable(up) && up->GetSourceNode()) return via(up);
+    if (Node* upLeft = TopLeftNeighbor())
+    {
+        if (passable(upLeft))
+        {
+            if (upLeft->GetSourceNode()) return via(upLeft);
+        }
+        else if (upLeft->item && upLeft->item->Movable())
+            return path;
+    }
+    if (Node* upRight = TopRightNeighbor())
+    {
+        if (passable(upRight))
+        {
+            if (upRight->GetSourceNode()) return via(upRight);
+        }
+        else if (upRight->item && upRight->item->Movable())
+            return path;
+    }
+    return path;
+}
+
+void Board::Move()
+{
+    for (int i = Rows() - 1; i >= 0; --i)
+        for (int j = 0; j < Columns(); ++j)
+        {
+            Node* cell = GetNode(i, j);
+            if (!cell || cell->item || !cell->CanStoreItem()) continue;
+            Node* source = cell->GetSourceNode();
+            Item* piece = source ? source->item.Get() : nullptr;
+            if (!piece) continue;
+            const Vector3 refill = ColumnFirstItemPosition(0, source->j); // before anything moves
+            std::vector<Vector3> path = cell->GetMovePath();
+            path.push_back(NodeLocalPosition(source->i, source->j));
+            Relocate(*piece, *source, *cell);
+            if (path.size() >= 2)
+            {
+                std::reverse(path.begin(), path.end()); // from the source's cell down to this one
+                piece->dropPath = std::move(path);
+            }
+            SetDropTargets();
+            GenerateNewItems(true, refill);
+        }
+}
+
+// ---- animation ------------------------------------------------------------------------------
+
+void Board::DropItems()
+{
+    for (int j = 0; j < Columns(); ++j)
+        for (int i = Rows() - 1; i >= 0; --i)
+            if (Node* cell = GetNode(i, j))
+                if (Item* piece = cell->item.Get()) piece->Drop();
+}
+
+void Item::Drop()
+{
+    Board* b = board.Get();
+    const Node* cell = node.Get();
+    if (dropping || !b || !cell) return;
+    dropping = true;
+    const Vector3 at = gameObject->localPosition;
+    const Vector3 target = b->NodeLocalPosition(cell->i, cell->j);
+    const float perCell = tuning::DropTime() / b->NodeSize();
+    if (dropPath.size() < 2)
+    {
+        if (std::fabs(at.x - target.x) <= 0.1f && std::fabs(at.y - target.y) <= 0.1f)
+        {
+            dropping = false;
+            return;
+        }
+        b->droppingItems += 1;
+        Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell)
+            .SetLocal()
+            .OnStart([this] { OnStartDrop(); })
+            .OnComplete([this] { OnCompleteDrop(); });
+        return;
+    }
+    b->droppingItems += 1;
+    // A piece still above the path's start first falls straight onto it.
+    while (at.y > dropPath.front().y + 0.1f)
+        dropPath.insert(dropPath.begin(), dropPath.front() + Vector3{0, b->NodeSize(), 0});
+    // A piece that fell further after its slide ends in its own cell.
+    if (Vector3::Distance(dropPath.back(), target) > 0.1f) dropPath.push_back(target);
+    Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell)
+        .SetLocal()
+        .OnStart([this] { OnStartDrop(); })
+        .OnComplete([this] { OnCompleteDrop(); });
+}
+
+void Item::OnStartDrop() {}
+
+void Item::OnCompleteDrop()
+{
+    if (!dropping) return;
+    if (AudioManager::instance) AudioManager::instance->DropAudio();
+    dropPath.clear();
+    if (Board* b = board.Get()) b->droppingItems -= 1;
+    dropping = false;
+}
