@@ -25,7 +25,7 @@ DESCRIPTIONS = os.path.join(HERE, "descriptions")
 
 COLOUR_LETTERS = {"b": "blue", "g": "green", "o": "orange", "p": "purple", "r": "red", "y": "yellow"}
 SUFFIXES = {"": "", "|": "_column_breaker", "-": "_row_breaker", "@": "_bomb_breaker", "x": "_x_breaker"}
-TILE_CODES = {"L": "light_tile", "D": "dark_tile", "#": "none_tile", "^": "pass_through_tile"}
+TILE_CODES = {"L": "light_tile", "D": "dark_tile", "x": "none_tile", "^": "pass_through_tile"}
 WAFFLE_CODES = {".": None, "1": "waffle_1", "2": "waffle_2", "3": "waffle_3"}
 CAGE_CODES = {".": None, "c": "cage_1"}
 FILLER = "_"
