@@ -113,6 +113,8 @@ class Board:
         self.rng = rng  # draws of new pieces; without one they are UNKNOWN
         self.bag = [c for c, weight in (weights or []) for _ in range(weight)]
         self.unmodelled = False  # something happened that this model only approximates
+        self.score = 0
+        self.score_item = 10
 
     def random_colour(self):
         return self.rng.choice(self.bag)
@@ -261,6 +263,7 @@ class Board:
         for o in cleared:
             p = self.cells[o]
             report.setdefault("cleared", []).append(o)
+            report.setdefault("cleared_types", []).append(p.type)
             if p.next != NONE:
                 report.setdefault("made", []).append((o, kind_of(p.next)))
                 self.cells[o] = Piece(p.next)
@@ -310,11 +313,16 @@ class Board:
                         orders.append(o)
             for o in orders:
                 self.cells[o].destroying = False
-            pass_report = (first if first is not None else {}) if passes == 0 else report.setdefault("later", {})
+            pass_report = (first if first is not None else {}) if passes == 0 else {}
             if passes == 0:
                 pass_report["lines"] = sorted({tuple(sorted(l)) for l in lists})
                 report["first"] = pass_report
             self.destroy(orders, pass_report)
+            # Score: every cleared piece is worth the cascade pass number times the piece value.
+            self.score += len(pass_report.get("cleared", [])) * (passes + 1) * self.score_item
+            if passes > 0:
+                for key, value in pass_report.items():
+                    report.setdefault("later", {}).setdefault(key, []).extend(value)
             self.drop()
             passes += 1
             if passes > 50:
