@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Tests of the board model the tutorial checks rely on: which special piece a swap or a
-cascade makes, and what the reading of a level file accepts. Run: python3 test_board_sim.py"""
+"""Tests of the level tools: which special piece a swap or a cascade makes in the board model
+the tutorial checks rely on, what the reading of a level file accepts, and that a level carried
+back from its file into a description generates the same level.
+Run: python3 tools/levels/test_level_tools.py"""
+import glob
 import json
 import os
 import tempfile
@@ -8,6 +11,8 @@ import unittest
 
 import board_sim
 import check_levels
+import describe_level
+import levelgen
 
 B, G, O, P, R, Y = (board_sim.cookie(c) for c in range(1, 7))
 
@@ -91,6 +96,23 @@ class Reading(unittest.TestCase):
     def tileset():
         with open(os.path.join(check_levels.HERE, "tileset.json")) as f:
             return json.load(f)
+
+
+class Descriptions(unittest.TestCase):
+    def test_every_level_survives_file_to_description_to_file(self):
+        tileset = Reading.tileset()
+        folder = tempfile.mkdtemp()
+        for path in glob.glob(os.path.join(check_levels.LEVELS, "*.json")) + \
+                glob.glob(os.path.join(check_levels.LEVELS, "Classic", "*.json")):
+            with self.subTest(os.path.basename(path)):
+                level = check_levels.read_level(path)
+                name = os.path.splitext(os.path.basename(path))[0]
+                text = os.path.join(folder, name + ".txt")
+                with open(text, "w") as f:
+                    f.write(describe_level.describe(level))
+                out = os.path.join(folder, name + ".json")
+                levelgen.write_map(out, levelgen.build_map(levelgen.Description(text), tileset), level["width"])
+                self.assertEqual(check_levels.same_level(level, check_levels.read_level(out)), [])
 
 
 if __name__ == "__main__":
