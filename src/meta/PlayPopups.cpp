@@ -26,18 +26,6 @@ namespace
 
 std::string gMapScene = "map";
 
-GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
-                    Vector2 size)
-{
-    GameObject* o = GameObject::Create(name, parent);
-    o->localPosition = at;
-    auto* image = o->AddComponent<Image>();
-    image->picture = picture;
-    image->size = size;
-    image->raycastTarget = false;
-    return o;
-}
-
 Handle<SceneTransition> ToMap(GameObject* dialog)
 {
     auto* t = dialog->AddComponent<SceneTransition>();
@@ -60,10 +48,10 @@ UIWinPopup* WinContent(GameObject* d, const std::string& title, float top)
     Handle<GameObject>* stars[] = {&win->star1, &win->star2, &win->star3};
     for (int k = 0; k < 3; ++k)
     {
-        Picture(d, "StarSlot" + std::to_string(k + 1), PlayHud::StarEmptyPicture(), places[k],
-                {sizes[k], sizes[k]});
-        *stars[k] = Handle<GameObject>(Picture(d, "Star" + std::to_string(k + 1), Configure::StarGold(),
-                                               places[k], {sizes[k], sizes[k]}));
+        Dialogs::Picture(d, "StarSlot" + std::to_string(k + 1), PlayHud::StarEmptyPicture(), places[k],
+                         {sizes[k], sizes[k]});
+        *stars[k] = Handle<GameObject>(Dialogs::Picture(
+            d, "Star" + std::to_string(k + 1), Configure::StarGold(), places[k], {sizes[k], sizes[k]}));
     }
     GameObject* plate = Dialogs::ImageSlot(d, "CakePlate", "", {0, top - 210, 0}, {230, 230});
     GameObject* cake = plate->FindChild("Picture");
@@ -73,7 +61,7 @@ UIWinPopup* WinContent(GameObject* d, const std::string& title, float top)
     win->cake = Handle<Image>(cake->GetComponent<Image>());
     win->scoreText = Handle<Text>(
         Dialogs::Label(d, "Score: 0", {0, top - 370, 0}, 44, LabelStyle::Heading)->GetComponent<Text>());
-    Picture(d, "Coin", PlayPopups::CoinPicture(), {-52, top - 440, 0}, {62, 62});
+    Dialogs::Picture(d, "Coin", PlayPopups::CoinPicture(), {-52, top - 440, 0}, {62, 62});
     GameObject* bonus = Dialogs::Label(d, "0", {34, top - 442, 0}, 50, LabelStyle::Number, 110);
     bonus->name = "Bonus";
     bonus->GetComponent<Text>()->align = TextAlign::Left;

@@ -32,18 +32,6 @@ constexpr Vector3 kTargetPanel{0, 346, 0};
 constexpr float kTargetSpacing = 124;
 constexpr float kBarWidth = 272; // the fill of the progress bar
 
-GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
-                    Vector2 size)
-{
-    GameObject* o = GameObject::Create(name, parent);
-    o->localPosition = at;
-    auto* image = o->AddComponent<Image>();
-    image->picture = picture;
-    image->size = size;
-    image->raycastTarget = false;
-    return o;
-}
-
 Text* Caption(GameObject* parent, const std::string& text, Vector3 at, float size, LabelStyle style,
               float box, TextAlign align)
 {
@@ -59,12 +47,12 @@ void BuildTopBar(GameObject* canvas, UITop* top)
     bar->SetParent(canvas);
     bar->localPosition = kTopBar;
     // The toolkit's panel, its picture taller by the shadow under it.
-    Picture(bar, "Panel", Dialogs::PanelPicture({kTopBarSize.x, kTopBarSize.y + 12}), {0, -6, 0},
-            {kTopBarSize.x, kTopBarSize.y + 12});
+    Dialogs::Picture(bar, "Panel", Dialogs::PanelPicture({kTopBarSize.x, kTopBarSize.y + 12}), {0, -6, 0},
+                     {kTopBarSize.x, kTopBarSize.y + 12});
 
     GameObject* plate = Dialogs::ImageSlot(bar, "CakePlate", "", {-246, 0, 0}, {184, 184});
     plate->FindChild("Picture")->SetActive(false);
-    GameObject* cake = Picture(plate, "Cake", "", {0, 6, 0}, {176, 176});
+    GameObject* cake = Dialogs::Picture(plate, "Cake", "", {0, 6, 0}, {176, 176});
     top->cake = Handle<Image>(cake->GetComponent<Image>());
 
     const bool classic = PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1;
@@ -79,8 +67,9 @@ void BuildTopBar(GameObject* canvas, UITop* top)
     top->scoreText = Handle<Text>(score);
 
     GameObject* track =
-        Picture(bar, "Progress", PlayHud::ProgressTrackPicture(), {6, -54, 0}, {kBarWidth + 22, 46});
-    GameObject* fill = Picture(track, "Fill", PlayHud::ProgressFillPicture(), {0, 0, 0}, {kBarWidth, 28});
+        Dialogs::Picture(bar, "Progress", PlayHud::ProgressTrackPicture(), {6, -54, 0}, {kBarWidth + 22, 46});
+    GameObject* fill =
+        Dialogs::Picture(track, "Fill", PlayHud::ProgressFillPicture(), {0, 0, 0}, {kBarWidth, 28});
     auto* image = fill->GetComponent<Image>();
     image->fillMethod = FillMethod::Horizontal;
     image->fillAmount = 0;
@@ -90,12 +79,12 @@ void BuildTopBar(GameObject* canvas, UITop* top)
     for (int k = 0; k < 3; ++k)
     {
         const float x = -kBarWidth / 2 + marks[k] * kBarWidth - (k == 2 ? 10 : 0);
-        GameObject* mark =
-            Picture(track, "Star" + std::to_string(k + 1), PlayHud::StarEmptyPicture(), {x, 4, 0}, {58, 58});
+        GameObject* mark = Dialogs::Picture(track, "Star" + std::to_string(k + 1),
+                                            PlayHud::StarEmptyPicture(), {x, 4, 0}, {58, 58});
         *stars[k] = Handle<Image>(mark->GetComponent<Image>());
     }
 
-    GameObject* badge = Picture(bar, "Moves", PlayHud::MovesBadgePicture(), {250, 2, 0}, {178, 178});
+    GameObject* badge = Dialogs::Picture(bar, "Moves", PlayHud::MovesBadgePicture(), {250, 2, 0}, {178, 178});
     Dialogs::Label(badge, "Moves", {0, 46, 0}, 30, LabelStyle::Title)->name = "Caption";
     GameObject* moves = Dialogs::Label(badge, "0", {0, -14, 0}, 80, LabelStyle::Number);
     moves->name = "MovesText";
@@ -115,7 +104,7 @@ std::vector<Vector3> BuildTargetPanel(GameObject* canvas, UITarget* panel)
     root->SetParent(canvas);
     root->localPosition = kTargetPanel;
     const float width = std::max(280.0f, static_cast<float>(shown.size()) * kTargetSpacing + 64);
-    Picture(root, "Panel", Dialogs::PanelPicture({width, 152}), {0, -6, 0}, {width, 152});
+    Dialogs::Picture(root, "Panel", Dialogs::PanelPicture({width, 152}), {0, -6, 0}, {width, 152});
 
     std::vector<Vector3> icons(4, kTargetPanel);
     Handle<Image>* iconFields[] = {&panel->target1, &panel->target2, &panel->target3, &panel->target4};
@@ -131,10 +120,10 @@ std::vector<Vector3> BuildTargetPanel(GameObject* canvas, UITarget* panel)
             place == shown.end() ? 0 : (k - (static_cast<float>(shown.size()) - 1) / 2) * kTargetSpacing;
         GameObject* o = GameObject::Create("Target" + std::to_string(slot), root);
         o->localPosition = {x, 0, 0};
-        GameObject* icon = Picture(o, "Icon", "", {0, 14, 0}, {86, 86});
+        GameObject* icon = Dialogs::Picture(o, "Icon", "", {0, 14, 0}, {86, 86});
         GameObject* amount = Dialogs::Label(o, "0", {0, -40, 0}, 38, LabelStyle::Number);
         amount->name = "Amount";
-        GameObject* tick = Picture(o, "Tick", PlayHud::TickPicture(), {0, -38, 0}, {54, 54});
+        GameObject* tick = Dialogs::Picture(o, "Tick", PlayHud::TickPicture(), {0, -38, 0}, {54, 54});
         tick->SetActive(false);
         *iconFields[slot - 1] = Handle<Image>(icon->GetComponent<Image>());
         *amountFields[slot - 1] = Handle<Text>(amount->GetComponent<Text>());

@@ -22,22 +22,10 @@ using namespace pv;
 namespace
 {
 
-GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
-                    float size)
-{
-    GameObject* o = GameObject::Create(name, parent);
-    o->localPosition = at;
-    auto* image = o->AddComponent<Image>();
-    image->picture = picture;
-    image->size = {size, size};
-    image->raycastTarget = false;
-    return o;
-}
-
 // A gold star that turns slowly, for the banners.
 void Twinkle(GameObject* parent, Vector3 at, float size, float turn)
 {
-    GameObject* star = Picture(parent, "Star", Configure::StarGold(), at, size);
+    GameObject* star = Dialogs::Picture(parent, "Star", Configure::StarGold(), at, {size, size});
     star->localRotation = -turn / 2;
     Tweens::RotateTo(star, turn / 2, 0.9f).SetEase(Ease::EaseInOutSine).SetLoops(-1, LoopType::PingPong);
 }
@@ -75,7 +63,7 @@ GameObject* BuildTargetPopup()
     }
     if (shown.empty()) // a score to reach, and nothing to collect
     {
-        Picture(d, "Star", Configure::StarGold(), {0, 0, 0}, 120);
+        Dialogs::Picture(d, "Star", Configure::StarGold(), {0, 0, 0}, {120, 120});
         Dialogs::Label(d, std::to_string(level ? level->score1Star : 0), {0, -84, 0}, 44, LabelStyle::Number)
             ->name = "Amount";
     }

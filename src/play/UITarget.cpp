@@ -3,33 +3,24 @@
 
 #include <charconv>
 
+#include "board/Prefabs.h"
 #include "level/LevelLoader.h"
 #include "platform/Render.h"
 #include "vocabulary/Configure.h"
 
 using namespace pv;
 
-namespace
-{
-using Accessor = std::string (*)();
-const Accessor kCookieIcons[] = {Configure::Cookie1, Configure::Cookie2, Configure::Cookie3,
-                                 Configure::Cookie4, Configure::Cookie5, Configure::Cookie6};
-const Accessor kCollectibleIcons[] = {
-    Configure::Collectible1,  Configure::Collectible2,  Configure::Collectible3,  Configure::Collectible4,
-    Configure::Collectible5,  Configure::Collectible6,  Configure::Collectible7,  Configure::Collectible8,
-    Configure::Collectible9,  Configure::Collectible10, Configure::Collectible11, Configure::Collectible12,
-    Configure::Collectible13, Configure::Collectible14, Configure::Collectible15, Configure::Collectible16,
-    Configure::Collectible17, Configure::Collectible18, Configure::Collectible19, Configure::Collectible20};
-} // namespace
-
 std::string UITarget::IconOf(TARGET_TYPE type, int color)
 {
     switch (type)
     {
+        // The plain piece of colour c is type 4c - 1.
         case TARGET_TYPE::COOKIE:
-            return color >= 1 && color <= 6 ? kCookieIcons[color - 1]() : std::string();
+            return color >= 1 && color <= 6 ? ItemPrefab(ItemType(4 * color - 1)) : std::string();
         case TARGET_TYPE::COLLECTIBLE:
-            return color >= 1 && color <= 20 ? kCollectibleIcons[color - 1]() : std::string();
+            return color >= 1 && color <= 20
+                       ? ItemPrefab(ItemType(Value(ITEM_TYPE::COLLECTIBLE_1) + color - 1))
+                       : std::string();
         case TARGET_TYPE::WAFFLE:
             return Configure::Waffle1();
         case TARGET_TYPE::COLUMN_ROW_BREAKER:
