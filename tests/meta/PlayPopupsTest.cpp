@@ -3,6 +3,9 @@
 // that only works while the board waits for the player.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "app/Dumps.h"
 #include "board/Board.h"
 #include "level/LevelLoader.h"
 #include "meta/UISettings.h"
@@ -68,6 +71,13 @@ TEST(WinPopup, ShowsTheResultAndItsStarsOneByOneThenTheWayToTheMap)
     w.Step(1); // two seconds after the last star
     EXPECT_TRUE(button->activeSelf());
     EXPECT_FALSE(win.star3->activeSelf());
+
+    // A headless run reports the result through its state dump.
+    const nlohmann::json state = plumvale::Dump(w.engine, "state");
+    EXPECT_EQ(state["popup"], "WinPopup(Clone)");
+    EXPECT_EQ(state["star"], 2);
+    EXPECT_EQ(state["score"], 2500);
+    EXPECT_EQ(state["levelStatistics"].size(), 1u);
 
     Click(popup, "ContinueButton");
     EXPECT_EQ(Configure::instance->autoPopup, 8); // the map opens the next level's popup
