@@ -18,9 +18,12 @@
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
 #include "match/Item.h"
+#include "meta/PlayPopups.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scenes.h"
+#include "play/PlayHud.h"
+#include "presentation/Popup.h"
 
 using namespace pv;
 using nlohmann::json;
@@ -84,6 +87,7 @@ void BuildPlay()
     }
     BackgroundMusic::Make(); // every scene has its music object, which the music switch finds
     BuildPlayScene();
+    PlayPopups::BuildSettingsButton(PlayHud::Build());
     if (LevelLoader::instance && !LevelLoader::instance->loadFailure.empty()) LevelUnavailable();
 }
 
@@ -166,21 +170,30 @@ void DumpBoard(Engine&, json& j)
     j["nodes"] = std::move(nodes);
 }
 
-// The board's turn state and counters.
-void DumpState(Engine&, json& j)
+// The board's turn state, counters, score, stars and target counters.
+void DumpTurn(Engine&, json& j)
 {
-    const Board* board = FindBoard();
-    if (!board) return;
-    j["state"] = static_cast<int>(board->state);
-    j["moveLeft"] = board->moveLeft;
-    j["score"] = board->score;
-    j["star"] = board->star;
-    j["dropTime"] = board->dropTime;
-    j["lockSwap"] = board->lockSwap;
-    j["destroyingItems"] = board->destroyingItems;
-    j["droppingItems"] = board->droppingItems;
-    j["flyingItems"] = board->flyingItems;
-    j["matching"] = board->matching;
+    const Board* b = FindBoard();
+    if (!b) return;
+    j["state"] = static_cast<int>(b->state);
+    j["lockSwap"] = b->lockSwap;
+    j["moveLeft"] = b->moveLeft;
+    j["dropTime"] = b->dropTime;
+    j["score"] = b->score;
+    j["star"] = b->star;
+    j["target1Left"] = b->target1Left;
+    j["target2Left"] = b->target2Left;
+    j["target3Left"] = b->target3Left;
+    j["target4Left"] = b->target4Left;
+    j["destroyingItems"] = b->destroyingItems;
+    j["droppingItems"] = b->droppingItems;
+    j["flyingItems"] = b->flyingItems;
+    j["matching"] = b->matching;
+    j["showingInspiringPopup"] = b->showingInspiringPopup;
+    // The dialog on top, if any: how a level ended shows as its final popup.
+    if (const GameObject* canvas = GameObject::Find("Canvas"))
+        for (const auto& child : canvas->Children())
+            if (child->GetComponent<Popup>() && !child->IsRemoved()) j["popup"] = child->name;
 }
 
 } // namespace
@@ -189,10 +202,11 @@ void RegisterPlayRun()
 {
     RegisterBoardPrefabs();
     RegisterMatchEffects();
+    PlayPopups::Register(kMapScene);
     SceneManager::Register(kPlayScene, BuildPlay);
     AddDumpFiller("level", DumpLevel);
     AddDumpFiller("board", DumpBoard);
-    AddDumpFiller("state", DumpState);
+    AddDumpFiller("state", DumpTurn);
 }
 
 Board* PlayBoard()

@@ -2,7 +2,7 @@
 // construction from the loaded level. This header declares the fields and operations the game
 // names for the board; each is defined with the subsystem that owns it (Board.cpp here for the
 // grid and its construction; the turn flow, matching, gravity, hints and boosters add theirs).
-// Look next: Node.h, level/LevelLoader.h, PlayScene.h.
+// Look next: Node.h, level/LevelLoader.h, PlayScene.h, play/TurnFlow.cpp.
 #pragma once
 
 #include <string>
@@ -14,8 +14,13 @@
 #include "platform/Math.h"
 #include "vocabulary/Enums.h"
 
+class Cage;
 class Item;
 class Node;
+class PopupOpener;
+class UITarget;
+class UITop;
+class Waffle;
 
 class Board : public pv::Component
 {
@@ -55,20 +60,58 @@ class Board : public pv::Component
     // The piece of every cell in index order, an empty handle where a cell has none.
     std::vector<pv::Handle<Item>> GetListItems() const;
 
-    // ---- the turn's state, shared with the turn flow ----
+    // ---- turn flow: state, moves, score, stars and targets (play/TurnFlow.cpp) ----------------
+
     GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    bool lockSwap = false; // a move is being resolved: no new swap may start
     int moveLeft = 0;
+    int dropTime = 0; // cascade pass of the current move; multiplies the score
     int score = 0;
-    int star = 0;
-    int destroyingItems = 0; // pieces whose clearing animation runs
-    int droppingItems = 0;   // pieces whose fall runs
-    int flyingItems = 0;     // collected pieces flying to the target panel
+    int star = 0; // 0 to 3, written when the level is won
+    int target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
+    // The counters the routines wait on.
+    int destroyingItems = 0; // clearings running
+    int droppingItems = 0;   // falls running
+    int flyingItems = 0;     // collected pieces on their way to the target panel
     int matching = 0;        // cascade routines running
     bool showingInspiringPopup = false;
+    // Where collected pieces fly to: the target icons' places, in world units.
+    pv::Handle<pv::GameObject> target1, target2, target3, target4;
+    pv::Handle<::UITarget> UITarget;
+    pv::Handle<::UITop> UITop;
+    pv::Handle<PopupOpener> targetPopup, completedPopup, winPopup, losePopup, plus5MovesPopup;
+    pv::Handle<PopupOpener> amazingPopup, excellentPopup, greatPopup, ratePopup;
+    pv::Handle<PopupOpener> winpopupClassic, losePopupClassic;
 
-    // ---- the match engine (match/) ----
-    bool lockSwap = false; // while set no swap can start
-    int dropTime = 1;      // cascade multiplier: 1 for the swap's own pass, +1 each further pass
+    // All four target counters are 0.
+    bool IsLevelCompleted() const;
+    // Target accounting for a piece that starts clearing, a removed waffle layer, a removed cage:
+    // lowers the first matching slot that still needs some and sends a copy of its icon flying.
+    void CollectItem(Item* item);
+    void CollectWaffle(Waffle* waffle);
+    void CollectCage(Cage* cage);
+    // The flight of a collected piece to the icon of target slot order (1 to 4).
+    pv::Routine CollectItemAnim(pv::Handle<pv::GameObject> item, int order);
+    // The target intro: its popup shown for a second, then the player's turn.
+    pv::Routine StartTargetPopup();
+    void TargetPopup();
+    pv::Routine Plus5MovesPopup();
+    // Encouragement after a long cascade: one of three banners with its spoken word.
+    void ShowInspiringPopup();
+    pv::Routine InspiringPopup(pv::Handle<PopupOpener> popupOpener, int encouraging);
+    // Up to number distinct plain pieces, in random order.
+    std::vector<pv::Handle<Item>> GetRandomItems(int number) const;
+    // Every rainbow piece and breaker, in board order.
+    std::vector<pv::Handle<Item>> GetAllSpecialItems() const;
+    // A won level: stars, best result, the next level opened, the star coins.
+    void SaveLevelInfo();
+    // Advert hooks: a final popup opens; an interstitial without a callback.
+    void ShowAds();
+    pv::Routine ShowPopupAds();
+    pv::Routine PostLevelScoretoServer();
+
+    // ---- the match engine: swap, matching, clearing, gravity (match/) -------------------------
+
     BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
     pv::Handle<Item> touchedItem, swappedItem;
     std::vector<pv::Handle<Item>> changingList;  // converted pieces cleared one by one

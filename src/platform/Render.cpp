@@ -18,7 +18,14 @@ static std::vector<std::string>& LayerNames()
     return names;
 }
 
+static std::string& FirstAboveInterface()
+{
+    static std::string name;
+    return name;
+}
+
 void SortingLayers::Set(std::vector<std::string> names) { LayerNames() = std::move(names); }
+void SortingLayers::SetFirstAboveInterface(std::string name) { FirstAboveInterface() = std::move(name); }
 
 int SortingLayers::IndexOf(const std::string& name)
 {
@@ -269,9 +276,15 @@ void BuildDrawList(DrawList& out)
     std::stable_sort(b.canvases.begin(), b.canvases.end(), [](auto& x, auto& y) { return x.first < y.first; });
     out.clear = b.camera ? b.camera->backgroundColor : Color::black();
     out.commands.clear();
-    for (auto& w : b.world) out.commands.push_back(w.cmd);
+    const auto& names = LayerNames();
+    const auto first = std::find(names.begin(), names.end(), FirstAboveInterface());
+    const int above = static_cast<int>(first - names.begin()); // names.size() when there is none
+    for (auto& w : b.world)
+        if (w.layer < above) out.commands.push_back(w.cmd);
     for (auto& c : b.canvases)
         for (auto& d : c.second) out.commands.push_back(d);
+    for (auto& w : b.world)
+        if (w.layer >= above) out.commands.push_back(w.cmd);
 }
 
 namespace

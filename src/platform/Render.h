@@ -23,11 +23,15 @@ inline constexpr float kReferenceHeight = 1280;
 // The picture key of a plain rectangle of the draw colour.
 inline constexpr const char* kSolidPicture = "#solid";
 
-// Drawing layers, back to front. Unknown names draw in the first layer.
+// Drawing layers, back to front. Unknown names draw in the first layer. The world is drawn
+// below the user interface, except the layers from SetFirstAboveInterface's on (pictures that
+// travel over the interface, such as pieces flying to a panel).
 struct SortingLayers
 {
     static void Set(std::vector<std::string> names);
     static int IndexOf(const std::string& name);
+    // An unknown or empty name: every layer is drawn below the interface.
+    static void SetFirstAboveInterface(std::string name);
 };
 
 class SpriteRenderer : public Component

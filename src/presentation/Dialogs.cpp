@@ -168,8 +168,8 @@ std::string DrawSlot(Vector2 s, ButtonColor)
     return svg;
 }
 
-GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at, Vector2 size,
-                    bool takesTaps)
+GameObject* MakePicture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
+                        Vector2 size, bool takesTaps)
 {
     GameObject* o = GameObject::Create(name, parent);
     o->localPosition = at;
@@ -191,6 +191,12 @@ Vector2 PanelSizeOf(const GameObject* dialog)
 }
 
 } // namespace
+
+GameObject* Dialogs::Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
+                             Vector2 size)
+{
+    return MakePicture(parent, name, picture, at, size, false);
+}
 
 std::string Dialogs::PanelPicture(Vector2 size) { return Registered("#dialog/panel/" + SizeKey(size), DrawPanel, size); }
 std::string Dialogs::RibbonPicture(Vector2 size) { return Registered("#dialog/ribbon/" + SizeKey(size), DrawRibbon, size); }
@@ -229,7 +235,7 @@ GameObject* Dialogs::MakeDialog(const std::string& name, Vector2 size)
     AddOpenCloseAnimation(dialog);
     // The panel's picture is taller than the panel by its shadow.
     const Vector2 picture{size.x, size.y + kPanelShadow};
-    Picture(dialog, "Panel", PanelPicture(picture), {0, -kPanelShadow / 2, 0}, picture, true);
+    MakePicture(dialog, "Panel", PanelPicture(picture), {0, -kPanelShadow / 2, 0}, picture, true);
     return dialog;
 }
 
@@ -237,7 +243,7 @@ GameObject* Dialogs::Title(GameObject* dialog, const std::string& text)
 {
     const Vector2 panel = PanelSizeOf(dialog);
     const Vector2 size{std::clamp(panel.x * 0.74f, 320.0f, 600.0f), 130};
-    GameObject* ribbon = Picture(dialog, "Title", RibbonPicture(size), {0, panel.y / 2 - 4, 0}, size, false);
+    GameObject* ribbon = MakePicture(dialog, "Title", RibbonPicture(size), {0, panel.y / 2 - 4, 0}, size, false);
     Label(ribbon, text, {0, 14, 0}, 58, LabelStyle::Title, size.x * 0.7f)->name = "Text";
     return ribbon;
 }
@@ -280,8 +286,8 @@ GameObject* Dialogs::Label(GameObject* parent, const std::string& text, Vector3 
 GameObject* Dialogs::ImageSlot(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
                                Vector2 size)
 {
-    GameObject* slot = Picture(parent, name, SlotPicture(size), at, size, false);
-    GameObject* inner = Picture(slot, "Picture", picture.empty() ? kSolidPicture : picture, {0, 0, 0}, size * 0.78f, false);
+    GameObject* slot = MakePicture(parent, name, SlotPicture(size), at, size, false);
+    GameObject* inner = MakePicture(slot, "Picture", picture.empty() ? kSolidPicture : picture, {0, 0, 0}, size * 0.78f, false);
     if (picture.empty()) inner->GetComponent<Image>()->color.a = 0;
     return slot;
 }
@@ -289,7 +295,7 @@ GameObject* Dialogs::ImageSlot(GameObject* parent, const std::string& name, cons
 AnimatedButton* Dialogs::Button(GameObject* parent, const std::string& name, const std::string& text, Vector3 at,
                                 Vector2 size, ButtonColor color)
 {
-    GameObject* o = Picture(parent, name, ButtonPicture(size, color), at, size, true);
+    GameObject* o = MakePicture(parent, name, ButtonPicture(size, color), at, size, true);
     auto* button = o->AddComponent<AnimatedButton>();
     AddPressedAnimation(o);
     const float fontSize = std::min(size.y * 0.46f, 52.0f);
@@ -303,10 +309,10 @@ AnimatedButton* Dialogs::IconButton(GameObject* parent, const std::string& name,
                                     float diameter, ButtonColor color)
 {
     const Vector2 size{diameter, diameter + LipOf({diameter, diameter})};
-    GameObject* o = Picture(parent, name, ButtonPicture(size, color), at, size, true);
+    GameObject* o = MakePicture(parent, name, ButtonPicture(size, color), at, size, true);
     auto* button = o->AddComponent<AnimatedButton>();
     AddPressedAnimation(o);
-    Picture(o, "Icon", icon, {0, LipOf(size) / 2, 0}, {diameter * 0.64f, diameter * 0.64f}, false);
+    MakePicture(o, "Icon", icon, {0, LipOf(size) / 2, 0}, {diameter * 0.64f, diameter * 0.64f}, false);
     return button;
 }
 
@@ -314,7 +320,7 @@ AnimatedButton* Dialogs::CloseButton(GameObject* dialog)
 {
     const Vector2 panel = PanelSizeOf(dialog);
     const Vector3 corner{panel.x / 2 - 34, panel.y / 2 - 30, 0};
-    GameObject* o = Picture(dialog, "Close", ClosePicture(), corner, {92, 92}, true);
+    GameObject* o = MakePicture(dialog, "Close", ClosePicture(), corner, {92, 92}, true);
     auto* button = o->AddComponent<AnimatedButton>();
     AddPressedAnimation(o);
     Handle<GameObject> owner(dialog);

@@ -51,6 +51,9 @@ struct Dialogs
     static pv::GameObject* Title(pv::GameObject* dialog, const std::string& text);
     static pv::GameObject* Label(pv::GameObject* parent, const std::string& text, pv::Vector3 at, float size,
                                  LabelStyle style = LabelStyle::Body, float maxWidth = 0);
+    // A picture that takes no taps (stars, icons, decorations).
+    static pv::GameObject* Picture(pv::GameObject* parent, const std::string& name, const std::string& picture,
+                                   pv::Vector3 at, pv::Vector2 size);
     // A recessed slot with a picture in it ("<name>/Picture"); picture may be empty and set later.
     static pv::GameObject* ImageSlot(pv::GameObject* parent, const std::string& name, const std::string& picture,
                                      pv::Vector3 at, pv::Vector2 size);

@@ -40,6 +40,14 @@ TEST(Draw, WorldByLayerAndOrderThenCanvases)
     for (auto& d : list.commands) order.push_back(*d.picture);
     EXPECT_EQ(order, (std::vector<std::string>{"tile", "item", "item-front", "ui"}));
     EXPECT_FLOAT_EQ(list.commands[0].cx, 360 + 80); // one world unit is 80 reference units
+
+    // From the named layer on, the world passes over the interface.
+    SortingLayers::SetFirstAboveInterface("Item");
+    BuildDrawList(list);
+    order.clear();
+    for (auto& d : list.commands) order.push_back(*d.picture);
+    EXPECT_EQ(order, (std::vector<std::string>{"tile", "ui", "item", "item-front"}));
+    SortingLayers::SetFirstAboveInterface("");
     SortingLayers::Set({"Default"});
 }
 

@@ -313,6 +313,8 @@ def sheets(out):
     sheet(item_names(), 110, os.path.join(out, "items110"), tray=False)
     sheet(effect_names(), 64, os.path.join(out, "effects64"), tray=False)
     beams(os.path.join(out, "beams"))
+    sheet([["Cakes/cake_%d_%d" % (n, s) for s in range(1, 5)] for n in range(1, 11)], 120, os.path.join(out, "cakes120"), tray=False)
+    sheet([["UI/" + n for n in ("moves_badge", "star_empty", "tick", "coin", "settings")]], 96, os.path.join(out, "play_ui96"), tray=False)
     for name, text in BOARDS.items():
         grid = parse_board(text)
         p = board_svg(grid, 57.3)
@@ -404,6 +406,8 @@ def expected_pictures():
     out += sorted(names)
     e = "Effects/Particles/"
     out += [e + n for n in ("ring", "sparkle", "star", "smoke", "chocolate_chunk", "marshmallow_puff", "candy_shard", "waffle_crumb", "cage_bit")]
+    out += ["Cakes/cake_%d_%d" % (n, s) for n in range(1, 11) for s in range(1, 5)]
+    out += ["UI/" + n for n in ("moves_badge", "progress_track", "progress_fill", "star_empty", "tick", "coin", "settings")]
     return out
 
 

@@ -1,0 +1,360 @@
+// TurnFlow.cpp: the board as the level's referee: target accounting and the flight of collected
+// pieces to the target panel, the target intro and the short popups of a turn, the pieces the
+// bonus phase draws on, and the record of a won level. Clearing a piece calls CollectItem at its
+// start; the cascade ends a turn. Look next: UITop.h and UITarget.h for the displays,
+// TurnPopups.h for the popups, TurnFlowHooks.h for the calls into parts built later.
+#include "board/Board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "board/Cage.h"
+#include "board/Node.h"
+#include "board/Prefabs.h"
+#include "board/Waffle.h"
+#include "level/LevelLoader.h"
+#include "match/Item.h"
+#include "meta/GameData.h"
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "play/TurnFlowHooks.h"
+#include "play/UITarget.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Popup.h"
+#include "presentation/PopupOpener.h"
+#include "vocabulary/Configure.h"
+#include "vocabulary/SettingsKeys.h"
+
+using namespace pv;
+
+namespace
+{
+
+bool Within(ITEM_TYPE t, ITEM_TYPE first, ITEM_TYPE last)
+{
+    return t >= first && t <= last;
+}
+
+// The piece families, by type.
+bool IsPlainCookie(ITEM_TYPE t)
+{
+    return Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (Value(t) + 1) % 4 == 0;
+}
+bool IsColumnOrRowBreaker(ITEM_TYPE t)
+{
+    const int k = (Value(t) + 1) % 4;
+    return Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (k == 1 || k == 2);
+}
+bool IsBombBreaker(ITEM_TYPE t)
+{
+    return Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (Value(t) + 1) % 4 == 3;
+}
+bool IsXBreaker(ITEM_TYPE t)
+{
+    return Within(t, ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
+}
+
+// What a piece of a family counts for, what its flying copy is called and what it shows.
+struct Family
+{
+    TARGET_TYPE target;
+    const char* flyingName;
+    std::string icon;
+};
+
+std::optional<Family> FamilyOf(const Item& item)
+{
+    const ITEM_TYPE t = item.type;
+    if (IsPlainCookie(t))
+        return Family{TARGET_TYPE::COOKIE, "Flying Cookie",
+                      UITarget::IconOf(TARGET_TYPE::COOKIE, item.color)};
+    if (Within(t, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6))
+        return Family{TARGET_TYPE::GINGERBREAD, "Flying Gingerbread", Configure::GingerbreadGeneric()};
+    if (t == ITEM_TYPE::MARSHMALLOW)
+        return Family{TARGET_TYPE::MARSHMALLOW, "Flying Marshmallow", Configure::Marshmallow()};
+    if (Within(t, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER))
+        return Family{TARGET_TYPE::CHOCOLATE, "Flying Chocolate", Configure::Chocolate1()};
+    if (IsColumnOrRowBreaker(t))
+        return Family{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker",
+                      Configure::ColumnRowBreaker()};
+    if (IsBombBreaker(t))
+        return Family{TARGET_TYPE::BOMB_BREAKER, "Flying Bomb Breaker", Configure::GenericBombBreaker()};
+    if (IsXBreaker(t))
+        return Family{TARGET_TYPE::X_BREAKER, "Flying X Breaker", Configure::GenericXBreaker()};
+    if (t == ITEM_TYPE::COOKIE_RAINBOW)
+        return Family{TARGET_TYPE::RAINBOW, "Flying Rainbow", Configure::CookieRainbow()};
+    if (Within(t, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6))
+        return Family{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy", Configure::RockCandyGeneric()};
+    return std::nullopt;
+}
+
+int* CounterOf(Board& b, int slot)
+{
+    switch (slot)
+    {
+        case 1:
+            return &b.target1Left;
+        case 2:
+            return &b.target2Left;
+        case 3:
+            return &b.target3Left;
+        case 4:
+            return &b.target4Left;
+        default:
+            return nullptr;
+    }
+}
+
+int TargetColor(const LevelLoader& level, int slot)
+{
+    const int colors[] = {level.target1Color, level.target2Color, level.target3Color, level.target4Color};
+    return slot >= 1 && slot <= 4 ? colors[slot - 1] : 0;
+}
+
+// Lowers the first slot of the type (and, for cookies, of the colour) that still needs some;
+// returns it, or 0 when none qualifies.
+int LowerTarget(Board& b, TARGET_TYPE type, int color)
+{
+    const LevelLoader* level = LevelLoader::instance;
+    if (!level) return 0;
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        int* left = CounterOf(b, slot);
+        if (level->TargetType(slot) != type || *left <= 0) continue;
+        if (type == TARGET_TYPE::COOKIE && TargetColor(*level, slot) != color) continue;
+        *left -= 1;
+        return slot;
+    }
+    return 0;
+}
+
+// A copy of the target's icon where the collected thing was, flying above the interface.
+void SendFlying(Board& b, int slot, const char* name, const std::string& icon, Vector3 at, float scale)
+{
+    GameObject* o = GameObject::Create(name);
+    o->SetPosition(at);
+    o->localScale = {scale, scale, 1};
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->picture = icon;
+    sprite->size = {b.NodeSize(), b.NodeSize()};
+    sprite->sortingLayer = DrawingLayer::Flying;
+    b.StartCoroutine(b.CollectItemAnim(Handle<GameObject>(o), slot));
+}
+
+// A curve through three keys at t = 0, 0.2 and 0.4: flat at both ends, smooth through the middle.
+struct FlightCurve
+{
+    float start, middle, end;
+    float operator()(float t) const
+    {
+        constexpr float h = 0.2f;
+        t = std::clamp(t, 0.0f, 2 * h);
+        const float mid = (end - start) / (2 * h); // the middle key's slope
+        const bool first = t < h;
+        const float v0 = first ? start : middle, v1 = first ? middle : end;
+        const float m0 = first ? 0 : mid, m1 = first ? mid : 0;
+        const float s = (first ? t : t - h) / h;
+        const float s2 = s * s, s3 = s2 * s;
+        return (2 * s3 - 3 * s2 + 1) * v0 + (s3 - 2 * s2 + s) * h * m0 + (-2 * s3 + 3 * s2) * v1 +
+               (s3 - s2) * h * m1;
+    }
+};
+
+void ClosePopupNamed(const char* name)
+{
+    if (GameObject* o = GameObject::Find(name))
+        if (auto* popup = o->GetComponent<Popup>()) popup->Close();
+}
+
+void Open(const Handle<PopupOpener>& opener)
+{
+    if (PopupOpener* o = opener.Get()) o->OpenPopup();
+}
+
+} // namespace
+
+bool Board::IsLevelCompleted() const
+{
+    return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;
+}
+
+void Board::CollectItem(Item* item)
+{
+    if (!item) return;
+    const std::optional<Family> family = FamilyOf(*item);
+    if (!family) return;
+    if (const int slot = LowerTarget(*this, family->target, item->color))
+        SendFlying(*this, slot, family->flyingName, family->icon, item->gameObject->Position(), 1);
+}
+
+void Board::CollectWaffle(Waffle* waffle)
+{
+    if (!waffle) return;
+    if (const int slot = LowerTarget(*this, TARGET_TYPE::WAFFLE, 0))
+        SendFlying(*this, slot, "Flying Waffle", Configure::Waffle1(), waffle->gameObject->Position(), 0.75f);
+}
+
+void Board::CollectCage(Cage* cage)
+{
+    if (!cage) return;
+    if (const int slot = LowerTarget(*this, TARGET_TYPE::CAGE, 0))
+        SendFlying(*this, slot, "Flying Cage", Configure::Cage1(), cage->gameObject->Position(), 0.75f);
+}
+
+Routine Board::CollectItemAnim(Handle<GameObject> item, int order)
+{
+    co_await WaitFixedStep();
+    const Handle<GameObject> anchors[] = {target1, target2, target3, target4};
+    GameObject* anchor = order >= 1 && order <= 4 ? anchors[order - 1].Get() : nullptr;
+    GameObject* flying = item.Get();
+    const Vector3 from = flying ? flying->Position() : Vector3::zero();
+    const Vector3 to = anchor ? anchor->Position() : from;
+    flyingItems += 1;
+
+    const float r1 = Random::Range(-2.0f, 2.0f), r2 = Random::Range(-1.0f, 0.0f);
+    const FlightCurve x{from.x, from.x + r1, to.x}, y{from.y, from.y + r2, to.y};
+    const float speed = 2 + 0.25f * static_cast<float>(flyingItems);
+
+    // Timed by fixed steps, so a flight takes the same time at any frame rate.
+    for (int steps = 0;; ++steps)
+    {
+        const float t = static_cast<float>(steps * static_cast<double>(Time::fixedDeltaTime()) / speed);
+        if (GameObject* o = item.Get()) o->SetPosition({x(t), y(t), 0});
+        if (t + 1e-5f >= 0.4f) break;
+        co_await WaitFixedStep();
+    }
+
+    if (AudioManager::instance) AudioManager::instance->CollectTargetAudio();
+    if (::UITarget* panel = UITarget.Get()) panel->UpdateTargetAmount(order);
+    if (GameObject* o = item.Get()) Destroy(o);
+    flyingItems -= 1;
+}
+
+Routine Board::StartTargetPopup()
+{
+    state = GAME_STATE::OPENING_POPUP;
+    co_await WaitSeconds(0.5);
+    if (AudioManager::instance) AudioManager::instance->PopupTargetAudio();
+    Open(targetPopup);
+    co_await WaitSeconds(1.0);
+    ClosePopupNamed("TargetPopup(Clone)");
+    co_await WaitSeconds(0.5);
+    state = GAME_STATE::WAITING_USER_SWAP;
+    if (TurnFlowHooks::HelpIsSet && TurnFlowHooks::HelpIsSet())
+    {
+        if (TurnFlowHooks::HelpShow) TurnFlowHooks::HelpShow();
+    }
+    else if (TurnFlowHooks::CheckHint)
+        TurnFlowHooks::CheckHint(*this);
+    if (Configure::instance && Configure::instance->beginFiveMoves) StartCoroutine(Plus5MovesPopup());
+}
+
+void Board::TargetPopup()
+{
+    StartCoroutine(StartTargetPopup());
+}
+
+Routine Board::Plus5MovesPopup()
+{
+    if (Configure::instance) Configure::instance->beginFiveMoves = false;
+    Open(plus5MovesPopup);
+    co_await WaitSeconds(1.0);
+    ClosePopupNamed("Plus5MovesPopup(Clone)");
+}
+
+void Board::ShowInspiringPopup()
+{
+    AudioManager* audio = AudioManager::instance;
+    switch (Random::Range(0, 3))
+    {
+        case 0:
+            StartCoroutine(InspiringPopup(amazingPopup, 0));
+            if (audio) audio->PlaySingleSound(audio->amazing);
+            break;
+        case 1:
+            StartCoroutine(InspiringPopup(excellentPopup, 1));
+            if (audio) audio->PlaySingleSound(audio->exellent);
+            break;
+        default:
+            StartCoroutine(InspiringPopup(greatPopup, 2));
+            if (audio) audio->PlaySingleSound(audio->great);
+            break;
+    }
+}
+
+Routine Board::InspiringPopup(Handle<PopupOpener> popupOpener, int encouraging)
+{
+    if (showingInspiringPopup)
+        co_await WaitNextFrame();
+    else
+        showingInspiringPopup = true;
+    Open(popupOpener);
+    co_await WaitSeconds(1.0);
+    const char* names[] = {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"};
+    if (encouraging >= 0 && encouraging <= 2) ClosePopupNamed(names[encouraging]);
+    co_await WaitSeconds(1.0);
+    showingInspiringPopup = false;
+}
+
+std::vector<Handle<Item>> Board::GetRandomItems(int number) const
+{
+    std::vector<Handle<Item>> candidates, result;
+    for (const Handle<Node>& n : nodes)
+        if (Item* piece = n ? n->item.Get() : nullptr; piece && IsPlainCookie(piece->type))
+            candidates.push_back(piece);
+    while (static_cast<int>(result.size()) < number && !candidates.empty())
+    {
+        const int k = Random::Range(0, static_cast<int>(candidates.size()));
+        result.push_back(candidates[static_cast<size_t>(k)]);
+        candidates.erase(candidates.begin() + k);
+    }
+    return result;
+}
+
+std::vector<Handle<Item>> Board::GetAllSpecialItems() const
+{
+    std::vector<Handle<Item>> special;
+    for (const Handle<Node>& n : nodes)
+        if (Item* piece = n ? n->item.Get() : nullptr)
+        {
+            const ITEM_TYPE t = piece->type;
+            if (t == ITEM_TYPE::COOKIE_RAINBOW || IsColumnOrRowBreaker(t) || IsBombBreaker(t) ||
+                IsXBreaker(t))
+                special.push_back(piece);
+        }
+    return special;
+}
+
+void Board::SaveLevelInfo()
+{
+    const LevelLoader* level = LevelLoader::instance;
+    if (!level) return;
+    star = score < level->score1Star ? 0 : score < level->score2Star ? 1 : score < level->score3Star ? 2 : 3;
+    GameData* data = GameData::instance;
+    if (data) data->SaveLevelStatistics(level->level, score, star);
+    if (level->level >= PlayerPrefs::GetInt(SettingsKeys::LevelMax, 0))
+        PlayerPrefs::SetInt(SettingsKeys::LevelMax, level->level);
+    if (const Configure* tuning = Configure::instance; data && tuning)
+    {
+        if (level->level == data->openedLevel && data->openedLevel < tuning->maxLevel)
+            data->SaveOpendedLevel(data->openedLevel + 1);
+        const int bonus[] = {0, tuning->bonus1Star, tuning->bonus2Star, tuning->bonus3Star};
+        if (star >= 1) data->SavePlayerCoin(data->playerCoin + bonus[star]);
+    }
+    StartCoroutine(PostLevelScoretoServer());
+}
+
+void Board::ShowAds() {}
+
+Routine Board::ShowPopupAds()
+{
+    co_await WaitSeconds(0.1);
+    if (TurnFlowHooks::ShowAdfull) TurnFlowHooks::ShowAdfull();
+}
+
+Routine Board::PostLevelScoretoServer()
+{
+    if (TurnFlowHooks::PostLevelScore) TurnFlowHooks::PostLevelScore(*this);
+    co_return;
+}

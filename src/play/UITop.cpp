@@ -1,0 +1,150 @@
+// UITop.cpp: the top bar's set-up and animations.
+#include "play/UITop.h"
+
+#include <string>
+
+#include "level/LevelLoader.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/Render.h"
+#include "platform/Tween.h"
+#include "vocabulary/Configure.h"
+#include "vocabulary/SettingsKeys.h"
+
+using namespace pv;
+
+std::string UITop::CakePicture(int cakeNumber, int stage)
+{
+    return Configure::Cake("cake_" + std::to_string(cakeNumber) + "_" + std::to_string(stage));
+}
+
+static int LevelCake()
+{
+    return LevelLoader::instance ? LevelLoader::instance->cake : 0;
+}
+
+void UITop::Start()
+{
+    const LevelLoader* level = LevelLoader::instance;
+    if (Text* t = levelText.Get())
+        t->text = PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1 ? "Classic"
+                                                                   : std::to_string(level ? level->level : 0);
+    if (Text* t = scoreText.Get()) t->text = "0";
+    moves = level ? level->moves : 0;
+    if (Configure::instance && Configure::instance->beginFiveMoves) moves += Configure::instance->plusMoves;
+    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
+    if (level)
+    {
+        star1 = level->score1Star;
+        star2 = level->score2Star;
+        star3 = level->score3Star;
+    }
+    if (Image* bar = progess.Get()) bar->fillAmount = 0;
+    if (Image* picture = cake.Get()) picture->picture = CakePicture(LevelCake(), 1);
+}
+
+void UITop::UpdateScoreAmount(int score)
+{
+    StartCoroutine(StartUpdateScore(score));
+}
+
+Routine UITop::StartUpdateScore(int target)
+{
+    float timer = 0;
+    while (timer < duration)
+    {
+        if (Text* t = scoreText.Get())
+            t->text = std::to_string(static_cast<int>(
+                Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration)));
+        co_await WaitNextFrame();
+        timer += Time::deltaTime();
+    }
+    start = target;
+    if (Text* t = scoreText.Get()) t->text = std::to_string(target);
+}
+
+void UITop::RingAtMoves()
+{
+    Text* label = movesText.Get();
+    Camera* camera = Camera::main();
+    if (!label || !camera) return;
+    const Vector3 ui = label->gameObject->Position();
+    EffectPool::Spawn(Configure::RingExplosion(), camera->ReferenceToWorld(UiToReference({ui.x, ui.y})));
+}
+
+void UITop::DecreaseMoves(bool effect)
+{
+    if (effect) RingAtMoves();
+    if (moves >= 1)
+    {
+        moves -= 1;
+        if (Text* t = movesText.Get()) t->text = std::to_string(moves);
+    }
+}
+
+void UITop::Set5Moves()
+{
+    RingAtMoves();
+    moves = 5;
+    if (Text* t = movesText.Get()) t->text = "5";
+}
+
+void UITop::Greet(bool& greeting, int stage, Handle<Image> progressStar)
+{
+    if (greeting) return;
+    greeting = true;
+    if (Image* picture = cake.Get())
+    {
+        picture->picture = CakePicture(LevelCake(), stage);
+        Tweens::PunchScale(picture->gameObject, {0.5f, 0.5f, 0}, 2.0f);
+    }
+    StartCoroutine(Star2Gold(progressStar));
+}
+
+void UITop::UpdateProgressBar(int score)
+{
+    const float s = static_cast<float>(score);
+    if (score < star1)
+        progress = star1 > 0 ? s / static_cast<float>(star1) * progress1 : 0;
+    else if (score < star2)
+    {
+        progress = progress1 + (s - star1) / static_cast<float>(star2 - star1) * (progress2 - progress1);
+        Greet(greeting1, 2, progressStar1);
+    }
+    else if (score < star3)
+    {
+        progress = progress2 + (s - star2) / static_cast<float>(star3 - star2) * (progress3 - progress2);
+        Greet(greeting2, 3, progressStar2);
+    }
+    else
+    {
+        progress = progress3;
+        Greet(greeting3, 4, progressStar3);
+    }
+    StartCoroutine(StartUpdateProgress(progress));
+}
+
+Routine UITop::StartUpdateProgress(float target)
+{
+    Image* bar = progess.Get();
+    const float from = bar ? bar->fillAmount : 0;
+    float timer = 0;
+    while (timer < duration)
+    {
+        if (Image* b = progess.Get()) b->fillAmount = Lerp(from, target, timer / duration);
+        co_await WaitNextFrame();
+        timer += Time::deltaTime();
+    }
+    // The last animation to end leaves its value, not one a frame short of it.
+    if (Image* b = progess.Get()) b->fillAmount = target;
+}
+
+Routine UITop::Star2Gold(Handle<Image> progressStar)
+{
+    co_await WaitSeconds(duration);
+    if (Image* mark = progressStar.Get())
+    {
+        mark->picture = Configure::ProgressGoldStar();
+        Tweens::PunchScale(mark->gameObject, {0.4f, 0.4f, 0}, 0.6f);
+    }
+}

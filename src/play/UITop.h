@@ -1,0 +1,51 @@
+// UITop.h: the top bar of the play scene: the level, the score counting up to its new value,
+// the moves left, and the progress bar towards the three star scores with its star marks turning
+// gold and the level's cake growing more decorated at each star. The bar's objects are made by
+// PlayHud.cpp; this component fills and animates them. Look next: UITarget.h, PlayHud.h.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace pv
+{
+class Image;
+class Text;
+} // namespace pv
+
+class UITop : public pv::Component
+{
+  public:
+    pv::Handle<pv::Text> levelText, scoreText, movesText;
+    pv::Handle<pv::Image> progess; // the bar's fill, 0 to 1
+    pv::Handle<pv::Image> cake;
+    pv::Handle<pv::Image> progressStar1, progressStar2, progressStar3;
+
+    float progress = 0;                                           // the fill last asked for
+    float progress1 = 0.33f, progress2 = 0.66f, progress3 = 1.0f; // the fill at each star score
+    int star1 = 0, star2 = 0, star3 = 0;
+    bool greeting1 = false, greeting2 = false, greeting3 = false; // the stage has been celebrated
+    float duration = 0.5f;                                        // of the score and bar animations, seconds
+    int start = 0;                                                // the score the label counts from
+    int moves = 0;                                                // shown
+
+    // The set-up: level, score 0, moves, star scores, empty bar, the first cake picture.
+    void Start() override;
+
+    void UpdateScoreAmount(int score);
+    pv::Routine StartUpdateScore(int target);
+    // One move less on the label (never below 0); effect: a ring bursts from the label.
+    void DecreaseMoves(bool effect);
+    // Five moves again, after buying more moves on a lost level.
+    void Set5Moves();
+    void UpdateProgressBar(int score);
+    pv::Routine StartUpdateProgress(float progress);
+    pv::Routine Star2Gold(pv::Handle<pv::Image> progressStar);
+
+    // The cake picture of the level's cake at a stage from 1 (plain) to 4 (finished).
+    static std::string CakePicture(int cake, int stage);
+
+  private:
+    void RingAtMoves();
+    void Greet(bool& greeting, int stage, pv::Handle<pv::Image> progressStar);
+};

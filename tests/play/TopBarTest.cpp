@@ -1,0 +1,145 @@
+// The top bar and the target panel: the set-up from the level, the score counting up, the moves
+// never below zero, the progress bar's bands with their one-time celebrations (a score that jumps
+// over a band does not celebrate it), the icons by target type, and the count down to the tick.
+#include <gtest/gtest.h>
+
+#include "board/Board.h"
+#include "level/LevelLoader.h"
+#include "platform/GameObject.h"
+#include "platform/Particles.h"
+#include "platform/Render.h"
+#include "play/UITarget.h"
+#include "play/UITop.h"
+#include "support/LevelText.h"
+#include "support/TestWorld.h"
+#include "vocabulary/Configure.h"
+
+namespace
+{
+
+// Star scores 1000, 2000 and 3000, cake 4, 20 moves.
+UITop& TopBar(TestWorld& w)
+{
+    LevelText t(3, 3);
+    t.properties["cake"] = "4";
+    EXPECT_TRUE(w.Load(t.Build()));
+    return *w.Build().UITop;
+}
+
+std::string CakeStage(int stage)
+{
+    return UITop::CakePicture(4, stage);
+}
+
+} // namespace
+
+TEST(TopBar, StartsFromTheLevelAndCountsTheScoreUp)
+{
+    TestWorld w;
+    Configure::instance->beginFiveMoves = true; // five moves bought before the level
+    UITop& top = TopBar(w);
+    EXPECT_EQ(top.levelText->text, "999");
+    EXPECT_EQ(top.scoreText->text, "0");
+    EXPECT_EQ(top.movesText->text, "25");
+    EXPECT_EQ(top.star2, 2000);
+    EXPECT_FLOAT_EQ(top.progess->fillAmount, 0);
+    EXPECT_EQ(top.cake->picture, CakeStage(1));
+
+    top.UpdateScoreAmount(400);
+    w.Step(15);
+    const int midway = std::stoi(top.scoreText->text);
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, 300);
+    // A second update while the first counts: each counts from the last finished value, and the
+    // last to finish leaves its own.
+    top.UpdateScoreAmount(600);
+    w.Step(16);
+    EXPECT_EQ(top.start, 400);
+    const int later = std::stoi(top.scoreText->text);
+    EXPECT_GT(later, 400);
+    EXPECT_LT(later, 600);
+    w.Step(15);
+    EXPECT_EQ(top.scoreText->text, "600");
+    EXPECT_EQ(top.start, 600);
+}
+
+TEST(TopBar, MovesNeverShowBelowZero)
+{
+    TestWorld w;
+    UITop& top = TopBar(w);
+    top.moves = 1;
+    top.DecreaseMoves(false);
+    EXPECT_EQ(top.movesText->text, "0");
+    top.DecreaseMoves(true);
+    EXPECT_EQ(top.moves, 0);
+    EXPECT_EQ(top.movesText->text, "0");
+    EXPECT_EQ(pv::EffectPool::PooledCount(Configure::RingExplosion()), 1); // the ring still bursts
+    top.Set5Moves();
+    EXPECT_EQ(top.moves, 5);
+    EXPECT_EQ(top.movesText->text, "5");
+}
+
+TEST(TopBar, EachStarBandIsCelebratedOnceWhenItsScoreIsReached)
+{
+    TestWorld w;
+    UITop& top = TopBar(w);
+    top.UpdateProgressBar(500);
+    EXPECT_FLOAT_EQ(top.progress, 0.165f);
+    EXPECT_FALSE(top.greeting1);
+    w.Step(31);
+    EXPECT_FLOAT_EQ(top.progess->fillAmount, 0.165f);
+
+    top.UpdateProgressBar(1000); // exactly the first star score
+    EXPECT_FLOAT_EQ(top.progress, 0.33f);
+    EXPECT_TRUE(top.greeting1);
+    EXPECT_EQ(top.cake->picture, CakeStage(2));
+    EXPECT_NE(top.progressStar1->picture, Configure::ProgressGoldStar());
+    w.Step(30); // the mark turns gold after the bar's animation
+    EXPECT_EQ(top.progressStar1->picture, Configure::ProgressGoldStar());
+
+    top.UpdateProgressBar(1500);
+    EXPECT_FLOAT_EQ(top.progress, 0.495f);
+    EXPECT_EQ(top.cake->picture, CakeStage(2));
+
+    top.UpdateProgressBar(3200); // over the second band at once: only the third is celebrated
+    EXPECT_FLOAT_EQ(top.progress, 1.0f);
+    EXPECT_FALSE(top.greeting2);
+    EXPECT_TRUE(top.greeting3);
+    EXPECT_EQ(top.cake->picture, CakeStage(4));
+    w.Step(31);
+    EXPECT_NE(top.progressStar2->picture, Configure::ProgressGoldStar());
+    EXPECT_EQ(top.progressStar3->picture, Configure::ProgressGoldStar());
+    EXPECT_FLOAT_EQ(top.progess->fillAmount, 1.0f);
+}
+
+TEST(TargetPanel, IconsByTargetTypeAndTheCountDownToTheTick)
+{
+    TestWorld w;
+    LevelText t(3, 3);
+    t.properties["target_1"] = "2,2,5";  // red cookies
+    t.properties["target_2"] = "1,3000"; // a score: no slot
+    t.properties["target_3"] = "9,4";    // cages, shown smaller
+    t.properties["target_4"] = "7,1";    // bomb breakers, at the icon's own scale
+    ASSERT_TRUE(w.Load(t.Build()));
+    UITarget& panel = *w.Build().UITarget;
+
+    EXPECT_EQ(panel.target1->picture, Configure::Cookie5());
+    EXPECT_EQ(panel.target1Amount->text, "2");
+    EXPECT_FALSE(panel.target1Tick->gameObject->activeSelf());
+    EXPECT_FALSE(panel.target2->gameObject->Parent()->activeSelf());
+    EXPECT_EQ(panel.target3->picture, Configure::Cage1());
+    EXPECT_FLOAT_EQ(panel.target3->gameObject->localScale.x, 0.75f);
+    EXPECT_EQ(panel.target4->picture, Configure::GenericBombBreaker());
+    EXPECT_FLOAT_EQ(panel.target4->gameObject->localScale.x, 1);
+
+    panel.UpdateTargetAmount(1);
+    EXPECT_EQ(panel.target1Amount->text, "1");
+    EXPECT_FALSE(panel.target1Tick->gameObject->activeSelf());
+    panel.UpdateTargetAmount(1);
+    EXPECT_FALSE(panel.target1Amount->gameObject->activeSelf());
+    EXPECT_TRUE(panel.target1Tick->gameObject->activeSelf());
+
+    EXPECT_EQ(UITarget::IconOf(TARGET_TYPE::COLLECTIBLE, 20), Configure::Collectible20());
+    EXPECT_EQ(UITarget::IconOf(TARGET_TYPE::COLLECTIBLE, 21), "");
+    EXPECT_EQ(UITarget::IconOf(TARGET_TYPE::COOKIE, 0), "");
+}
