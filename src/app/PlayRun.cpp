@@ -1,5 +1,6 @@
 // PlayRun.cpp: the play scene's registration, the command line's level choice and the dumps.
 #include "app/PlayRun.h"
+#include "play/TurnFlow.h"
 #include "presentation/BackgroundMusic.h"
 
 #include <filesystem>
@@ -200,6 +201,7 @@ void DumpTurn(Engine&, json& j)
 
 void RegisterPlayRun()
 {
+    InstallTurnFlowHooks();
     RegisterBoardPrefabs();
     RegisterMatchEffects();
     PlayPopups::Register(kMapScene);

@@ -33,15 +33,6 @@ void Board::Awake()
     if (LevelLoader::instance && LevelLoader::instance->level == 0) LevelLoader::instance->LoadLevel(true);
 }
 
-void Board::Start()
-{
-    state = GAME_STATE::PREPARING_LEVEL;
-    moveLeft = Level().moves;
-    GenerateBoard();
-    GenerateNoMatches();
-    state = GAME_STATE::WAITING_USER_SWAP;
-}
-
 // ---- geometry and lookups -------------------------------------------------------------------
 
 Vector3 Board::CalculateFirstNodePosition()

@@ -27,8 +27,8 @@ class Board : public pv::Component
   public:
     // Loads the level when the play scene was opened without a chosen one.
     void Awake() override;
-    // Builds the grid, removes the lines the random pieces formed by chance and waits for the
-    // player.
+    // The level start (play/TurnFlow.cpp): moves and targets, the grid, the begin boosters, no
+    // chance lines, then the target intro.
     void Start() override;
     // The input gate: presses and releases on pieces while the board waits for the player, then
     // the drag step of the pieces being dragged (match/Swap.cpp).
@@ -103,6 +103,12 @@ class Board : public pv::Component
     std::vector<pv::Handle<Item>> GetRandomItems(int number) const;
     // Every rainbow piece and breaker, in board order.
     std::vector<pv::Handle<Item>> GetAllSpecialItems() const;
+    // The bonus phase: the moves left become special pieces, then every special piece is set off.
+    pv::Routine PreWinAutoPlay();
+    // The end of the last move: the win (or rate) popup when the targets are met, else the lose popup.
+    void WinOrLose();
+    // The board has opened the popup that ends the level.
+    bool FinalPopupOpened() const;
     // A won level: stars, best result, the next level opened, the star coins.
     void SaveLevelInfo();
     // Advert hooks: a final popup opens; an interstitial without a callback.

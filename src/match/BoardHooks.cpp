@@ -14,6 +14,7 @@
 
 BoardHooks::BoardHooks()
 {
+    BeginBooster = [](Board&) {};
     CollectItem = [](Board&, Item&) {};
     UpdateProgressBar = [](Board&, int) {};
     UpdateScoreAmount = [](Board&, int) {};

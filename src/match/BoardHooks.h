@@ -23,6 +23,9 @@ struct BoardHooks
     // The set every new board starts from.
     static BoardHooks& Installed();
 
+    // Boosters chosen before the level: placed when the board starts.
+    std::function<void(Board&)> BeginBooster;
+
     // Turn flow: targets, score display, moves, the end of a turn.
     std::function<void(Board&, Item&)> CollectItem;
     std::function<void(Board&, int score)> UpdateProgressBar;

@@ -18,7 +18,10 @@
 #include "meta/GameData.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/Scenes.h"
+#include "play/TurnFlow.h"
 #include "play/TurnFlowHooks.h"
+#include "play/UITop.h"
 #include "play/UITarget.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
@@ -174,6 +177,26 @@ void Open(const Handle<PopupOpener>& opener)
 
 } // namespace
 
+// ---- the level start ----------------------------------------------------------------------
+
+void Board::Start()
+{
+    state = GAME_STATE::PREPARING_LEVEL;
+    const LevelLoader* level = LevelLoader::instance;
+    if (level)
+    {
+        moveLeft = level->moves;
+        target1Left = level->target1Amount;
+        target2Left = level->target2Amount;
+        target3Left = level->target3Amount;
+        target4Left = level->target4Amount;
+    }
+    GenerateBoard();
+    hooks.BeginBooster(*this);
+    GenerateNoMatches();
+    StartCoroutine(StartTargetPopup());
+}
+
 bool Board::IsLevelCompleted() const
 {
     return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;
@@ -241,12 +264,10 @@ Routine Board::StartTargetPopup()
     ClosePopupNamed("TargetPopup(Clone)");
     co_await WaitSeconds(0.5);
     state = GAME_STATE::WAITING_USER_SWAP;
-    if (TurnFlowHooks::HelpIsSet && TurnFlowHooks::HelpIsSet())
-    {
-        if (TurnFlowHooks::HelpShow) TurnFlowHooks::HelpShow();
-    }
-    else if (TurnFlowHooks::CheckHint)
-        TurnFlowHooks::CheckHint(*this);
+    if (hooks.HelpRunning())
+        hooks.HelpShow();
+    else
+        hooks.CheckHint(*this);
     if (Configure::instance && Configure::instance->beginFiveMoves) StartCoroutine(Plus5MovesPopup());
 }
 
@@ -345,6 +366,158 @@ void Board::SaveLevelInfo()
     StartCoroutine(PostLevelScoretoServer());
 }
 
+// ---- the end of a level -------------------------------------------------------------------
+
+namespace
+{
+
+bool Classic() { return PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1; }
+bool Rated() { return PlayerPrefs::GetInt(SettingsKeys::RATE_B, 0) != 0; }
+int LevelNumber() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
+bool RateLevel() { return LevelNumber() > 0 && LevelNumber() % 5 == 0 && !Rated(); }
+
+void PopupWinAudio()
+{
+    if (AudioManager::instance) AudioManager::instance->PopupWinAudio();
+}
+
+// Waits, 0.1 s at a time, until no piece is clearing, then to the end of the frame; the same for
+// falling pieces when falls is set.
+Routine Settle(Board& b, bool falls)
+{
+    while (b.destroyingItems > 0) co_await WaitSeconds(0.1);
+    co_await WaitEndOfFrame();
+    if (!falls) co_return;
+    while (b.droppingItems > 0) co_await WaitSeconds(0.1);
+    co_await WaitEndOfFrame();
+}
+
+// A gold star flying from the moves label to a piece in 0.2 s, over an arc.
+Routine FlyStar(Board& b, Handle<Item> piece)
+{
+    Vector3 from;
+    if (::UITop* top = b.UITop.Get())
+        if (Text* moves = top->movesText.Get(); moves && Camera::main())
+        {
+            const Vector3 ui = moves->gameObject->Position();
+            from = Camera::main()->ReferenceToWorld(UiToReference({ui.x, ui.y}));
+        }
+    GameObject* star = Templates::Instantiate(Configure::StarGold());
+    if (auto* sprite = star->GetComponent<SpriteRenderer>())
+    {
+        sprite->size = {b.NodeSize(), b.NodeSize()};
+        sprite->sortingLayer = DrawingLayer::Flying;
+    }
+    const Handle<GameObject> flying(star);
+    star->SetPosition(from);
+    const Vector3 to = piece ? piece->gameObject->Position() : from;
+    const double start = Time::time();
+    for (;;)
+    {
+        const float u = Clamp01(static_cast<float>((Time::time() - start) / 0.2));
+        const float arc = std::sin(u * kPi);
+        if (GameObject* o = flying.Get()) o->SetPosition(from + (to - from) * u + Vector3{arc, arc, 0});
+        if (Time::time() >= start + 0.2 - 1e-6) break;
+        co_await WaitNextFrame();
+    }
+    if (GameObject* o = flying.Get()) Destroy(o);
+}
+
+} // namespace
+
+Routine Board::PreWinAutoPlay()
+{
+    hooks.HideHint(*this);
+    dropTime = 1;
+    state = GAME_STATE::OPENING_POPUP;
+    co_await WaitSeconds(0.5);
+    Open(completedPopup);
+    if (AudioManager::instance) AudioManager::instance->PopupCompletedAudio();
+    co_await WaitSeconds(1.0);
+    ClosePopupNamed("CompletedPopup(Clone)");
+    co_await WaitSeconds(0.5);
+
+    // The moves left become special pieces, one a tenth of a second.
+    state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+    for (const Handle<Item>& chosen : GetRandomItems(moveLeft))
+    {
+        Item* piece = chosen.Get();
+        if (!piece) continue;
+        piece->SetRandomNextType();
+        piece->nextSound = false;
+        moveLeft -= 1;
+        if (::UITop* top = UITop.Get()) top->DecreaseMoves(true);
+        co_await FlyStar(*this, chosen);
+        if (Item* p = chosen.Get()) p->Destroy(false);
+        co_await WaitSeconds(0.1);
+    }
+    co_await WaitSeconds(0.5);
+
+    // Then every special piece is set off, one at a time, with the board falling after each; when
+    // none is left a cascade clears what the falls lined up, which may make new ones.
+    int picks = 0;
+    const int limit = 10 * static_cast<int>(nodes.size()) + 100; // a board always runs out of specials
+    for (std::vector<Handle<Item>> specials = GetAllSpecialItems(); !specials.empty() && picks < limit;)
+    {
+        while (!specials.empty() && picks++ < limit)
+        {
+            Item* piece = specials[static_cast<size_t>(Random::Range(0, static_cast<int>(specials.size())))].Get();
+            if (piece && piece->type == ITEM_TYPE::COOKIE_RAINBOW && LevelLoader::instance)
+                piece->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+            if (piece) piece->Destroy(false);
+            co_await Settle(*this, false);
+            Drop();
+            while (droppingItems > 0) co_await WaitSeconds(0.1);
+            co_await WaitEndOfFrame();
+            specials = GetAllSpecialItems();
+        }
+        co_await DestroyMatches();
+        specials = GetAllSpecialItems();
+    }
+    if (picks >= limit) Log::Write("the bonus phase stopped: special pieces kept coming back");
+
+    co_await Settle(*this, true);
+    co_await WaitSeconds(0.5);
+    state = GAME_STATE::OPENING_POPUP;
+    SaveLevelInfo();
+    PopupWinAudio();
+    if (RateLevel() && !Classic())
+        Open(ratePopup);
+    else
+        Open(Classic() ? winpopupClassic : winPopup);
+}
+
+void Board::WinOrLose()
+{
+    if (IsLevelCompleted())
+    {
+        SaveLevelInfo();
+        state = GAME_STATE::OPENING_POPUP;
+        PopupWinAudio();
+        if (RateLevel())
+            Open(ratePopup);
+        else
+        {
+            Open(Classic() ? winpopupClassic : winPopup);
+            ShowAds();
+        }
+        return;
+    }
+    state = GAME_STATE::OPENING_POPUP;
+    Open(Classic() ? losePopupClassic : losePopup);
+    if (AudioManager::instance) AudioManager::instance->PopupLoseAudio();
+    ShowAds();
+}
+
+bool Board::FinalPopupOpened() const
+{
+    if (state != GAME_STATE::OPENING_POPUP) return false;
+    for (const char* name : {"WinPopup(Clone)", "WinPopupClassic(Clone)", "LosePopup(Clone)",
+                             "LosePopupClassic(Clone)", "RatePopup(Clone)"})
+        if (GameObject::Find(name)) return true;
+    return false;
+}
+
 void Board::ShowAds() {}
 
 Routine Board::ShowPopupAds()
@@ -357,4 +530,26 @@ Routine Board::PostLevelScoretoServer()
 {
     if (TurnFlowHooks::PostLevelScore) TurnFlowHooks::PostLevelScore(*this);
     co_return;
+}
+
+// ---- the hooks the match engine calls -------------------------------------------------------
+
+void InstallTurnFlowHooks()
+{
+    BoardHooks& h = BoardHooks::Installed();
+    h.CollectItem = [](Board& b, Item& item) { b.CollectItem(&item); };
+    h.UpdateProgressBar = [](Board& b, int score) {
+        if (::UITop* top = b.UITop.Get()) top->UpdateProgressBar(score);
+    };
+    h.UpdateScoreAmount = [](Board& b, int score) {
+        if (::UITop* top = b.UITop.Get()) top->UpdateScoreAmount(score);
+    };
+    h.DecreaseMoves = [](Board& b, bool effect) {
+        if (::UITop* top = b.UITop.Get()) top->DecreaseMoves(effect);
+    };
+    h.IsLevelCompleted = [](Board& b) { return b.IsLevelCompleted(); };
+    h.PreWinAutoPlay = [](Board& b) { b.StartCoroutine(b.PreWinAutoPlay()); };
+    h.WinOrLose = [](Board& b) { b.WinOrLose(); };
+    h.ShowInspiringPopup = [](Board& b) { b.ShowInspiringPopup(); };
+    h.FinalPopupOpened = [](const Board& b) { return b.FinalPopupOpened(); };
 }

@@ -218,7 +218,7 @@ TEST(TargetIntro, ThePopupShowsForASecondThenThePlayersTurnBegins)
     TestWorld w;
     Board& b = Level(w, {"2,3,1"});
     int hints = 0;
-    TurnFlowHooks::CheckHint = [&](Board&) { ++hints; };
+    b.hooks.CheckHint = [&](Board&) { ++hints; };
     Configure::instance->beginFiveMoves = true;
 
     b.TargetPopup();
@@ -229,7 +229,7 @@ TEST(TargetIntro, ThePopupShowsForASecondThenThePlayersTurnBegins)
     GameObject* popup = GameObject::Find("TargetPopup(Clone)");
     ASSERT_NE(popup, nullptr);
     auto& audio = static_cast<pv::RecordingAudio&>(*w.engine.audio);
-    EXPECT_EQ(audio.CountOf(AudioManager::instance->UIPopupTarget), 1);
+    EXPECT_EQ(audio.CountOf(AudioManager::instance->UIPopupTarget), 2); // the level start's intro, then this one
     w.Step(60); // 1.5 s: closing
     pv::Handle<GameObject> watched(popup);
     EXPECT_EQ(b.state, GAME_STATE::OPENING_POPUP);
@@ -247,7 +247,6 @@ TEST(TargetIntro, ThePopupShowsForASecondThenThePlayersTurnBegins)
     EXPECT_NE(GameObject::Find("Plus5MovesPopup(Clone)"), nullptr);
     w.Step(60 + 30);
     EXPECT_EQ(GameObject::Find("Plus5MovesPopup(Clone)"), nullptr);
-    TurnFlowHooks::CheckHint = nullptr;
 }
 
 TEST(TargetIntro, ListsTheLevelsTargetsAndGoal)

@@ -37,12 +37,19 @@ bool TestWorld::Load(const std::string& levelText)
     return Loader().LoadLevelText(levelText, "inline level");
 }
 
-Board& TestWorld::Build()
+Board& TestWorld::BuildGrid()
 {
     if (Loader().level == 0) Loader().level = 999;
     engine.LoadSceneNow(plumvale::kPlayScene);
     engine.Step();
     return GetBoard();
+}
+
+Board& TestWorld::Build()
+{
+    Board& board = BuildGrid();
+    for (int k = 0; k < 600 && board.state != GAME_STATE::WAITING_USER_SWAP; ++k) engine.Step();
+    return board;
 }
 
 Board& TestWorld::GetBoard() const

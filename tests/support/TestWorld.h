@@ -27,9 +27,12 @@ class TestWorld
     LevelLoader& Loader() const;
     // Loads a level document; false (and the loader's message in the log) when it is refused.
     bool Load(const std::string& levelText);
-    // Enters the play scene and steps one frame, so the board has built its grid. The level
-    // number is set to 999 when none was chosen, so the board keeps the loaded level.
+    // Enters the play scene and steps until the board waits for the player (its grid built, the
+    // target intro over). The level number is set to 999 when none was chosen, so the board keeps
+    // the loaded level.
     Board& Build();
+    // The same, stopping after the first frame: the grid is built and the target intro begins.
+    Board& BuildGrid();
     Board& GetBoard() const;
     Node& NodeAt(int i, int j) const;
     void Step(int frames = 1) { engine.Steps(frames); }
