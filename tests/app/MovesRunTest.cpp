@@ -94,3 +94,23 @@ TEST_F(MovesRun, AScriptEndsTheSameAtAnyFrameRate)
     EXPECT_EQ(boards[0], boards[1]);
     EXPECT_EQ(boards[1], boards[2]);
 }
+
+TEST_F(MovesRun, AScriptedLevelPlaysToItsFinalPopupAndSavesTheResult)
+{
+    LevelText t = GridText({"b b r", "g g b", "r y o"});
+    t.properties["moves"] = "3";
+    t.properties["target_1"] = "2,3,1";
+    const std::string path = (dir / "level.json").string();
+    std::ofstream(path) << t.Build();
+    const Outcome r = Plumvale("sim --data-dir " + (dir / "data").string() + " --level-file " + path +
+                               " --move 5:TOP --dump state");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json state = json::parse(r.out)["state"];
+    EXPECT_EQ(state["popup"], "WinPopup(Clone)");
+    EXPECT_EQ(state["state"], 3); // OPENING_POPUP
+    EXPECT_EQ(state["moveLeft"], 0); // the bonus phase spent the two moves left
+    ASSERT_EQ(state["levelStatistics"].size(), 1u);
+    EXPECT_EQ(state["levelStatistics"][0]["level_number"], 999);
+    EXPECT_EQ(state["levelStatistics"][0]["level_score"], state["score"]);
+    EXPECT_TRUE(fs::exists(dir / "data" / "cookie.dat"));
+}
