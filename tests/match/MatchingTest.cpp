@@ -276,3 +276,34 @@ TEST(Matching, NoShippedLevelStartsWithALineAmongItsRandomPieces)
                         << file << " seed " << seed << " cell " << p->node->OrderOnBoard();
         }
 }
+
+TEST(Matching, TheBoardScanListsWhatEachCellFinds)
+{
+    // The scan reads the board once; it must list exactly what the cells' own searches find, in
+    // the same order, with pieces being cleared, blockers and holes about.
+    for (uint64_t seed = 1; seed <= 6; ++seed)
+    {
+        TestWorld w(seed);
+        Board& board = BuildGrid(w,
+                                 {"? ? ? ? ? ? ?", "? ? @ ? ? m ?", "? . ? ? ? ? ?", "? ? ? c2 ? ? ?",
+                                  "? ? ? ? ? ? ?", "? ? ? ? kb ? ?"},
+                                 "1,1,1,0,0,0");
+        // Lines by chance: recolour freely, then mark a few pieces as being cleared.
+        for (auto& n : board.nodes)
+            if (Item* p = n->item.Get(); p && p->IsCookie())
+                p->ChangeSpriteAndType(p->color = pv::Random::Range(1, 4));
+        for (int k = 0; k < 4; ++k)
+            if (Item* p = board.nodes[static_cast<size_t>(pv::Random::Range(0, 42))]->item.Get())
+                p->destroying = true;
+        for (F direction : {F::NONE, F::ROW, F::COLUMN})
+            for (int matches : {3, 4})
+            {
+                std::vector<std::vector<Item*>> expected;
+                for (auto& n : board.nodes)
+                    if (auto line = n->FindMatches(direction, matches);
+                        line && static_cast<int>(line->size()) >= matches)
+                        expected.push_back(*line);
+                EXPECT_EQ(board.GetMatches(direction, matches), expected) << seed;
+            }
+    }
+}
