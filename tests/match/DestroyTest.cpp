@@ -42,33 +42,19 @@ struct Cleared
     // The cleared cells as rows of x (cleared) and . (not), the shape of the board.
     std::vector<std::string> Map(const Board& board) const
     {
-        std::vector<std::string> rows;
-        for (int i = 0; board.GetNode(i, 0); ++i)
-        {
-            std::string row;
-            for (int j = 0; board.GetNode(i, j); ++j)
-                row += std::string(row.empty() ? "" : " ") + (cells.count({i, j}) ? "x" : ".");
-            rows.push_back(row);
-        }
-        return rows;
+        return MapCells(board, [&](int i, int j) { return cells.count({i, j}) ? "x" : "."; });
     }
 };
 
 // Which pieces are clearing right now, as rows of x and . (holes and empty cells as .).
 std::vector<std::string> Clearing(const Board& board)
 {
-    std::vector<std::string> rows;
-    for (int i = 0; board.GetNode(i, 0); ++i)
-    {
-        std::string row;
-        for (int j = 0; board.GetNode(i, j); ++j)
-        {
-            const Item* p = PieceAt(board, i, j);
-            row += std::string(row.empty() ? "" : " ") + (p && p->destroying ? "x" : ".");
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return MapCells(board,
+                    [&](int i, int j)
+                    {
+                        const Item* p = PieceAt(board, i, j);
+                        return p && p->destroying ? "x" : ".";
+                    });
 }
 
 // A 5 x 5 board of pieces that make no line, with a special piece to set off in the middle.

@@ -32,19 +32,12 @@ std::vector<std::string> Cells(const std::vector<Item*>& line)
 // The board's marks, one token per cell: the next type, or "." when none.
 std::vector<std::string> Marks(const Board& board)
 {
-    std::vector<std::string> rows;
-    for (int i = 0; board.GetNode(i, 0); ++i)
-    {
-        std::string row;
-        for (int j = 0; board.GetNode(i, j); ++j)
-        {
-            const Item* p = PieceAt(board, i, j);
-            const std::string mark = p && p->next != T::NONE ? TokenOf(p->next) : ".";
-            row += (row.empty() ? "" : " ") + mark;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return MapCells(board,
+                    [&](int i, int j)
+                    {
+                        const Item* p = PieceAt(board, i, j);
+                        return p && p->next != T::NONE ? TokenOf(p->next) : std::string(".");
+                    });
 }
 
 // Applies the per-line decision to every line of one scan, the way a cascade pass does, and

@@ -133,28 +133,34 @@ std::string TokenOf(ITEM_TYPE type)
     return "?" + std::to_string(t);
 }
 
-std::vector<std::string> GridOf(const Board& board)
+std::vector<std::string> MapCells(const Board& board,
+                                  const std::function<std::string(int i, int j)>& cellToken)
 {
     std::vector<std::string> rows;
-    for (int i = 0;; ++i)
+    for (int i = 0; board.GetNode(i, 0); ++i)
     {
-        if (!board.GetNode(i, 0)) break;
         std::string row;
-        for (int j = 0; const Node* n = board.GetNode(i, j); ++j)
-        {
-            std::string token;
-            if (!n->tile || n->tile->type == TILE_TYPE::NONE)
-                token = ".";
-            else if (n->tile->type == TILE_TYPE::PASS_THROUGH)
-                token = "_";
-            else
-                token = TokenOf(n->item ? n->item->type : ITEM_TYPE::NONE);
-            if (n->cage) token += "#";
-            row += (row.empty() ? "" : " ") + token;
-        }
+        for (int j = 0; board.GetNode(i, j); ++j) row += (row.empty() ? "" : " ") + cellToken(i, j);
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<std::string> GridOf(const Board& board)
+{
+    return MapCells(board,
+                    [&](int i, int j)
+                    {
+                        const Node* n = board.GetNode(i, j);
+                        std::string token;
+                        if (!n->tile || n->tile->type == TILE_TYPE::NONE)
+                            token = ".";
+                        else if (n->tile->type == TILE_TYPE::PASS_THROUGH)
+                            token = "_";
+                        else
+                            token = TokenOf(n->item ? n->item->type : ITEM_TYPE::NONE);
+                        return n->cage ? token + "#" : token;
+                    });
 }
 
 Item* PieceAt(const Board& board, int i, int j)
