@@ -58,9 +58,9 @@ int Board::NodeOrder(int i, int j) const
 
 Node* Board::GetNode(int row, int column) const
 {
-    const LevelDefinition& level = Level();
-    if (row < 0 || column < 0 || row >= level.row || column >= level.column) return nullptr;
-    const size_t index = static_cast<size_t>(NodeOrder(row, column));
+    // The grid's size as it was built: the lookup under every neighbour query of the match engine.
+    if (row < 0 || column < 0 || row >= gridRows || column >= gridColumns) return nullptr;
+    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(gridColumns) + static_cast<size_t>(column);
     return index < nodes.size() ? nodes[index].Get() : nullptr;
 }
 
@@ -86,6 +86,8 @@ void Board::GenerateBoard()
     const LevelDefinition& level = Level();
     nodes.clear();
     nodes.reserve(static_cast<size_t>(level.row) * static_cast<size_t>(level.column));
+    gridRows = level.row;
+    gridColumns = level.column;
     for (int i = 0; i < level.row; ++i)
         for (int j = 0; j < level.column; ++j)
         {

@@ -170,6 +170,7 @@ class Board : public pv::Component
 
   private:
     bool firstNodePositionKnown = false;
+    int gridRows = 0, gridColumns = 0;
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
     void PlaceCollectibleBox(Node* node);
 };

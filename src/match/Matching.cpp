@@ -56,23 +56,34 @@ Item* FirstByOrder(const std::vector<Item*>& line)
 
 // ---- lines ----------------------------------------------------------------------------------
 
+// A cell the flood of a colour takes: a piece of that colour that can match, not being cleared,
+// not yet counted.
+static Item* Takes(const Node* n, int color, const Node::CountedNodes& counted)
+{
+    Item* piece = n ? n->item.Get() : nullptr;
+    if (!piece || piece->destroying || piece->color != color) return nullptr;
+    if (Counted(counted, n->OrderOnBoard()) || !piece->Matchable() || !piece->node) return nullptr;
+    return piece;
+}
+
 Node::CountedNodes& Node::FindMoreMatches(int color, CountedNodes& countedNodes, FIND_DIRECTION direction)
 {
-    Item* piece = item.Get();
-    if (!piece || piece->destroying || piece->color != color) return countedNodes;
-    const int order = OrderOnBoard();
-    if (Counted(countedNodes, order) || !piece->Matchable() || !piece->node) return countedNodes;
-    countedNodes.emplace_back(order, piece);
-    if (direction == FIND_DIRECTION::ROW)
-    {
-        if (Node* left = LeftNeighbor()) left->FindMoreMatches(color, countedNodes, direction);
-        if (Node* right = RightNeighbor()) right->FindMoreMatches(color, countedNodes, direction);
-    }
-    else if (direction == FIND_DIRECTION::COLUMN)
-    {
-        if (Node* top = TopNeighbor()) top->FindMoreMatches(color, countedNodes, direction);
-        if (Node* bottom = BottomNeighbor()) bottom->FindMoreMatches(color, countedNodes, direction);
-    }
+    Item* piece = Takes(this, color, countedNodes);
+    if (!piece) return countedNodes;
+    countedNodes.emplace_back(OrderOnBoard(), piece);
+    const Board* b = board.Get();
+    if (!b || direction == FIND_DIRECTION::NONE) return countedNodes;
+    // The flood goes all the way left (up) before it goes right (down); along a straight line
+    // that is a walk out to each side in turn.
+    const int di = direction == FIND_DIRECTION::COLUMN ? 1 : 0, dj = direction == FIND_DIRECTION::ROW ? 1 : 0;
+    for (int side : {-1, 1})
+        for (int k = 1;; ++k)
+        {
+            const Node* n = b->GetNode(i + side * k * di, j + side * k * dj);
+            Item* next = Takes(n, color, countedNodes);
+            if (!next) break;
+            countedNodes.emplace_back(n->OrderOnBoard(), next);
+        }
     return countedNodes;
 }
 
@@ -80,8 +91,9 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
 {
     const Item* piece = item.Get();
     if (!piece || !piece->Matchable()) return std::nullopt;
-    // The flood's map is scratch: most cells hold no line, and then nothing is allocated.
-    thread_local CountedNodes counted;
+    // The flood's map is scratch (the game runs on one thread): most cells hold no line, and
+    // then nothing is allocated.
+    static CountedNodes counted;
     counted.clear();
     if (direction != FIND_DIRECTION::COLUMN)
     {
@@ -100,14 +112,73 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
     return line;
 }
 
+// For every cell, what Node::FindMatches gives, from one reading of the board: a cell's key is
+// the colour of a piece that a flood takes (it can match and is not being cleared), or -1 where a
+// flood stops. A line is a run of equal keys along a row or column; from a cell it is listed from
+// the cell outwards, towards the start of the run (left, up) first.
 std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches) const
 {
     std::vector<Line> lists;
-    for (const Handle<Node>& cell : nodes)
-        if (Node* n = cell.Get())
-            if (auto line = n->FindMatches(direction, matches);
-                line && static_cast<int>(line->size()) >= matches)
-                lists.push_back(std::move(*line));
+    const int rows = gridRows, columns = gridColumns;
+    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    if (rows <= 0 || columns <= 0 || nodes.size() < cells) return lists;
+    // Scratch (the game runs on one thread): keys, pieces, and each cell's run along its row and
+    // its column as (first cell of the run, length).
+    static std::vector<int> keys, rowFirst, rowLength, columnFirst, columnLength;
+    static std::vector<Item*> pieces;
+    keys.assign(cells, -1);
+    pieces.assign(cells, nullptr);
+    for (size_t k = 0; k < cells; ++k)
+    {
+        const Node* n = nodes[k].Get();
+        Item* piece = n ? n->item.Get() : nullptr;
+        if (!piece || !piece->Matchable()) continue;
+        pieces[k] = piece;
+        if (!piece->destroying && piece->node) keys[k] = piece->color;
+    }
+    // Runs along lines of `count` cells from `start`, `step` apart.
+    auto runs =
+        [&](std::vector<int>& first, std::vector<int>& length, int lines, int count, int lineStep, int step)
+    {
+        first.assign(cells, 0);
+        length.assign(cells, 0);
+        for (int l = 0; l < lines; ++l)
+            for (int a = 0; a < count;)
+            {
+                const int at = l * lineStep + a * step;
+                int b = a + 1;
+                while (keys[static_cast<size_t>(at)] >= 0 && b < count &&
+                       keys[static_cast<size_t>(l * lineStep + b * step)] == keys[static_cast<size_t>(at)])
+                    ++b;
+                for (int c = a; c < b; ++c)
+                {
+                    first[static_cast<size_t>(l * lineStep + c * step)] = at;
+                    length[static_cast<size_t>(l * lineStep + c * step)] = b - a;
+                }
+                a = b;
+            }
+    };
+    if (direction != FIND_DIRECTION::COLUMN) runs(rowFirst, rowLength, rows, columns, columns, 1);
+    if (direction != FIND_DIRECTION::ROW) runs(columnFirst, columnLength, columns, rows, 1, columns);
+    auto line = [&](int k, int first, int length, int step)
+    {
+        Line found;
+        found.reserve(static_cast<size_t>(length));
+        found.push_back(pieces[static_cast<size_t>(k)]);
+        for (int c = k - step; c >= first; c -= step) found.push_back(pieces[static_cast<size_t>(c)]);
+        for (int c = k + step; c < first + length * step; c += step)
+            found.push_back(pieces[static_cast<size_t>(c)]);
+        return found;
+    };
+    for (int k = 0; k < static_cast<int>(cells); ++k)
+    {
+        if (keys[static_cast<size_t>(k)] < 0) continue; // no list, or an empty one
+        const size_t at = static_cast<size_t>(k);
+        if (direction != FIND_DIRECTION::COLUMN && rowLength[at] >= matches && rowLength[at] > 0)
+            lists.push_back(line(k, rowFirst[at], rowLength[at], 1));
+        else if (direction != FIND_DIRECTION::ROW && columnLength[at] >= matches && columnLength[at] > 0)
+            lists.push_back(line(k, columnFirst[at], columnLength[at], columns));
+    }
     return lists;
 }
 

@@ -4,6 +4,7 @@
 // here belong to the component's object and stop when it is removed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Routine.h"
@@ -33,6 +34,10 @@ public:
     bool enabled = true;
     bool IsActiveAndEnabled() const;
 
+    // Whether the frame visits this component (Start, Update, FixedUpdate); a pooled object at
+    // rest can leave the frame's lists and come back when it is used again.
+    void SetReceivesUpdates(bool value);
+
     RoutineHandle StartCoroutine(Routine routine);
     void StopAllCoroutines();
 
@@ -45,7 +50,18 @@ private:
     friend class World;
     friend class GameObject;
     bool started = false;
-    int slot = -1; // place in the world's component list
+    int slot = -1;       // place in the world's component list
+    int updateSlot = -1; // place in the world's list of components that take Start and Update
+    int fixedSlot = -1;  // place in the world's list of components that take FixedUpdate
+    // Which of Start, Update and FixedUpdate the component's class overrides (set when it is
+    // added): a frame visits only the components that have something to do.
+    enum Callbacks : uint8_t
+    {
+        kStart = 1,
+        kUpdate = 2,
+        kFixedUpdate = 4,
+    };
+    uint8_t callbacks = kStart | kUpdate | kFixedUpdate;
 };
 
 } // namespace pv

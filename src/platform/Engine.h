@@ -31,6 +31,7 @@ namespace pv
 {
 
 class Camera;
+class Canvas;
 class PointerHandler;
 
 struct EngineOptions
@@ -105,6 +106,7 @@ public:
     // Engine-held state of the facades.
     Camera* mainCamera = nullptr;
     std::vector<TouchArea*> touchAreas;
+    std::vector<Canvas*> canvases;
     Handle<PointerHandler> pressedHandler;
     std::string activeScene;
     std::string pendingScene;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -94,7 +95,7 @@ public:
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), CallbacksOf<T>());
         return raw;
     }
     template <class T> T* GetComponent() const
@@ -128,7 +129,16 @@ public:
 
 private:
     friend class World;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
+    // Which of Start, Update and FixedUpdate T declares (itself or a base between it and
+    // Component): a member T only inherits from Component has Component's member type.
+    template <class T> static constexpr uint8_t CallbacksOf()
+    {
+        using Base = void (Component::*)();
+        return (std::is_same_v<decltype(&T::Start), Base> ? 0 : 1) |
+               (std::is_same_v<decltype(&T::Update), Base> ? 0 : 2) |
+               (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : 4);
+    }
 
     bool active = true;
     GameObject* parent = nullptr;

@@ -114,10 +114,13 @@ GameObject* EffectPool::Spawn(const std::string& path, Vector3 worldPosition, fl
     effect->GetComponentsInChildren<ParticleSystem>(systems, true);
     for (ParticleSystem* s : systems)
     {
+        s->SetReceivesUpdates(true);
         s->Play();
         duration = std::max(duration, s->Duration());
     }
-    effect->GetComponent<PooledEffect>()->timeLeft = duration;
+    auto* pooled = effect->GetComponent<PooledEffect>();
+    pooled->SetReceivesUpdates(true);
+    pooled->timeLeft = duration;
     return effect;
 }
 
@@ -134,7 +137,13 @@ int EffectPool::PooledCount(const std::string& path)
 void PooledEffect::Update()
 {
     timeLeft -= Time::deltaTime();
-    if (timeLeft <= 0) gameObject->SetActive(false);
+    if (timeLeft > 0) return;
+    // At rest in the pool: off the frame's lists until it is spawned again.
+    gameObject->SetActive(false);
+    std::vector<ParticleSystem*> systems;
+    gameObject->GetComponentsInChildren<ParticleSystem>(systems, true);
+    for (ParticleSystem* s : systems) s->SetReceivesUpdates(false);
+    SetReceivesUpdates(false);
 }
 
 } // namespace pv

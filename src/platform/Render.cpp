@@ -40,6 +40,14 @@ SpriteMask::SpriteMask() { receivesUpdates = false; }
 Image::Image() { receivesUpdates = false; }
 Text::Text() { receivesUpdates = false; }
 Canvas::Canvas() { receivesUpdates = false; }
+
+void Canvas::Awake() { Engine::Current().canvases.push_back(this); }
+
+void Canvas::OnDestroy()
+{
+    auto& list = Engine::Current().canvases;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 Camera::Camera() { receivesUpdates = false; }
 
 void Camera::Awake()
@@ -319,13 +327,35 @@ void CollectHits(GameObject* o, Vector2 ui, bool inCanvas, int canvasOrder, int&
     for (auto& ch : o->Children()) CollectHits(ch.get(), ui, inCanvas, canvasOrder, sequence, hits);
 }
 
+// Where an object stands in the depth-first order of the tree: its sibling indices from the root.
+std::vector<int> TreePath(const GameObject* o)
+{
+    std::vector<int> path;
+    for (; o; o = o->Parent()) path.push_back(o->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 } // namespace
 
 GameObject* UiHitTest(Vector2 ui)
 {
+    // Only the subtrees of the outermost active canvases can be hit: visit those, in tree order,
+    // rather than the whole scene.
+    std::vector<std::pair<std::vector<int>, GameObject*>> tops;
+    for (Canvas* cv : Engine::Current().canvases)
+    {
+        GameObject* o = cv->gameObject;
+        if (!cv->enabled || !o || !o->ActiveInHierarchy()) continue;
+        bool nested = false;
+        for (const GameObject* up = o->Parent(); up && !nested; up = up->Parent())
+            if (const Canvas* outer = up->GetComponent<Canvas>(); outer && outer->enabled) nested = true;
+        if (!nested) tops.push_back({TreePath(o), o});
+    }
+    std::sort(tops.begin(), tops.end());
     std::vector<Hit> hits;
     int sequence = 0;
-    for (auto& r : Engine::Current().world.Roots()) CollectHits(r.get(), ui, false, 0, sequence, hits);
+    for (auto& [path, o] : tops) CollectHits(o, ui, false, 0, sequence, hits);
     if (hits.empty()) return nullptr;
     auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;

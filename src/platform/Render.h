@@ -123,6 +123,8 @@ class Canvas : public Component
 {
 public:
     Canvas();
+    void Awake() override;     // the engine keeps a list of its canvases for the touch test
+    void OnDestroy() override;
     int sortingOrder = 0;
 };
 

@@ -164,10 +164,11 @@ float GameObject::WorldRotation() const
     return r;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component)
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks)
 {
     Component* raw = component.get();
     raw->gameObject = this;
+    raw->callbacks = callbacks;
     components.push_back(std::move(component));
     Engine::Current().world.Register(raw);
     raw->Awake();
@@ -180,6 +181,13 @@ Component::Component() = default;
 Component::~Component()
 {
     if (slot >= 0 && Engine::HasCurrent()) Engine::Current().world.Unregister(this);
+}
+
+void Component::SetReceivesUpdates(bool value)
+{
+    if (receivesUpdates == value) return;
+    receivesUpdates = value;
+    if (slot >= 0 && Engine::HasCurrent()) Engine::Current().world.Resubscribe(this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy(); }
@@ -216,14 +224,46 @@ static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, 
 
 GameObject* World::Find(std::string_view name) const { return FindIn(roots, name); }
 
+static void AddTo(std::vector<Component*>& list, Component* component, int& slot)
+{
+    slot = static_cast<int>(list.size());
+    list.push_back(component);
+}
+
+static void RemoveFrom(std::vector<Component*>& list, size_t& listHoles, Component* component, int& slot)
+{
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[static_cast<size_t>(slot)] == component)
+    {
+        list[static_cast<size_t>(slot)] = nullptr;
+        ++listHoles;
+    }
+    slot = -1;
+}
+
 void World::Register(Component* component)
 {
     component->slot = static_cast<int>(components.size());
     components.push_back(component);
+    if (!component->receivesUpdates) return;
+    // A FixedUpdate waits for the Start that the update list runs.
+    if (component->callbacks) AddTo(updatables, component, component->updateSlot);
+    if (component->callbacks & Component::kFixedUpdate) AddTo(fixedUpdatables, component, component->fixedSlot);
+}
+
+void World::Resubscribe(Component* component)
+{
+    RemoveFrom(updatables, updatableHoles, component, component->updateSlot);
+    RemoveFrom(fixedUpdatables, fixedHoles, component, component->fixedSlot);
+    if (!component->receivesUpdates) return;
+    if (component->callbacks & (Component::kUpdate | Component::kFixedUpdate) || !component->started)
+        if (component->callbacks) AddTo(updatables, component, component->updateSlot);
+    if (component->callbacks & Component::kFixedUpdate) AddTo(fixedUpdatables, component, component->fixedSlot);
 }
 
 void World::Unregister(Component* component)
 {
+    RemoveFrom(updatables, updatableHoles, component, component->updateSlot);
+    RemoveFrom(fixedUpdatables, fixedHoles, component, component->fixedSlot);
     if (component->slot < 0 || component->slot >= static_cast<int>(components.size())) return;
     if (components[component->slot] == component)
     {
@@ -233,18 +273,27 @@ void World::Unregister(Component* component)
     component->slot = -1;
 }
 
+// Closes the holes of a list once they are half of it; slot is the member that holds a
+// component's place in that list.
+static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Component::*slot)
+{
+    if (listHoles == 0 || listHoles * 2 < list.size()) return;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (Component* c = list[r])
+        {
+            c->*slot = static_cast<int>(w);
+            list[w++] = c;
+        }
+    list.resize(w);
+    listHoles = 0;
+}
+
 void World::Compact()
 {
-    if (holes == 0 || holes * 2 < components.size()) return;
-    size_t w = 0;
-    for (size_t r = 0; r < components.size(); ++r)
-        if (Component* c = components[r])
-        {
-            c->slot = static_cast<int>(w);
-            components[w++] = c;
-        }
-    components.resize(w);
-    holes = 0;
+    CompactList(components, holes, &Component::slot);
+    CompactList(updatables, updatableHoles, &Component::updateSlot);
+    CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot);
 }
 
 template <class F> void World::ForEachComponent(F&& f)
@@ -257,23 +306,33 @@ template <class F> void World::ForEachComponent(F&& f)
     }
 }
 
+template <class F> void World::ForEachIn(std::vector<Component*>& list, F&& f)
+{
+    const size_t n = list.size();
+    for (size_t k = 0; k < n && k < list.size(); ++k)
+    {
+        Component* c = list[k];
+        if (c && c->receivesUpdates && c->enabled && c->gameObject->ActiveInHierarchy()) f(c);
+    }
+}
+
 void World::UpdateComponents()
 {
-    ForEachComponent([](Component* c) {
-        if (!c->receivesUpdates) return;
+    ForEachIn(updatables, [this](Component* c) {
         if (!c->started)
         {
             c->started = true;
             c->Start();
         }
-        c->Update();
+        if (c->callbacks & Component::kUpdate) c->Update();
+        else RemoveFrom(updatables, updatableHoles, c, c->updateSlot); // started: nothing more to do
     });
 }
 
 void World::FixedUpdateComponents()
 {
-    ForEachComponent([](Component* c) {
-        if (c->receivesUpdates && c->started) c->FixedUpdate();
+    ForEachIn(fixedUpdatables, [](Component* c) {
+        if (c->started) c->FixedUpdate();
     });
 }
 

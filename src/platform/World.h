@@ -22,6 +22,8 @@ public:
 
     void Register(Component* component);
     void Unregister(Component* component);
+    // Puts a registered component on the frame's lists, or takes it off, by its receivesUpdates.
+    void Resubscribe(Component* component);
 
     void Destroy(GameObject* object, double delay, double now);
     // Removes every object whose removal is due; returns true when anything was removed.
@@ -43,10 +45,18 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void Compact();
     template <class F> void ForEachComponent(F&& f);
+    template <class F> void ForEachIn(std::vector<Component*>& list, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> components;
     size_t holes = 0;
+    // The components that take Start and Update, and those that take FixedUpdate, in the same
+    // order: most of a scene's components only draw, and a frame need not visit them. A
+    // component with a Start but no Update leaves the first list once it has started.
+    std::vector<Component*> updatables;
+    size_t updatableHoles = 0;
+    std::vector<Component*> fixedUpdatables;
+    size_t fixedHoles = 0;
     struct Pending
     {
         Handle<GameObject> object;

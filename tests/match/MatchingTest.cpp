@@ -32,19 +32,12 @@ std::vector<std::string> Cells(const std::vector<Item*>& line)
 // The board's marks, one token per cell: the next type, or "." when none.
 std::vector<std::string> Marks(const Board& board)
 {
-    std::vector<std::string> rows;
-    for (int i = 0; board.GetNode(i, 0); ++i)
-    {
-        std::string row;
-        for (int j = 0; board.GetNode(i, j); ++j)
-        {
-            const Item* p = PieceAt(board, i, j);
-            const std::string mark = p && p->next != T::NONE ? TokenOf(p->next) : ".";
-            row += (row.empty() ? "" : " ") + mark;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return MapCells(board,
+                    [&](int i, int j)
+                    {
+                        const Item* p = PieceAt(board, i, j);
+                        return p && p->next != T::NONE ? TokenOf(p->next) : std::string(".");
+                    });
 }
 
 // Applies the per-line decision to every line of one scan, the way a cascade pass does, and
@@ -275,4 +268,35 @@ TEST(Matching, NoShippedLevelStartsWithALineAmongItsRandomPieces)
                     EXPECT_NE(p->OriginCookieType(), T::COOKIE_RAMDOM)
                         << file << " seed " << seed << " cell " << p->node->OrderOnBoard();
         }
+}
+
+TEST(Matching, TheBoardScanListsWhatEachCellFinds)
+{
+    // The scan reads the board once; it must list exactly what the cells' own searches find, in
+    // the same order, with pieces being cleared, blockers and holes about.
+    for (uint64_t seed = 1; seed <= 6; ++seed)
+    {
+        TestWorld w(seed);
+        Board& board = BuildGrid(w,
+                                 {"? ? ? ? ? ? ?", "? ? @ ? ? m ?", "? . ? ? ? ? ?", "? ? ? c2 ? ? ?",
+                                  "? ? ? ? ? ? ?", "? ? ? ? kb ? ?"},
+                                 "1,1,1,0,0,0");
+        // Lines by chance: recolour freely, then mark a few pieces as being cleared.
+        for (auto& n : board.nodes)
+            if (Item* p = n->item.Get(); p && p->IsCookie())
+                p->ChangeSpriteAndType(p->color = pv::Random::Range(1, 4));
+        for (int k = 0; k < 4; ++k)
+            if (Item* p = board.nodes[static_cast<size_t>(pv::Random::Range(0, 42))]->item.Get())
+                p->destroying = true;
+        for (F direction : {F::NONE, F::ROW, F::COLUMN})
+            for (int matches : {3, 4})
+            {
+                std::vector<std::vector<Item*>> expected;
+                for (auto& n : board.nodes)
+                    if (auto line = n->FindMatches(direction, matches);
+                        line && static_cast<int>(line->size()) >= matches)
+                        expected.push_back(*line);
+                EXPECT_EQ(board.GetMatches(direction, matches), expected) << seed;
+            }
+    }
 }

@@ -75,3 +75,28 @@ TEST(Input, UiPressesGoToTheTopmostHandler)
     EXPECT_EQ(underClicks->clicks, 0);
     EXPECT_TRUE(Input::IsPointerOverUI());
 }
+
+TEST(Input, OnlyCanvasesAreTouchedAndTheLaterCanvasInTheTreeWinsATie)
+{
+    Engine e;
+    // An image outside any canvas is no touch target; of two canvases of the same order, the one
+    // later in the tree is on top, wherever the canvases were made.
+    GameObject* stray = GameObject::Create("stray");
+    stray->AddComponent<Image>()->size = {500, 500};
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* late = GameObject::Create("late", holder);
+    GameObject* early = GameObject::Create("early");
+    early->SetSiblingIndex(0);
+    for (GameObject* c : {late, early})
+    {
+        c->AddComponent<Canvas>();
+        GameObject::Create("panel", c)->AddComponent<Image>()->size = {300, 300};
+    }
+    EXPECT_EQ(UiHitTest({0, 0}), late->GetChild(0));
+    EXPECT_EQ(UiHitTest({260, 0}), nullptr);
+    late->GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(UiHitTest({0, 0}), early->GetChild(0));
+    holder->SetActive(false);
+    late->GetComponent<Canvas>()->sortingOrder = 5;
+    EXPECT_EQ(UiHitTest({0, 0}), early->GetChild(0));
+}

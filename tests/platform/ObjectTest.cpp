@@ -172,3 +172,43 @@ TEST(Frame, PauseResumeAndQuitReachEveryComponent)
     EXPECT_EQ(l->heard, (std::vector<std::string>{"pause", "resume", "quit"}));
     EXPECT_TRUE(e.quitRequested);
 }
+
+TEST(Frame, OnlyComponentsWithSomethingToDoAreVisited)
+{
+    Engine e;
+    struct Counts : Component
+    {
+        int starts = 0, updates = 0, fixed = 0;
+    };
+    struct StartOnly : Counts
+    {
+        void Start() override { ++starts; }
+    };
+    struct Both : Counts
+    {
+        void Start() override { ++starts; }
+        void Update() override { ++updates; }
+    };
+    struct FixedOnly : Counts
+    {
+        void FixedUpdate() override { ++fixed; }
+    };
+    GameObject* o = GameObject::Create("o");
+    auto* startOnly = o->AddComponent<StartOnly>();
+    auto* both = o->AddComponent<Both>();
+    auto* fixedOnly = o->AddComponent<FixedOnly>();
+    e.Steps(5); // five frames of 1/60 s hold four fixed steps of 0.02 s
+    EXPECT_EQ(startOnly->starts, 1);
+    EXPECT_EQ(both->starts, 1);
+    EXPECT_EQ(both->updates, 5);
+    EXPECT_EQ(fixedOnly->fixed, 4);
+
+    // A component can leave the frame and come back; it does not start again.
+    both->SetReceivesUpdates(false);
+    e.Steps(3);
+    EXPECT_EQ(both->updates, 5);
+    both->SetReceivesUpdates(true);
+    e.Steps(2);
+    EXPECT_EQ(both->updates, 7);
+    EXPECT_EQ(both->starts, 1);
+}

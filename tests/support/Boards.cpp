@@ -11,7 +11,7 @@
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "match/Item.h"
-#include "platform/Input.h"
+#include "support/Moves.h"
 #include "support/TestWorld.h"
 
 namespace
@@ -133,28 +133,34 @@ std::string TokenOf(ITEM_TYPE type)
     return "?" + std::to_string(t);
 }
 
-std::vector<std::string> GridOf(const Board& board)
+std::vector<std::string> MapCells(const Board& board,
+                                  const std::function<std::string(int i, int j)>& cellToken)
 {
     std::vector<std::string> rows;
-    for (int i = 0;; ++i)
+    for (int i = 0; board.GetNode(i, 0); ++i)
     {
-        if (!board.GetNode(i, 0)) break;
         std::string row;
-        for (int j = 0; const Node* n = board.GetNode(i, j); ++j)
-        {
-            std::string token;
-            if (!n->tile || n->tile->type == TILE_TYPE::NONE)
-                token = ".";
-            else if (n->tile->type == TILE_TYPE::PASS_THROUGH)
-                token = "_";
-            else
-                token = TokenOf(n->item ? n->item->type : ITEM_TYPE::NONE);
-            if (n->cage) token += "#";
-            row += (row.empty() ? "" : " ") + token;
-        }
+        for (int j = 0; board.GetNode(i, j); ++j) row += (row.empty() ? "" : " ") + cellToken(i, j);
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<std::string> GridOf(const Board& board)
+{
+    return MapCells(board,
+                    [&](int i, int j)
+                    {
+                        const Node* n = board.GetNode(i, j);
+                        std::string token;
+                        if (!n->tile || n->tile->type == TILE_TYPE::NONE)
+                            token = ".";
+                        else if (n->tile->type == TILE_TYPE::PASS_THROUGH)
+                            token = "_";
+                        else
+                            token = TokenOf(n->item ? n->item->type : ITEM_TYPE::NONE);
+                        return n->cage ? token + "#" : token;
+                    });
 }
 
 Item* PieceAt(const Board& board, int i, int j)
@@ -165,45 +171,11 @@ Item* PieceAt(const Board& board, int i, int j)
 
 void Drag(TestWorld& w, int i, int j, SWAP_DIRECTION direction)
 {
-    const Node* n = w.GetBoard().GetNode(i, j);
-    ASSERT_NE(n, nullptr);
-    const pv::Vector3 at = n->gameObject->TransformPoint(w.GetBoard().NodeLocalPosition(i, j));
-    pv::Vector3 towards;
-    switch (direction)
-    {
-        case SWAP_DIRECTION::TOP:
-            towards = {0, 1, 0};
-            break;
-        case SWAP_DIRECTION::RIGHT:
-            towards = {1, 0, 0};
-            break;
-        case SWAP_DIRECTION::BOTTOM:
-            towards = {0, -1, 0};
-            break;
-        case SWAP_DIRECTION::LEFT:
-            towards = {-1, 0, 0};
-            break;
-        default:
-            break;
-    }
-    pv::Input::PushWorld(pv::PointerEvent::Type::Down, at);
-    w.Step();
-    for (int k = 1; k <= 4; ++k)
-    {
-        pv::Input::PushWorld(pv::PointerEvent::Type::Move, at + towards * (0.12f * k));
-        w.Step();
-    }
-    pv::Input::PushWorld(pv::PointerEvent::Type::Up, at + towards * 0.48f);
-    w.Step();
+    ASSERT_NE(w.GetBoard().GetNode(i, j), nullptr);
+    DragThroughPointer(w.engine, w.GetBoard(), i, j, direction);
 }
 
 int RunUntilStill(TestWorld& w, int maxFrames)
 {
-    int frames = 0;
-    while (frames < maxFrames && !w.GetBoard().IsStill())
-    {
-        w.Step();
-        ++frames;
-    }
-    return frames;
+    return StepUntilStill(w.engine, w.GetBoard(), maxFrames);
 }

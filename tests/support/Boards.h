@@ -13,6 +13,7 @@
 // cell. A trailing # puts a cage on the cell (b#).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ LevelText GridText(const std::vector<std::string>& rows, const std::string& colo
 // Loads the rows and builds the board (failing the test when the level is refused).
 Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows,
                  const std::string& colours = "1,1,1,1,1,1");
+// The board as rows of one token per cell, as cellToken(i, j) writes them, space-separated.
+std::vector<std::string> MapCells(const Board& board,
+                                  const std::function<std::string(int i, int j)>& cellToken);
 // The board as tokens, the same shape (cages and empty cells as written; "." for holes).
 std::vector<std::string> GridOf(const Board& board);
 // The token of a type ("b|", "@", "c2", ...).
