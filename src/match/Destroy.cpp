@@ -212,7 +212,7 @@ void Item::BombBreakerExplosion()
 {
     Sound(&AudioManager::BombExplodeAudio);
     BombBreakerDestroy();
-    SpawnEffect(BreakerExplosionPath(color), gameObject->Position());
+    SpawnEffect(BreakerExplosionPath(color), gameObject->Position() + Vector3{0, 0, -12});
 }
 
 void Item::XBreakerExplosion()

@@ -4,9 +4,11 @@
 //
 //   PLUMVALE_SOAK_MOVES=10000 build/plumvale_tests --gtest_filter=Soak.*
 //
-// and under the sanitizers (a build folder of its own):
+// and under the sanitizers, with the board's own checks at the end of every cascade switched on
+// (no NDEBUG), in a build folder of its own:
 //
-//   cmake -S . -B build-asan -DPLUMVALE_SANITIZE=ON && cmake --build build-asan -j
+//   cmake -S . -B build-asan -DPLUMVALE_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
+//   cmake --build build-asan -j --target plumvale_tests
 //   PLUMVALE_SOAK_MOVES=10000 build-asan/plumvale_tests --gtest_filter=Soak.*
 #include <gtest/gtest.h>
 
