@@ -64,7 +64,9 @@ TEST(Soak, RandomMovesOnEveryShippedLevelLeaveTheBoardWhole)
         ++boards;
         ASSERT_TRUE(w.Load(pv::ReadWholeFile(file).value_or(""))) << file;
         Board& board = w.Build();
-        board.moveLeft = 1000000; // the turn flow's end of a level is not played here
+        // The end of a level is not played here: the moves never run out, the targets never complete.
+        board.moveLeft = 1000000;
+        board.target1Left = 1000000;
         for (int k = 0; k < perBoard && played < total; ++k)
         {
             const std::vector<PlayerSwap> swaps = LegalSwaps(board);
