@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
