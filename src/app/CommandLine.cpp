@@ -12,6 +12,7 @@
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessMoves.h"
+#include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
 #include "platform/SdlAudio.h"
@@ -312,6 +313,8 @@ static int RunWindow(const Options& o, std::ostream& err)
     engine.openUrl = pv::OpenUrlWithDesktop;
     engine.audio = pv::SdlAudio::Open();
     engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; };
+    if (auto web = pv::CurlHttp::Open(why)) engine.http.SetBackend(std::move(web));
+    else engine.log.Write("no network: " + why);
     engine.LoadSceneNow(FirstScene(o));
     if (!StartupFailure().empty())
     {

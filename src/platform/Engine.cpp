@@ -76,6 +76,9 @@ void Engine::Step(float dt)
     scheduler.now = time.time;
     scheduler.frame = static_cast<int64_t>(time.frameCount);
 
+    // 0. Web answers, between the frames: a routine resumed here runs before this frame's input.
+    http.Deliver();
+
     // 1. Input.
     if (platform) platform->PollEvents();
     input.BeginFrame();

@@ -2,13 +2,14 @@
 // backends, and the frame. The app drives it one frame at a time with Step(); nothing inside
 // runs a loop of its own, blocks or sleeps.
 //
-// One frame, in this order: input is read; fixed steps run while the accumulator allows, each
+// One frame, in this order: answers to web requests that have arrived resume the routines
+// waiting for them; input is read; fixed steps run while the accumulator allows, each
 // followed by the routines waiting for a fixed step; components' Update; routines waiting for
 // the next frame or for seconds resume; animations advance; drawing; routines waiting for the
 // end of the frame resume; due removals and a pending scene change happen; settings are flushed.
 //
 // There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
-// Log, Input, PlayerPrefs, SceneManager, Tweens, Application).
+// Log, Input, PlayerPrefs, SceneManager, Tweens, Application, Http).
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -97,6 +99,7 @@ public:
     InputState input;
     SettingsStore settings;
     DataFolder data;
+    HttpService http;
     std::unique_ptr<ClockSource> clock;
     std::unique_ptr<AudioBackend> audio;
     RenderBackend* renderer = nullptr;

@@ -4,11 +4,11 @@
 //   component->StartCoroutine(Fade(sprite));
 //
 // A routine waits with co_await on WaitSeconds(s), WaitNextFrame(), WaitEndOfFrame(),
-// WaitFixedStep(), another Routine (run as a child, in place) or a RoutineHandle of a routine
-// already running. Starting a routine runs its body at once, up to its first wait, inside the
-// call that starts it. A routine belongs to an object and is stopped, never to resume again,
-// when that object is removed. Routines waiting on the same phase of a frame resume in the order
-// they were started. Look next: Scheduler.h for the phases.
+// WaitFixedStep(), another Routine (run as a child, in place), a RoutineHandle of a routine
+// already running or a WebRequest (Http.h). Starting a routine runs its body at once, up to its
+// first wait, inside the call that starts it. A routine belongs to an object and is stopped,
+// never to resume again, when that object is removed. Routines waiting on the same phase of a
+// frame resume in the order they were started. Look next: Scheduler.h for the phases.
 #pragma once
 
 #include <coroutine>
@@ -97,6 +97,7 @@ enum class WaitKind : uint8_t
     EndOfFrame,
     FixedStep,
     OtherRoutine,
+    Response, // the answer to a web request (Http.h)
 };
 
 struct WaitAwaiter
