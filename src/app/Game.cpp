@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Transition.h"
+#include "services/WWWServer.h"
 #include "vocabulary/Configure.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,7 @@ void RegisterGame()
     AddLongLivedMaker(MakeAudioManager);
     Transition::RegisterTemplates();
     AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
+    AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     RegisterPlaceholderScenes();
     RegisterPlayRun();
 }

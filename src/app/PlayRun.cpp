@@ -25,6 +25,7 @@
 #include "platform/Scenes.h"
 #include "play/PlayHud.h"
 #include "presentation/Popup.h"
+#include "services/WWWServer.h"
 
 using namespace pv;
 using nlohmann::json;
@@ -202,6 +203,7 @@ void DumpTurn(Engine&, json& j)
 void RegisterPlayRun()
 {
     InstallTurnFlowHooks();
+    InstallScoreUpload();
     RegisterBoardPrefabs();
     RegisterMatchEffects();
     PlayPopups::Register(kMapScene);
