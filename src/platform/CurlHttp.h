@@ -4,9 +4,10 @@
 // Implements: GET over HTTP and HTTPS on a worker thread of its own, many transfers at once
 // through one multi handle, so the frame only ever hands a URL over or takes answers back, each
 // under a short lock; a connect timeout and a whole-transfer timeout; HTTPS with the peer's
-// certificate and host name verified against the system's certificate store; only the http and
-// https schemes; answers up to a size limit; HTTP statuses other than 2xx reported as errors
-// ("HTTP 404"); curl's own error text for failed transfers ("Couldn't connect to server").
+// certificate and host name verified against the system's certificate store (or a file of
+// certificates given instead, for a private server); only the http and https schemes; answers
+// up to a size limit; HTTP statuses other than 2xx reported as errors ("HTTP 404"); curl's own
+// error text for failed transfers ("Couldn't connect to server").
 // Lacks: redirects (a 3xx answer is an error), POST and headers of our own, cookies, proxies
 // beyond what curl reads from the environment, retries, cancelling one transfer (transfers still
 // running when the backend is destroyed are dropped).
@@ -33,6 +34,7 @@ public:
         long connectTimeoutSeconds = 10;
         long timeoutSeconds = 20;
         size_t maxAnswerBytes = 1 << 20;
+        std::string caFile; // certificates (PEM) to trust instead of the system's; empty: the system's
     };
     // Starts the worker; nothing, with why set, when libcurl cannot be set up.
     static std::unique_ptr<CurlHttp> Open(const Settings& settings, std::string& why);
