@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,7 @@ struct EndToEnd : ::testing::Test
     TestWorld w;
     CurlHttp* curl = nullptr;
     WWWServer* server = WWWServer::instance;
+    std::unique_ptr<ScoreServerProcess> scores;
 
     void UseCurl(const std::string& caFile = {})
     {
@@ -62,6 +64,15 @@ struct EndToEnd : ::testing::Test
         ASSERT_FALSE(running.Running());
         ASSERT_EQ(w.engine.http.InFlight(), 0u);
     }
+    // Our server over plain HTTP, and the client pointed at it.
+    bool StartServer()
+    {
+        scores = std::make_unique<ScoreServerProcess>(kSecret);
+        if (!scores->Running()) return false;
+        UseCurl();
+        PointAt(scores->Base());
+        return curl != nullptr;
+    }
     GameData& Data() const { return *GameData::instance; }
 };
 
@@ -73,10 +84,7 @@ struct EndToEnd : ::testing::Test
 TEST_F(EndToEnd, UploadsQueriesAndReconcilesWithOurServer)
 {
     REQUIRE_PYTHON();
-    ScoreServerProcess scores(kSecret);
-    ASSERT_TRUE(scores.Running()) << scores.failure;
-    UseCurl();
-    PointAt(scores.Base());
+    ASSERT_TRUE(StartServer()) << scores->failure;
 
     // The server knows nothing yet: the local best goes up.
     Data().SaveLevelStatistics(3, 500, 2);
@@ -114,10 +122,7 @@ TEST_F(EndToEnd, UploadsQueriesAndReconcilesWithOurServer)
 TEST_F(EndToEnd, AWrongSecretIsRefusedAndAServerThatHasGoneIsAnError)
 {
     REQUIRE_PYTHON();
-    ScoreServerProcess scores(kSecret);
-    ASSERT_TRUE(scores.Running()) << scores.failure;
-    UseCurl();
-    PointAt(scores.Base());
+    ASSERT_TRUE(StartServer()) << scores->failure;
     server->secretKey = "notthekey1";
     Run(server->PostScoreStar("1001", 3, 500, 2));
     EXPECT_TRUE(w.engine.log.Contains("There was an error posting the high score: HTTP 403"));
@@ -128,7 +133,7 @@ TEST_F(EndToEnd, AWrongSecretIsRefusedAndAServerThatHasGoneIsAnError)
     Run(server->GetFriendScoresStars({"1001"}, 3));
     EXPECT_TRUE(server->friendScores.empty()); // the refused upload left nothing behind
 
-    scores.Stop();
+    scores->Stop();
     Data().SaveLevelStatistics(3, 700, 1);
     Run(server->GetMyScoreStar("1001", 3));
     EXPECT_TRUE(w.engine.log.Contains("There was an error getting my high score: "));
@@ -166,11 +171,11 @@ TEST_F(EndToEnd, HttpsIsOnlySpokenWithAServerWhoseCertificateChecksOut)
     {
         SCOPED_TRACE(std::string(c.cert) + (c.trusted ? " trusted" : " untrusted"));
         const std::string cert = dir + "/" + c.cert + ".pem";
-        ScoreServerProcess scores(kSecret, {"--certfile", cert, "--keyfile", dir + "/" + c.cert + ".key"});
-        ASSERT_TRUE(scores.Running()) << scores.failure;
-        ASSERT_TRUE(scores.Base().starts_with("https://"));
+        ScoreServerProcess tls(kSecret, {"--certfile", cert, "--keyfile", dir + "/" + c.cert + ".key"});
+        ASSERT_TRUE(tls.Running()) << tls.failure;
+        ASSERT_TRUE(tls.Base().starts_with("https://"));
         UseCurl(c.trusted ? cert : "");
-        PointAt(scores.Base());
+        PointAt(tls.Base());
         w.engine.log.Clear();
         Run(server->PostScoreStar("1001", 3, 500, 2));
         EXPECT_EQ(w.engine.log.Contains("There was an error posting the high score: "), !c.works);
