@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Transition.h"
+#include "services/AdmobManager.h"
 #include "vocabulary/Configure.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,8 @@ void RegisterGame()
     AddLongLivedMaker(MakeAudioManager);
     Transition::RegisterTemplates();
     AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
+    AddLongLivedMaker(MakeAdmobManager);
+    InstallAdvertHooks();
     RegisterPlaceholderScenes();
     RegisterPlayRun();
 }
