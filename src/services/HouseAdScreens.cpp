@@ -85,7 +85,7 @@ GameObject* BuildInterstitial()
     poster->GetComponent<Image>()->raycastTarget = true;
     Dialogs::Picture(d, "Cake", UITop::CakePicture(8, 4), {0, -34, 0}, {440, 440});
     GameObject* headline =
-        NamedLabel(d, "Headline", "New levels are baking!", {0, 452, 0}, 66, LabelStyle::Title, 620);
+        NamedLabel(d, "Headline", "New levels are baking!", {0, 456, 0}, 62, LabelStyle::Title, 620);
     headline->GetComponent<pv::Text>()->outlineColor = kPlumOutline;
     GameObject* body =
         NamedLabel(d, "Body", "Cakes, cookies and sweet puzzles, fresh from the oven every week", {0, 330, 0},
