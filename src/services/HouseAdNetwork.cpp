@@ -27,12 +27,35 @@ namespace
 // The layer is drawn above every other, the scene transition's included.
 constexpr int kLayerOrder = (1 << 20) + 1;
 
-// Waits out a load; the advert that asked may be gone by then.
-Routine LoadLater(float seconds, std::weak_ptr<void> asker, std::function<void()> done)
+// One load at a time: it ends after the network's load time with the fault of that moment (empty
+// when it loaded), unless the advert that asked is gone by then.
+class Loading
 {
-    co_await WaitSeconds(seconds);
-    if (!asker.expired()) done();
-}
+  public:
+    explicit Loading(HouseAdNetwork& network_) : network(network_) {}
+    void Start(std::function<void(const std::string& fault)> done)
+    {
+        if (running) return;
+        running = true;
+        network.Layer().StartCoroutine(Wait(network.settings.loadSeconds, alive,
+                                            [this, done = std::move(done)]
+                                            {
+                                                running = false;
+                                                done(network.LoadFault());
+                                            }));
+    }
+
+  private:
+    static Routine Wait(float seconds, std::weak_ptr<void> asker, std::function<void()> then)
+    {
+        co_await WaitSeconds(seconds);
+        if (!asker.expired()) then();
+    }
+
+    HouseAdNetwork& network;
+    bool running = false;
+    std::shared_ptr<int> alive = std::make_shared<int>();
+};
 
 void Raise(const std::function<void()>& event)
 {
@@ -84,26 +107,21 @@ class HouseInterstitial : public InterstitialAd
 {
   public:
     HouseInterstitial(HouseAdNetwork& network_, std::string adUnitId)
-        : network(network_), unit(std::move(adUnitId))
+        : network(network_), unit(std::move(adUnitId)), loading(network_)
     {
     }
 
     void LoadAd(const AdRequest&) override
     {
-        if (loading || loaded) return;
-        loading = true;
-        HouseAdLayer& layer = network.Layer();
-        layer.StartCoroutine(LoadLater(network.settings.loadSeconds, alive,
-                                       [this]
-                                       {
-                                           loading = false;
-                                           const std::string fault = network.LoadFault();
-                                           if (fault.empty())
-                                               loaded = true;
-                                           else
-                                               Log::Write("house adverts: interstitial " + unit +
-                                                          " did not load: " + fault);
-                                       }));
+        if (loaded) return;
+        loading.Start(
+            [this](const std::string& fault)
+            {
+                if (fault.empty())
+                    loaded = true;
+                else
+                    Log::Write("house adverts: interstitial " + unit + " did not load: " + fault);
+            });
     }
     bool IsLoaded() const override { return loaded; }
     void Show() override
@@ -116,15 +134,15 @@ class HouseInterstitial : public InterstitialAd
   private:
     HouseAdNetwork& network;
     std::string unit;
-    bool loading = false, loaded = false;
-    std::shared_ptr<int> alive = std::make_shared<int>();
+    Loading loading;
+    bool loaded = false;
 };
 
 class HouseBanner : public BannerView
 {
   public:
     HouseBanner(HouseAdNetwork& network_, std::string adUnitId, AdPosition at)
-        : network(network_), unit(std::move(adUnitId)), position(at)
+        : network(network_), unit(std::move(adUnitId)), position(at), loading(network_)
     {
     }
     ~HouseBanner() override
@@ -134,24 +152,18 @@ class HouseBanner : public BannerView
 
     void LoadAd(const AdRequest&) override
     {
-        if (loading) return;
-        loading = true;
-        HouseAdLayer& layer = network.Layer();
-        layer.StartCoroutine(LoadLater(network.settings.loadSeconds, alive,
-                                       [this]
-                                       {
-                                           loading = false;
-                                           const std::string fault = network.LoadFault();
-                                           if (!fault.empty())
-                                           {
-                                               Log::Write("house adverts: banner " + unit +
-                                                          " did not load: " + fault);
-                                               return;
-                                           }
-                                           loaded = true;
-                                           Refresh();
-                                           Raise(OnAdLoaded);
-                                       }));
+        loading.Start(
+            [this](const std::string& fault)
+            {
+                if (!fault.empty())
+                {
+                    Log::Write("house adverts: banner " + unit + " did not load: " + fault);
+                    return;
+                }
+                loaded = true;
+                Refresh();
+                Raise(OnAdLoaded);
+            });
     }
     void Show() override
     {
@@ -190,9 +202,9 @@ class HouseBanner : public BannerView
     HouseAdNetwork& network;
     std::string unit;
     AdPosition position;
-    bool loading = false, loaded = false, shown = false;
+    Loading loading;
+    bool loaded = false, shown = false;
     Handle<GameObject> view;
-    std::shared_ptr<int> alive = std::make_shared<int>();
 };
 
 } // namespace
@@ -201,26 +213,22 @@ class HouseBanner : public BannerView
 class HouseAdNetwork::Video : public RewardBasedVideoAd
 {
   public:
-    explicit Video(HouseAdNetwork& network_) : network(network_) {}
+    explicit Video(HouseAdNetwork& network_) : network(network_), loading(network_) {}
 
     void LoadAd(const AdRequest&, const std::string&) override
     {
-        if (loading || loaded) return;
-        loading = true;
-        HouseAdLayer& layer = network.Layer();
-        layer.StartCoroutine(LoadLater(network.settings.loadSeconds, alive,
-                                       [this]
-                                       {
-                                           loading = false;
-                                           const std::string fault = network.LoadFault();
-                                           if (!fault.empty())
-                                           {
-                                               if (OnAdFailedToLoad) OnAdFailedToLoad(fault);
-                                               return;
-                                           }
-                                           loaded = true;
-                                           Raise(OnAdLoaded);
-                                       }));
+        if (loaded) return;
+        loading.Start(
+            [this](const std::string& fault)
+            {
+                if (!fault.empty())
+                {
+                    if (OnAdFailedToLoad) OnAdFailedToLoad(fault);
+                    return;
+                }
+                loaded = true;
+                Raise(OnAdLoaded);
+            });
     }
     // One that is playing cannot be shown again, whatever has loaded meanwhile.
     bool IsLoaded() const override { return loaded && !playing; }
@@ -279,8 +287,9 @@ class HouseAdNetwork::Video : public RewardBasedVideoAd
     }
 
     HouseAdNetwork& network;
-    bool loading = false, loaded = false, playing = false;
-    std::shared_ptr<int> alive = std::make_shared<int>();
+    Loading loading;
+    bool loaded = false, playing = false;
+    std::shared_ptr<int> alive = std::make_shared<int>(); // for what waits on the video
 };
 
 HouseAdNetwork::HouseAdNetwork(Settings settings_)
@@ -315,10 +324,8 @@ bool HouseAdNetwork::ReadSettings(const std::string& text, Settings& into)
     return true;
 }
 
-void HouseAdNetwork::Initialize(const std::string& id)
-{
-    appId = id;
-}
+// The house network serves the game whatever it is called.
+void HouseAdNetwork::Initialize(const std::string&) {}
 
 bool HouseAdNetwork::IsReachable() const
 {

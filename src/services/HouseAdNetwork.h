@@ -60,5 +60,4 @@ class HouseAdNetwork : public AdvertNetwork
     class Video;
     std::unique_ptr<Video> video;
     pv::Handle<HouseAdLayer> layer;
-    std::string appId;
 };

@@ -12,6 +12,7 @@
 #include "presentation/SplashScene.h"
 #include "services/AdmobManager.h"
 #include "services/FakeAdvertNetwork.h"
+#include "services/HouseAdNetwork.h"
 
 using namespace pv;
 
@@ -313,4 +314,31 @@ TEST(AdmobManager, TheStartScreensBannerAndTheTurnFlowsInterstitialReachIt)
     TurnFlowHooks::ShowAdfull();
     EXPECT_EQ(a.net->interstitialShows, 1);
     EXPECT_TRUE(a.ads->_isShoingAds);
+}
+
+TEST(AdmobManager, TheGameMakesItOverTheHouseNetworkWithTheShippedSettings)
+{
+    Engine e;
+    MakeAdmobManager();
+    AdmobManager* ads = AdmobManager::instance;
+    ASSERT_NE(ads, nullptr);
+    auto* house = dynamic_cast<HouseAdNetwork*>(ads->service.get());
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(ads->idAdMobBanner, AdmobManager::kBannerId);
+    EXPECT_FALSE(ads->isUsingTestIDs);
+    EXPECT_FALSE(house->settings.failLoading);
+    EXPECT_GT(house->settings.videoSeconds, 0);
+    EXPECT_FALSE(e.log.Contains("advert settings")) << "read without complaint";
+
+    MakeAdmobManager(); // entering another scene
+    e.Step();
+    EXPECT_EQ(AdmobManager::instance, ads);
+
+    for (const char* broken : {"{ not json", "[1, 2]", R"({"idAdMobBanner": 12})"})
+    {
+        e.log.Clear();
+        EXPECT_FALSE(ads->ReadSettings(broken)) << broken;
+        EXPECT_TRUE(e.log.Contains("unreadable advert settings")) << broken;
+    }
+    EXPECT_EQ(ads->idAdMobBanner, AdmobManager::kBannerId);
 }

@@ -29,15 +29,6 @@ def save(rel, svg):
     print(full)
 
 
-def sparkle(svg, x, y, r, col="#ffffff", op=1.0):
-    pts = []
-    for k in range(8):
-        a = math.radians(-90 + 45 * k)
-        rr = r if k % 2 == 0 else r * 0.22
-        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
-    svg.add(path(pts, fill=col, fill_opacity=op))
-
-
 def plum(svg, cx, cy, r):
     """The game's plum: a glossy purple fruit with a stalk and a leaf."""
     svg.add(ellipse(cx, cy + r * 0.92, r * 0.8, r * 0.16, fill="#3b1e0c", fill_opacity=0.2))
