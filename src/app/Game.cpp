@@ -12,6 +12,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Transition.h"
 #include "services/WWWServer.h"
+#include "services/AdmobManager.h"
 #include "vocabulary/Configure.h"
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,8 @@ void RegisterGame()
     Transition::RegisterTemplates();
     AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
+    AddLongLivedMaker(MakeAdmobManager);
+    InstallAdvertHooks();
     RegisterPlaceholderScenes();
     RegisterPlayRun();
 }

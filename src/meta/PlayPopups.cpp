@@ -200,8 +200,9 @@ void PlayPopups::Register(const std::string& mapScene)
 
 GameObject* PlayPopups::BuildSettingsButton(GameObject* canvas)
 {
-    AnimatedButton* button = Dialogs::IconButton(canvas, "SettingsButton", SettingsPicture(), {-292, -566, 0},
-                                                 100, ButtonColor::Blue);
+    // Between the board and the banner advert along the bottom of the screen.
+    AnimatedButton* button = Dialogs::IconButton(canvas, "SettingsButton", SettingsPicture(), {-300, -486, 0},
+                                                 84, ButtonColor::Blue);
     GameObject* o = button->gameObject;
     auto* settings = o->AddComponent<UISettings>();
     auto* opener = o->AddComponent<PopupOpener>();

@@ -1,6 +1,7 @@
 // Engine.cpp: the frame and the engine's lifetime.
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Scenes.h"
@@ -144,6 +145,19 @@ void Engine::LoadSceneNow(const std::string& name)
 
 void Engine::Pause(bool pausedNow)
 {
+    platformPaused = pausedNow;
+    ApplyPause();
+}
+
+void Engine::HoldPause(bool hold)
+{
+    pauseHolds = hold ? pauseHolds + 1 : std::max(0, pauseHolds - 1);
+    ApplyPause();
+}
+
+void Engine::ApplyPause()
+{
+    const bool pausedNow = platformPaused || pauseHolds > 0;
     if (paused == pausedNow) return;
     paused = pausedNow;
     world.BroadcastPause(pausedNow);

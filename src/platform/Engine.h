@@ -87,6 +87,9 @@ public:
     // Application notifications, raised by backends and tests.
     void Pause(bool paused);
     void NotifyQuit();
+    // A screen of another application over the game (a full-screen advert) holds the game paused
+    // while it is up: a resume from the platform meanwhile waits until every hold is released.
+    void HoldPause(bool hold);
 
     EngineOptions options;
     TimeState time;
@@ -119,6 +122,9 @@ public:
 
 private:
     void ChangeScene(const std::string& name);
+    void ApplyPause();
+    bool platformPaused = false;
+    int pauseHolds = 0;
     Engine* previous = nullptr;
 };
 

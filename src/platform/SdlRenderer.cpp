@@ -188,7 +188,10 @@ struct SdlRenderer::Impl
             TTF_SetFontOutline(f, outline);
             const SDL_Color oc{static_cast<Uint8>(d.outlineColor.r * 255), static_cast<Uint8>(d.outlineColor.g * 255),
                                static_cast<Uint8>(d.outlineColor.b * 255), 255};
-            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), oc, static_cast<Uint32>(wrap));
+            // The stroke widens a line by the outline on each side: wrap it that much wider, or a line
+            // that just fits would break in the outline and not in the fill.
+            const int outlineWrap = wrap > 0 ? wrap + 2 * outline : 0;
+            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), oc, static_cast<Uint32>(outlineWrap));
             TTF_SetFontOutline(f, 0);
             if (back)
             {

@@ -101,7 +101,8 @@ void SplashScene::Build(const std::string& nextScene)
     prompt->GetComponent<Text>()->outlineColor = Color::Rgb8(91, 26, 72);
     Tweens::ScaleTo(prompt, {1.1f, 1.1f, 1}, 0.9f).SetEase(Ease::EaseInOutSine).SetLoops(-1, LoopType::PingPong);
 
-    AnimatedButton* moreButton = Dialogs::Button(canvas, "MoreButton", "More games", {0, -520, 0}, {330, 104}, ButtonColor::Orange);
+    // Clear of the banner advert along the bottom of the screen.
+    AnimatedButton* moreButton = Dialogs::Button(canvas, "MoreButton", "More games", {0, -470, 0}, {330, 104}, ButtonColor::Orange);
     moreButton->AddListener([self] {
         if (SplashScene* s = self.Get()) s->more();
     });

@@ -1,7 +1,7 @@
 // SplashScene.h: the start screen: the title, a breathing "Tap to start", the music fading in,
 // and the "more" button. A tap anywhere stores 0 under "REPLAY", shows the banner advert and
 // changes to the level map through the screen's transition; "more" opens the publisher's
-// developer page. Look next: SceneTransition.h, and the advert wrapper, which fills showBanner.
+// developer page. Look next: SceneTransition.h, and services/AdmobManager.h, which fills showBanner.
 #pragma once
 
 #include <functional>

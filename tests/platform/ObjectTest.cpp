@@ -173,6 +173,33 @@ TEST(Frame, PauseResumeAndQuitReachEveryComponent)
     EXPECT_TRUE(e.quitRequested);
 }
 
+TEST(Frame, AScreenHoldingThePauseOutlastsTheWindowsOwnResume)
+{
+    Engine e;
+    struct Listener : Component
+    {
+        std::vector<std::string> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+    };
+    auto* l = GameObject::Create("listener")->AddComponent<Listener>();
+    e.HoldPause(true);  // an advert covers the game
+    e.Pause(true);      // the window loses focus
+    e.Pause(false);     // and gets it back while the advert is still up
+    EXPECT_TRUE(e.paused);
+    e.HoldPause(true);  // a second screen over the first
+    e.HoldPause(false);
+    EXPECT_TRUE(e.paused);
+    e.HoldPause(false); // the last one closes
+    EXPECT_FALSE(e.paused);
+    e.HoldPause(false); // a release too many is ignored
+    e.Pause(true);
+    e.HoldPause(true);
+    e.HoldPause(false); // the platform still has the game paused
+    EXPECT_TRUE(e.paused);
+    e.Pause(false);
+    EXPECT_EQ(l->heard, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+}
+
 TEST(Frame, OnlyComponentsWithSomethingToDoAreVisited)
 {
     Engine e;

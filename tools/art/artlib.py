@@ -156,6 +156,19 @@ def chord_through(poly, p0, direction, inset):
     return segs[0] if segs else None
 
 
+# --- decorations ---------------------------------------------------------------------------------
+
+
+def sparkle(svg, x, y, r, col="#ffffff", op=1.0):
+    """A four-pointed glint (eight points, the short ones between) of radius r at (x, y)."""
+    pts = []
+    for k in range(8):
+        a = math.radians(-90 + 45 * k)
+        rr = r if k % 2 == 0 else r * 0.22
+        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+    svg.add(path(pts, fill=col, fill_opacity=op))
+
+
 # --- documents -----------------------------------------------------------------------------------
 
 

@@ -35,15 +35,6 @@ def tone(main):
     return dict(light=lighten(main, 0.45), main=main, dark=darken(main, 0.22), line=darken(main, 0.5))
 
 
-def sparkle(svg, x, y, r, col="#ffffff", op=1.0):
-    pts = []
-    for k in range(8):
-        a = math.radians(-90 + 45 * k)
-        rr = r if k % 2 == 0 else r * 0.22
-        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
-    svg.add(path(pts, fill=col, fill_opacity=op))
-
-
 # --- cakes -----------------------------------------------------------------------------------
 #
 # A cake stands on a plate, seen a little from above: each tier is a cylinder whose top and
