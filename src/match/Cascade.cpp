@@ -48,7 +48,9 @@ Routine Board::DestroyMatches()
         co_return;
     }
 
-    // The settlement of the turn.
+    // The settlement of the turn. A routine it starts settles again and releases the board
+    // itself; releasing it here as well could come after the player's next swap has begun.
+    bool handedOver = false;
     if (state == GAME_STATE::WAITING_USER_SWAP)
     {
         if (moveLeft >= 1)
@@ -62,11 +64,13 @@ Routine Board::DestroyMatches()
                     co_await WaitSeconds(tuning::SwapTime());
                     co_await WaitSeconds(0.2);
                     FindMatches();
+                    handedOver = true;
                 }
                 if (hooks.GenerateGingerbread(*this))
                 {
                     co_await WaitSeconds(0.2);
                     FindMatches();
+                    handedOver = true;
                 }
                 if (hooks.HelpRunning())
                     hooks.HelpShow();
@@ -82,7 +86,7 @@ Routine Board::DestroyMatches()
         !showingInspiringPopup)
         hooks.ShowInspiringPopup(*this);
     co_await WaitSeconds(0.2);
-    lockSwap = false;
+    if (!handedOver) lockSwap = false;
 #ifndef NDEBUG
     if (matching == 0)
         if (const std::string fault = CheckInvariants(); !fault.empty())
