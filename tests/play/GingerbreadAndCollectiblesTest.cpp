@@ -49,14 +49,6 @@ int Played(TestWorld& w, const std::string& clip)
     return static_cast<pv::RecordingAudio&>(*w.engine.audio).CountOf(clip);
 }
 
-int Count(const char* name)
-{
-    int n = 0;
-    for (auto& root : pv::Engine::Current().world.Roots())
-        if (root->name == name && !root->IsRemoved()) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(Gingerbread, EachClimbsPastTheMovablePieceAboveOrStaysWhenBlocked)
@@ -89,7 +81,7 @@ TEST(Gingerbread, EachClimbsPastTheMovablePieceAboveOrStaysWhenBlocked)
     EXPECT_TRUE(b.skipGenerateGingerbread);
     EXPECT_EQ(b.target1Left, 3);
     EXPECT_EQ(Played(w, AudioManager::instance->gingerbreadExplode), 2);
-    EXPECT_EQ(Count("Escaping Gingerbread"), 2);
+    EXPECT_EQ(w.CountRoots("Escaping Gingerbread"), 2);
 
     // The climb is a slide of swapTime seconds, the gingerbread in front.
     const float from = b.NodeLocalPosition(2, 0).y, to = b.NodeLocalPosition(1, 0).y;
@@ -101,7 +93,7 @@ TEST(Gingerbread, EachClimbsPastTheMovablePieceAboveOrStaysWhenBlocked)
     w.Step(30);
     EXPECT_FLOAT_EQ(climber->gameObject->localPosition.y, to);
     EXPECT_EQ(climber->Sprite()->sortingOrder, 0);
-    EXPECT_EQ(Count("Escaping Gingerbread"), 0);
+    EXPECT_EQ(w.CountRoots("Escaping Gingerbread"), 0);
     EXPECT_FALSE(climber->swapItem) << "a later drag must not find the climb's partner";
 
     // Once per player move.

@@ -182,8 +182,8 @@ TEST(Obstacles, TheRefillMakesMarshmallowsUntilTheTargetsAndTheMarginAreOnTheBoa
     b.hooks.DestroyMarshmallow = [](Board&, Item&) {}; // the clearings below leave them alone
     EXPECT_EQ(b.MarshmallowOnBoard(), 6);
     EXPECT_TRUE(b.CheckGenerateMarshmallow());
-    int refills = 0;
-    for (int before = 6; refills < 40 && before < 7; ++refills)
+    // Clears every other piece and lets the board refill.
+    auto refill = [&]
     {
         for (const pv::Handle<Node>& n : b.nodes)
             if (Item* p = n->item.Get(); p && !p->IsMarshmallow()) p->Destroy(false);
@@ -191,21 +191,18 @@ TEST(Obstacles, TheRefillMakesMarshmallowsUntilTheTargetsAndTheMarginAreOnTheBoa
         while (b.destroyingItems > 0);
         b.Drop();
         while (b.droppingItems > 0) w.Step();
+    };
+    int refills = 0;
+    for (int before = 6; refills < 40 && before < 7; ++refills)
+    {
+        refill();
         const int now = b.MarshmallowOnBoard();
         EXPECT_LE(now - before, 1) << "one marshmallow a refill at most";
         before = now;
     }
     EXPECT_EQ(b.MarshmallowOnBoard(), 7);
     EXPECT_FALSE(b.CheckGenerateMarshmallow());
-    for (int k = 0; k < 5; ++k)
-    {
-        for (const pv::Handle<Node>& n : b.nodes)
-            if (Item* p = n->item.Get(); p && !p->IsMarshmallow()) p->Destroy(false);
-        do w.Step();
-        while (b.destroyingItems > 0);
-        b.Drop();
-        while (b.droppingItems > 0) w.Step();
-    }
+    for (int k = 0; k < 5; ++k) refill();
     EXPECT_EQ(b.MarshmallowOnBoard(), 7);
     // Without a marshmallow target nothing is made, whatever the margin.
     b.target1Left = 0;
