@@ -88,7 +88,9 @@ Routine Board::DestroyMatches()
     co_await WaitSeconds(0.2);
     if (!handedOver) lockSwap = false;
 #ifndef NDEBUG
-    if (matching == 0)
+    // The bonus phase sets off its pieces on its own schedule beside its cascades; it is checked
+    // once it has opened its popup.
+    if (matching == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
         if (const std::string fault = CheckInvariants(); !fault.empty())
         {
             Log::Write("the board is broken after a cascade: " + fault);
