@@ -244,7 +244,7 @@ TEST(GreedyPlayer, EveryTargetOfEveryShippedLevelGoesDown)
         return stem[0] == 'C' ? 100 + std::stoi(stem.substr(1)) : std::stoi(stem);
     };
     std::sort(files.begin(), files.end(), [&](auto& x, auto& y) { return key(x) < key(y); });
-    const int seeds = 5;
+    const int seeds = 10;
     std::printf("greedy player, %d seeds a level: wins; each target as amount -> left (best, mean)\n", seeds);
     for (const std::string& file : files)
     {
