@@ -5,18 +5,18 @@
 // never goes down at all, which would mean the level cannot be played to its end.
 //
 //   build/plumvale_tests --gtest_filter=GreedyPlayer.*
+//   GREEDY_SHOW=C5 build/plumvale_tests --gtest_filter=GreedyPlayer.*   (also the final boards of C5)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include "board/Board.h"
 #include "board/Cage.h"
 #include "board/Node.h"
-#include "board/Tile.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Item.h"
@@ -189,7 +189,7 @@ struct Result
     int moves = 0; // the level's
     TARGET_TYPE type[4] = {};
     int amount[4] = {};
-    bool won = false;
+    bool won = false, stuck = false;
     int played = 0;
     int left[4] = {};
 };
@@ -210,7 +210,11 @@ Result Play(const std::string& file, uint64_t seed)
     while (!board.FinalPopupOpened() && board.moveLeft > 0 && board.state == GAME_STATE::WAITING_USER_SWAP)
     {
         const std::vector<PlayerSwap> swaps = LegalSwaps(board);
-        if (swaps.empty()) break; // no move left: the reshuffle belongs to the hints
+        if (swaps.empty())
+        {
+            r.stuck = true; // no move left: the reshuffle belongs to the hints
+            break;
+        }
         const PlayerSwap* best = &swaps[0];
         int bestValue = -1;
         for (const PlayerSwap& s : swaps)
@@ -248,12 +252,13 @@ TEST(GreedyPlayer, EveryTargetOfEveryShippedLevelGoesDown)
     std::printf("greedy player, %d seeds a level: wins; each target as amount -> left (best, mean)\n", seeds);
     for (const std::string& file : files)
     {
-        int wins = 0, best[4] = {99999, 99999, 99999, 99999}, sum[4] = {};
+        int wins = 0, stuck = 0, best[4] = {99999, 99999, 99999, 99999}, sum[4] = {};
         Result r;
         for (int seed = 1; seed <= seeds; ++seed)
         {
             r = Play(file, static_cast<uint64_t>(seed));
             wins += r.won;
+            stuck += r.stuck;
             for (int k = 0; k < 4; ++k)
             {
                 best[k] = std::min(best[k], r.left[k]);
@@ -269,6 +274,7 @@ TEST(GreedyPlayer, EveryTargetOfEveryShippedLevelGoesDown)
             EXPECT_LT(best[k], r.amount[k])
                 << file << ": the " << TargetName(r.type[k]) << " target never went down";
         }
+        if (stuck) std::printf("  (%d without a move left)", stuck);
         std::printf("\n");
     }
 }
