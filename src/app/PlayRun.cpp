@@ -1,5 +1,7 @@
 // PlayRun.cpp: the play scene's registration, the command line's level choice and the dumps.
 #include "app/PlayRun.h"
+#include "play/GingerbreadAndCollectibles.h"
+#include "play/Obstacles.h"
 #include "play/TurnFlow.h"
 #include "presentation/BackgroundMusic.h"
 
@@ -192,6 +194,10 @@ void DumpTurn(Engine&, json& j)
     j["flyingItems"] = b->flyingItems;
     j["matching"] = b->matching;
     j["showingInspiringPopup"] = b->showingInspiringPopup;
+    j["movingGingerbread"] = b->movingGingerbread;
+    j["generatingGingerbread"] = b->generatingGingerbread;
+    j["skipGenerateGingerbread"] = b->skipGenerateGingerbread;
+    j["skipGingerbreadCount"] = b->skipGingerbreadCount;
     // The dialog on top, if any: how a level ended shows as its final popup.
     if (const GameObject* canvas = GameObject::Find("Canvas"))
         for (const auto& child : canvas->Children())
@@ -204,6 +210,8 @@ void RegisterPlayRun()
 {
     InstallTurnFlowHooks();
     InstallScoreUpload();
+    InstallObstacleHooks();
+    InstallGingerbreadAndCollectibleHooks();
     RegisterBoardPrefabs();
     RegisterMatchEffects();
     PlayPopups::Register(kMapScene);

@@ -161,6 +161,44 @@ class Board : public pv::Component
     void Move();
     void DropItems();
 
+    // ---- obstacles (play/Obstacles.cpp) -------------------------------------------------------
+
+    // Neighbour damage of a piece that starts clearing: the marshmallows, the chocolate and the
+    // rock candy of its colour in the four cells around it each take a hit. Blockers, gingerbread
+    // and collectibles never damage their neighbours, and nothing does in the bonus phase.
+    void DestroyMarshmallow(Item* item);
+    void DestroyChocolate(Item* item);
+    void DestroyRockCandy(Item* item);
+    // The refill makes a marshmallow only while the board holds fewer than the marshmallow
+    // targets still need plus the level's margin.
+    bool CheckGenerateMarshmallow();
+    int MarshmallowOnBoard() const;
+
+    // ---- gingerbread and collectibles (play/GingerbreadAndCollectibles.cpp) -----------------
+
+    int skipGingerbreadCount = 0; // ends of move in a row on which the draw made no gingerbread
+    bool IsGingerbreadTarget() const;
+    // The gingerbread pieces, in board order.
+    std::vector<pv::Handle<Item>> GingerbreadOnBoard() const;
+    // The piece a gingerbread in node climbs past: the movable piece above it (holes and
+    // pass-through cells skipped), the gingerbread's own piece when the way up is blocked, none
+    // at the top of the board.
+    Item* GetUpperItem(Node* node) const;
+    // At the end of a move: every gingerbread climbs one cell (or escapes from the top row);
+    // true when there was a gingerbread to handle.
+    bool MoveGingerbread();
+    // At the end of a move: maybe turns a piece at the bottom of a marked column into a
+    // gingerbread; true when it did.
+    bool GenerateGingerbread();
+    // The collectibles the refill should drop, one entry per missing piece; empty when none.
+    std::vector<ITEM_TYPE> CheckGenerateCollectible();
+    static ITEM_TYPE ColorToCollectible(int color);
+    // Collectibles on the board: all of them for color 0, else those whose number is color.
+    int CollectibleOnBoard(int color) const;
+    // Collects the first collectible standing on an exit that a target still wants; true when
+    // it did.
+    bool CollectCollectible();
+
     // Nothing moves, clears, falls or flies, no cascade runs, and the board waits for the player
     // (or has opened its final popup).
     bool IsStill() const;

@@ -73,6 +73,11 @@ class Node : public pv::Component
     // vertical one, otherwise empty; nothing when the cell holds no piece that can match.
     std::optional<std::vector<Item*>> FindMatches(FIND_DIRECTION direction, int matches);
 
+    // Obstacles (play/Obstacles.cpp): the waffle loses a layer when a piece that can wear it
+    // down starts clearing here; the cage breaks instead of its piece clearing.
+    void WaffleExplode();
+    void CageExplode();
+
     // Gravity (match/Gravity.cpp): where a diagonal slide into this empty cell comes from, and
     // its way points from this cell back up to the cell beside the source.
     Node* GetSourceNode();

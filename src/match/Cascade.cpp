@@ -48,7 +48,9 @@ Routine Board::DestroyMatches()
         co_return;
     }
 
-    // The settlement of the turn.
+    // The settlement of the turn. A routine it starts settles again and releases the board
+    // itself; releasing it here as well could come after the player's next swap has begun.
+    bool handedOver = false;
     if (state == GAME_STATE::WAITING_USER_SWAP)
     {
         if (moveLeft >= 1)
@@ -62,11 +64,13 @@ Routine Board::DestroyMatches()
                     co_await WaitSeconds(tuning::SwapTime());
                     co_await WaitSeconds(0.2);
                     FindMatches();
+                    handedOver = true;
                 }
                 if (hooks.GenerateGingerbread(*this))
                 {
                     co_await WaitSeconds(0.2);
                     FindMatches();
+                    handedOver = true;
                 }
                 if (hooks.HelpRunning())
                     hooks.HelpShow();
@@ -82,9 +86,11 @@ Routine Board::DestroyMatches()
         !showingInspiringPopup)
         hooks.ShowInspiringPopup(*this);
     co_await WaitSeconds(0.2);
-    lockSwap = false;
+    if (!handedOver) lockSwap = false;
 #ifndef NDEBUG
-    if (matching == 0)
+    // The bonus phase sets off its pieces on its own schedule beside its cascades; it is checked
+    // once it has opened its popup.
+    if (matching == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
         if (const std::string fault = CheckInvariants(); !fault.empty())
         {
             Log::Write("the board is broken after a cascade: " + fault);

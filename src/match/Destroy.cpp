@@ -195,6 +195,7 @@ void Item::RockCandyExplosion()
 {
     Sound(&AudioManager::RockCandyExplodeAudio);
     SpawnEffect(CookieExplosionPath(color), gameObject->Position());
+    SpawnEffect(RockCandyShardsPath(color), gameObject->Position());
 }
 
 void Item::CollectibleExplosion()

@@ -178,6 +178,20 @@ std::string BigColumnBreakerAnimationPath(int color)
     return Pick(kBigBeams, color);
 }
 
+std::string WaffleBurstPath()
+{
+    return "Effects/Waffle Explosion";
+}
+std::string CageBurstPath()
+{
+    return "Effects/Cage Explosion";
+}
+std::string RockCandyShardsPath(int color)
+{
+    return color >= 1 && color <= 6 ? std::string("Effects/Rock Candy Shards (") + ColorWord(color) + ")"
+                                    : std::string();
+}
+
 void SpawnEffect(const std::string& path, Vector3 position)
 {
     if (!path.empty()) EffectPool::Spawn(path, position);
@@ -227,6 +241,10 @@ void RegisterMatchEffects()
         RegisterBurst(BreakerExplosionPath(c),
                       {Ring(main, 0.9f, 3.4f), Ring(light.WithAlpha(0.8f), 0.6f, 2.4f), Crumbs(c, 14, 5.0f),
                        Sparkles(light, 6, 3.0f, 0.5f)});
+        Emitter shards = Chunks("candy_shard", 6, 6.0f, 0.34f);
+        shards.startColor = light;
+        shards.endColor = main.WithAlpha(0);
+        RegisterBurst(RockCandyShardsPath(c), {shards, Sparkles(Color::white(), 4, 1.6f, 0.45f)});
         RegisterBeam(ColumnBreakerAnimationPath(c), c, 0.7f);
         RegisterBeam(BigColumnBreakerAnimationPath(c), c, 2.6f);
     }
@@ -237,4 +255,6 @@ void RegisterMatchEffects()
     RegisterBurst(Configure::MarshmallowExplosion(),
                   {Chunks("marshmallow_puff", 7, 2.0f, 0.4f), Chunks("smoke", 3, 0, 0.6f)});
     RegisterBurst(Configure::ChocolateExplosion(), {Chunks("chocolate_chunk", 9, 7.0f, 0.32f)});
+    RegisterBurst(WaffleBurstPath(), {Chunks("waffle_crumb", 6, 6.5f, 0.26f)});
+    RegisterBurst(CageBurstPath(), {Chunks("cage_bit", 6, 5.0f, 0.42f), Sparkles(Color::white(), 3, 1.4f, 0.4f)});
 }

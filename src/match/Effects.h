@@ -1,6 +1,6 @@
 // Effects.h: the look of clearing. Bursts are pooled particle effects registered under the effect
 // resources of Configure (crumbs of a piece's colour, a ring for bombs, sparkles for the rainbow,
-// puffs and chunks for blockers); beams are stretched strips along a row, column or diagonal,
+// puffs, chunks and shards for blockers, crumbs and bits for waffles and cages); beams are stretched strips along a row, column or diagonal,
 // made from the stripe animation resources and removed one second after they appear. Headless
 // runs do not simulate particles, so effects cost almost nothing there. Look next: Destroy.cpp.
 #pragma once
@@ -18,6 +18,12 @@ std::string BreakerExplosionPath(int color);
 std::string ColRowBreakerPath(int color);
 std::string ColumnBreakerAnimationPath(int color);
 std::string BigColumnBreakerAnimationPath(int color);
+
+// The bursts of the obstacles beyond the ones the game names: waffle crumbs as a layer comes
+// off, candy-cane bits of a broken cage, crystal shards of a rock candy of colour 1 to 6.
+std::string WaffleBurstPath();
+std::string CageBurstPath();
+std::string RockCandyShardsPath(int color);
 
 // Places a pooled burst; nothing for an empty resource.
 void SpawnEffect(const std::string& path, pv::Vector3 position);

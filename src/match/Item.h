@@ -3,7 +3,8 @@
 // its type; its cell refers to it by a weak handle. This header declares the piece's fields and
 // operations; each is defined with the subsystem that owns it: Item.cpp (predicates, conversions,
 // recolouring), Swap.cpp (the player's swap), Matching.cpp (in-place special pieces), Destroy.cpp
-// (clearing, explosions, combinations), Gravity.cpp (falls). Look next: board/Board.h.
+// (clearing, explosions, combinations), Gravity.cpp (falls), play/GingerbreadAndCollectibles.cpp
+// (turning into a gingerbread). Look next: board/Board.h.
 #pragma once
 
 #include <vector>
@@ -138,6 +139,11 @@ class Item : public pv::Component
     void ColRowBreakerAndBombBreakerDestroy(Item* thisItem, Item* otherItem);
     void ColRowBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
     void BombBreakerAndXBreakerDestroy(Item* thisItem, Item* otherItem);
+
+    // ---- gingerbread (play/GingerbreadAndCollectibles.cpp) ----
+    // Turns this piece into the gingerbread check, unless it is one already or a gingerbread
+    // stands right above it.
+    void ChangeToGingerbread(ITEM_TYPE check);
 
     // ---- falling (Gravity.cpp) ----
     void Drop();

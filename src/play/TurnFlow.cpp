@@ -92,6 +92,8 @@ std::optional<Family> FamilyOf(const Item& item)
     return std::nullopt;
 }
 
+} // namespace
+
 int* CounterOf(Board& b, int slot)
 {
     switch (slot)
@@ -115,8 +117,6 @@ int TargetColor(const LevelLoader& level, int slot)
     return slot >= 1 && slot <= 4 ? colors[slot - 1] : 0;
 }
 
-// Lowers the first slot of the type (and, for cookies, of the colour) that still needs some;
-// returns it, or 0 when none qualifies.
 int LowerTarget(Board& b, TARGET_TYPE type, int color)
 {
     const LevelLoader* level = LevelLoader::instance;
@@ -125,14 +125,14 @@ int LowerTarget(Board& b, TARGET_TYPE type, int color)
     {
         int* left = CounterOf(b, slot);
         if (level->TargetType(slot) != type || *left <= 0) continue;
-        if (type == TARGET_TYPE::COOKIE && TargetColor(*level, slot) != color) continue;
+        const bool byColor = type == TARGET_TYPE::COOKIE || type == TARGET_TYPE::COLLECTIBLE;
+        if (byColor && TargetColor(*level, slot) != color) continue;
         *left -= 1;
         return slot;
     }
     return 0;
 }
 
-// A copy of the target's icon where the collected thing was, flying above the interface.
 void SendFlying(Board& b, int slot, const char* name, const std::string& icon, Vector3 at, float scale)
 {
     GameObject* o = GameObject::Create(name);
@@ -144,6 +144,9 @@ void SendFlying(Board& b, int slot, const char* name, const std::string& icon, V
     sprite->sortingLayer = DrawingLayer::Flying;
     b.StartCoroutine(b.CollectItemAnim(Handle<GameObject>(o), slot));
 }
+
+namespace
+{
 
 // A curve through three keys at t = 0, 0.2 and 0.4: flat at both ends, smooth through the middle.
 struct FlightCurve

@@ -432,3 +432,27 @@ TEST(Board, BoardLoadsTheTryOutLevelWhenNoneWasChosen)
     EXPECT_EQ(w.Loader().level, 999);
     EXPECT_TRUE(w.engine.log.Contains("Levels/999 level 0"));
 }
+
+TEST(Board, ATallerBoardIsShownSmallerWithItsTopWhereANineRowBoardHasIt)
+{
+    // The picture's top edge of the board and its bottom, in reference units from the top.
+    auto edges = [](int rows)
+    {
+        TestWorld w;
+        EXPECT_TRUE(w.Load(LevelText(9, rows).Build()));
+        Board& board = w.Build();
+        const pv::Camera* camera = pv::Camera::main();
+        const float half = board.NodeSize() / 2;
+        const float top = camera->WorldToReference(board.NodeLocalPosition(0, 0) + Vector3{0, half, 0}).y;
+        const float bottom = camera->WorldToReference(board.NodeLocalPosition(rows - 1, 0) - Vector3{0, half, 0}).y;
+        return std::pair{top, bottom};
+    };
+    const auto [nineTop, nineBottom] = edges(9);
+    for (int rows : {10, 12})
+    {
+        const auto [top, bottom] = edges(rows);
+        EXPECT_NEAR(top, nineTop, 0.5) << rows;
+        EXPECT_LT(bottom, nineBottom + 70) << rows << ": the buttons below stay clear";
+    }
+    EXPECT_NEAR(nineBottom - nineTop, 9 * 0.96f * 80, 0.5) << "nine rows at full size";
+}

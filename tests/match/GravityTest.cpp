@@ -46,6 +46,7 @@ TEST(Gravity, UnderAnythingThatStopsFallsACellFillsOnlyBySlidingFromTheUpperLeft
     {
         TestWorld w;
         Board& board = BuildGrid(w, {"b g o", std::string("p ") + blocker + " r", "o y b"}, "0,0,0,0,0,1");
+        board.hooks.DestroyChocolate = [](Board&, Item&) {}; // the chocolate keeps its layers here
         Clear(w, {{2, 1}});
         EXPECT_FALSE(board.GetNode(2, 1)->CanGenerateNewItem()) << blocker;
         Item* slider = PieceAt(board, 1, 0);

@@ -65,14 +65,6 @@ std::string Amount(Board& b, int slot)
     return texts[slot - 1]->text;
 }
 
-int Count(const char* name)
-{
-    int n = 0;
-    for (auto& root : pv::Engine::Current().world.Roots())
-        if (root->name == name && !root->IsRemoved()) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(Targets, APieceCountsForTheFirstSlotOfItsFamilyThatStillNeedsSome)
@@ -96,7 +88,7 @@ TEST(Targets, APieceCountsForTheFirstSlotOfItsFamilyThatStillNeedsSome)
     b.CollectItem(&Piece(w, ITEM_TYPE::COOKIE_3_COLUMN_BREAKER, 0, 2));
     EXPECT_EQ(b.target2Left, 4);
     EXPECT_EQ(b.target3Left, 5);
-    EXPECT_EQ(Count("Flying Cookie"), 1);
+    EXPECT_EQ(w.CountRoots("Flying Cookie"), 1);
 }
 
 TEST(Targets, EachFamilyCountsForItsOwnTargetType)
@@ -147,7 +139,7 @@ TEST(Targets, WafflesAndCagesFlySmallerAndScoreTargetsNeverComplete)
     b.CollectCage(w.NodeAt(0, 1).cage.Get()); // a surplus cage counts for nothing
     EXPECT_EQ(b.target1Left, 1);
     EXPECT_EQ(b.target2Left, 0);
-    EXPECT_EQ(Count("Flying Cage"), 1);
+    EXPECT_EQ(w.CountRoots("Flying Cage"), 1);
     GameObject* waffle = GameObject::Find("Flying Waffle");
     ASSERT_NE(waffle, nullptr);
     EXPECT_FLOAT_EQ(waffle->localScale.x, 0.75f);
@@ -192,7 +184,7 @@ TEST(Flight, ALoneFlightTakesNineTenthsOfASecondAndASecondInFlightOneSecond)
     EXPECT_EQ(
         static_cast<pv::RecordingAudio&>(*w.engine.audio).CountOf(AudioManager::instance->collectTarget), 2);
     w.Step();
-    EXPECT_EQ(Count("Flying Cookie"), 0);
+    EXPECT_EQ(w.CountRoots("Flying Cookie"), 0);
 }
 
 TEST(Flight, ThePieceEndsOnItsTargetIcon)

@@ -66,3 +66,11 @@ Node& TestWorld::NodeAt(int i, int j) const
     if (!n) throw std::logic_error("no cell (" + std::to_string(i) + ", " + std::to_string(j) + ")");
     return *n;
 }
+
+int TestWorld::CountRoots(const std::string& name) const
+{
+    int n = 0;
+    for (auto& root : engine.world.Roots())
+        if (root->name == name && !root->IsRemoved()) ++n;
+    return n;
+}

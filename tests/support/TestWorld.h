@@ -36,4 +36,6 @@ class TestWorld
     Board& GetBoard() const;
     Node& NodeAt(int i, int j) const;
     void Step(int frames = 1) { engine.Steps(frames); }
+    // Objects at the root of the scene with this name that are not being removed.
+    int CountRoots(const std::string& name) const;
 };
