@@ -2,7 +2,7 @@
 #include "app/Game.h"
 
 #include "app/Dumps.h"
-#include "app/Placeholders.h"
+#include "app/MenuScenes.h"
 #include "meta/GameData.h"
 #include "meta/InitialPrefs.h"
 #include "app/PlayRun.h"
@@ -46,7 +46,7 @@ void RegisterGame()
     AddLongLivedMaker(MakeAudioManager);
     Transition::RegisterTemplates();
     AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
-    RegisterPlaceholderScenes();
+    RegisterMenuScenes();
     RegisterPlayRun();
 }
 
