@@ -30,6 +30,7 @@ void LifePopup::ShowFull()
     const int most = lives ? lives->maxLife : 0;
     if (Text* t = text.Get()) t->text = "Life: " + std::to_string(most) + "/" + std::to_string(most);
     if (GameObject* b = recoveryButton.Get()) b->SetActive(false);
+    if (GameObject* b = okButton.Get()) b->SetActive(true);
     if (Text* t = costText.Get())
         if (GameObject* row = t->gameObject->Parent()) row->SetActive(false);
 }

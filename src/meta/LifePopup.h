@@ -17,6 +17,7 @@ class LifePopup : public pv::Component
     pv::Handle<pv::Text> text;               // "Life: 3/5"
     pv::Handle<pv::Text> costText;           // the refill's price; its parent is the price row
     pv::Handle<pv::GameObject> recoveryButton;
+    pv::Handle<pv::GameObject> okButton; // in the refill's place while the lives are full
     int cost = 0;
 
     void Start() override;

@@ -120,9 +120,9 @@ GameObject* Leaderboard(GameObject* d, float y)
     panel->GetComponent<Image>()->raycastTarget = true;
     Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)->interactable =
         false;
-    GameObject* head = Dialogs::Label(panel, "Friends", {-150, 26, 0}, 34, LabelStyle::Heading, 380);
+    GameObject* head = Dialogs::Label(panel, "Friends", {46, 26, 0}, 34, LabelStyle::Heading, 400);
     head->GetComponent<Text>()->align = TextAlign::Left;
-    GameObject* note = Dialogs::Label(panel, "Friends' scores are coming soon", {-150, -20, 0}, 27, LabelStyle::Body, 380);
+    GameObject* note = Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
     note->name = "Note";
     note->GetComponent<Text>()->align = TextAlign::Left;
     return panel;
@@ -205,7 +205,7 @@ GameObject* BuildLifePopup()
     GameObject* row = GameObject::Create("CostRow", d);
     row->localPosition = {0, -128, 0};
     Dialogs::Picture(row, "Coin", PlayPopups::CoinPicture(), {-44, 0, 0}, {56, 56});
-    GameObject* cost = Dialogs::Label(row, "0", {30, -2, 0}, 46, LabelStyle::Number, 120);
+    GameObject* cost = Dialogs::Label(row, "0", {56, -2, 0}, 46, LabelStyle::Number, 120);
     cost->name = "Cost";
     cost->GetComponent<Text>()->align = TextAlign::Left;
     popup->costText = Handle<Text>(TextOf(cost));
@@ -216,6 +216,9 @@ GameObject* BuildLifePopup()
         if (LifePopup* p = self.Get()) p->RecoveryButtonClick();
     });
     popup->recoveryButton = Handle<GameObject>(refill->gameObject);
+    AnimatedButton* ok = Closes(Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
+    ok->gameObject->SetActive(false);
+    popup->okButton = Handle<GameObject>(ok->gameObject);
     return d;
 }
 
