@@ -324,7 +324,9 @@ TEST(MapScene, TheBackKeyClosesTheLevelPopupFirstThenQuits)
     w.Step(40);
     EXPECT_EQ(MapWorld::Dialog(kLevelPopup), nullptr);
     EXPECT_FALSE(w.engine.quitRequested);
+    Configure::instance->life = 3;
     w.engine.input.Push({PointerEvent::Type::Back, {}});
     w.Step();
     EXPECT_TRUE(w.engine.quitRequested);
+    EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 3); // the lives are saved on the way out
 }
