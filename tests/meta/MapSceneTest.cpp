@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Pictures.h"
 #include "platform/Render.h"
 #include "presentation/PopupOpener.h"
 #include "presentation/ScrolledButton.h"
@@ -329,4 +330,22 @@ TEST(MapScene, TheBackKeyClosesTheLevelPopupFirstThenQuits)
     w.Step();
     EXPECT_TRUE(w.engine.quitRequested);
     EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 3); // the lives are saved on the way out
+}
+
+TEST(MapScene, EveryPictureOfTheMapAndItsDialogsIsThere)
+{
+    MapWorld w;
+    Configure::instance->maxLevel = 12; // with levels still to come
+    GameData::instance->openedLevel = 8;
+    w.EnterMap();
+    MapScene& map = w.Map();
+    for (const Handle<PopupOpener>& o : {map.levelPopup, map.levelPopupClassic, map.lifePopup, map.note, map.mapShop,
+                                         map.dailyRewards, map.luckySpin, map.packagePopup})
+        o->OpenPopup();
+    w.Step();
+    std::vector<Image*> images;
+    GameObject::Find("Canvas")->GetComponentsInChildren(images, true);
+    EXPECT_GT(images.size(), 200u);
+    for (const Image* image : images)
+        EXPECT_TRUE(Pictures::Exists(image->picture)) << image->gameObject->name << ": " << image->picture;
 }

@@ -425,15 +425,6 @@ def rock_candy(hue, symbol):
     return svg
 
 
-def sparkle(svg, x, y, r, col, op=1.0):
-    pts = []
-    for k in range(8):
-        a = math.radians(-90 + 45 * k)
-        rr = r if k % 2 == 0 else r * 0.22
-        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
-    svg.add(path(pts, fill=col, fill_opacity=op))
-
-
 def blockers():
     save("Prefabs/Items/marshmallow", marshmallow())
     for k, c in enumerate(COLOURS, 1):

@@ -155,15 +155,6 @@ def balloon(svg, x, y, s, top, stripe):
     svg.add(ellipse(x - 16 * s, y - 22 * s, 10 * s, 16 * s, fill="#ffffff", fill_opacity=0.45))
 
 
-def sparkle(svg, x, y, r, col="#ffffff", op=1.0):
-    pts = []
-    for k in range(8):
-        a = math.radians(-90 + 45 * k)
-        rr = r if k % 2 == 0 else r * 0.22
-        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
-    svg.add(path(pts, fill=col, fill_opacity=op))
-
-
 def meadow_scatter(svg, rng):
     grass_tufts(svg, rng, 36, "#6fb65d")
     flowers(svg, rng, 30)
@@ -542,15 +533,7 @@ def heart():
 
 def add_mark():
     svg = Svg(100, 100)
-    svg.add(circle(50, 54, 44, fill="#1e6a2c"))
-    svg.add(circle(50, 50, 44, fill="#1e6a2c"))
-    body = svg.radial([(0, "#b9f28a"), (55, "#41b449"), (100, "#2a8a3a")], cx="38%", cy="30%", r="75%")
-    svg.add(circle(50, 50, 39, fill=body))
-    svg.add(ellipse(50, 30, 25, 12, fill=svg.linear([(0, "#ffffff", 0.6), (100, "#ffffff", 0.05)])))
-    mark = "M50 30 L50 70 M30 50 L70 50"
-    svg.add(rawpath(mark, fill="none", stroke="#1e6a2c", stroke_opacity=0.45, stroke_width=14, stroke_linecap="round",
-                    transform="translate(0 3)"))
-    svg.add(rawpath(mark, fill="none", stroke="#ffffff", stroke_width=12, stroke_linecap="round"))
+    green_candy(svg, "M50 30 L50 70 M30 50 L70 50", 12)
     save("UI/add", svg)
 
 
