@@ -30,15 +30,19 @@ void DumpLives(Engine&, nlohmann::json& into)
 
 void RegisterMenuScenes()
 {
-    SceneManager::Register(kStartScene, [] {
-        MakeLongLivedObjects();
-        SplashScene::Build(kMapScene);
-    });
+    SceneManager::Register(kStartScene,
+                           []
+                           {
+                               MakeLongLivedObjects();
+                               SplashScene::Build(kMapScene);
+                           });
     MapScreen::Register(kPlayScene);
-    SceneManager::Register(kMapScene, [] {
-        MakeLongLivedObjects();
-        MapScreen::Build();
-    });
+    SceneManager::Register(kMapScene,
+                           []
+                           {
+                               MakeLongLivedObjects();
+                               MapScreen::Build();
+                           });
     AddDumpFiller("state", DumpLives);
 }
 

@@ -13,7 +13,10 @@ using namespace pv;
 
 Life* Life::instanse = nullptr;
 
-void Life::Awake() { instanse = this; }
+void Life::Awake()
+{
+    instanse = this;
+}
 
 void Life::OnDestroy()
 {
@@ -33,7 +36,8 @@ void Life::Start()
     {
         lives->life = lives->maxLife;
         if (Text* t = lifeText.Get()) t->text = std::to_string(lives->life);
-        if (Text* t = timerText.Get()) t->text = std::to_string(lives->life) + "/" + std::to_string(lives->life);
+        if (Text* t = timerText.Get())
+            t->text = std::to_string(lives->life) + "/" + std::to_string(lives->life);
         PlayerPrefs::SetInt(Configure::stringLife, lives->life);
         PlayerPrefs::Save();
     }
@@ -62,7 +66,8 @@ void Life::Update()
     else
     {
         UpdateLifeLabel();
-        if (Text* t = timerText.Get()) t->text = std::to_string(lives->life) + "/" + std::to_string(lives->life);
+        if (Text* t = timerText.Get())
+            t->text = std::to_string(lives->life) + "/" + std::to_string(lives->life);
         runTimer = false;
         lives->timer = 0;
     }
@@ -74,8 +79,10 @@ std::string Life::FormatTimer(float timer, bool withHours)
     const int m = static_cast<int>(std::floor((timer - 3600.0f * h) / 60));
     const int s = static_cast<int>(std::floor(timer - 3600.0f * h - 60.0f * m));
     char text[32];
-    if (withHours) std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
-    else std::snprintf(text, sizeof text, "%02d:%02d", m, s);
+    if (withHours)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", m, s);
     return text;
 }
 
@@ -89,7 +96,8 @@ bool Life::CheckRecoveryTime()
         lives->exitDateTime = now.ToString();
     // A clock turned back gives no time at all rather than a longer countdown.
     const int64_t elapsed = std::max<int64_t>(0, now.SecondsSince(*DateTime::Parse(lives->exitDateTime)));
-    if (static_cast<double>(elapsed) > static_cast<double>(oneLifeRecoveryTime) * (lives->maxLife - lives->life))
+    if (static_cast<double>(elapsed) >
+        static_cast<double>(oneLifeRecoveryTime) * (lives->maxLife - lives->life))
     {
         lives->life = lives->maxLife;
         UpdateLifeLabel();

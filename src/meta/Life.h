@@ -19,9 +19,9 @@ class Life : public pv::Component
   public:
     static Life* instanse; // the latest lives bar made
 
-    float oneLifeRecoveryTime = 0; // seconds per life, from Configure when the bar starts
-    bool runTimer = false;         // the countdown runs; cleared on start, on resume and when full
-    pv::Handle<pv::Text> lifeText; // the lives
+    float oneLifeRecoveryTime = 0;  // seconds per life, from Configure when the bar starts
+    bool runTimer = false;          // the countdown runs; cleared on start, on resume and when full
+    pv::Handle<pv::Text> lifeText;  // the lives
     pv::Handle<pv::Text> timerText; // the countdown, or the lives twice ("5/5") when full
 
     void Awake() override;

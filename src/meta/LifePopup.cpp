@@ -16,7 +16,8 @@ void LifePopup::Start()
     if (!lives) return;
     if (lives->life < lives->maxLife)
     {
-        if (Text* t = text.Get()) t->text = "Life: " + std::to_string(lives->life) + "/" + std::to_string(lives->maxLife);
+        if (Text* t = text.Get())
+            t->text = "Life: " + std::to_string(lives->life) + "/" + std::to_string(lives->maxLife);
         cost = (lives->maxLife - lives->life) * lives->recoveryCostPerLife;
         if (Text* t = costText.Get()) t->text = std::to_string(cost);
     }
@@ -44,8 +45,10 @@ void LifePopup::RecoveryButtonClick()
     if (AudioManager::instance) AudioManager::instance->CoinPayAudio();
     if (MapScene* map = MapScene::Find()) map->UpdateCoinAmountLabel();
     GameObject* bar = GameObject::Find("LifeBar");
-    if (Life* life = bar ? bar->GetComponent<Life>() : nullptr) life->AddLife(lives->maxLife);
-    else lives->life = lives->maxLife;
+    if (Life* life = bar ? bar->GetComponent<Life>() : nullptr)
+        life->AddLife(lives->maxLife);
+    else
+        lives->life = lives->maxLife;
     ShowFull();
 }
 

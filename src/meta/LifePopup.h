@@ -14,8 +14,8 @@ class Text;
 class LifePopup : public pv::Component
 {
   public:
-    pv::Handle<pv::Text> text;               // "Life: 3/5"
-    pv::Handle<pv::Text> costText;           // the refill's price; its parent is the price row
+    pv::Handle<pv::Text> text;     // "Life: 3/5"
+    pv::Handle<pv::Text> costText; // the refill's price; its parent is the price row
     pv::Handle<pv::GameObject> recoveryButton;
     pv::Handle<pv::GameObject> okButton; // in the refill's place while the lives are full
     int cost = 0;

@@ -19,7 +19,10 @@ Vector3 MapLayout::LevelPosition(int level)
 }
 
 // Beside the first level, on the meadow where the map begins.
-Vector3 MapLayout::ClassicPosition() { return {-175, 330, 0}; }
+Vector3 MapLayout::ClassicPosition()
+{
+    return {-175, 330, 0};
+}
 
 std::vector<std::string> MapLayout::Backgrounds(int maxLevel)
 {
@@ -70,12 +73,17 @@ std::string MapLayout::BonusPicture(int stt)
     switch (stt)
     {
         case 2:
-        case 3: return Configure::ColumnRowBreaker();
+        case 3:
+            return Configure::ColumnRowBreaker();
         case 4:
-        case 8: return Configure::CookieRainbow();
-        case 6: return FiveMovesPicture();
-        case 7: return Configure::GenericBombBreaker();
-        default: return {};
+        case 8:
+            return Configure::CookieRainbow();
+        case 6:
+            return FiveMovesPicture();
+        case 7:
+            return Configure::GenericBombBreaker();
+        default:
+            return {};
     }
 }
 
@@ -100,7 +108,8 @@ MapLayout::Bonus MapLayout::BonusOf(int level)
 
 bool MapLayout::LevelAvailable(int level)
 {
-    const auto text = ReadWholeFile(Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(level) + ".json");
+    const auto text =
+        ReadWholeFile(Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(level) + ".json");
     if (!text) return false;
     LevelDefinition scratch;
     std::string fault;

@@ -26,7 +26,10 @@ namespace
 
 std::string gPlayScene = "play";
 
-Text* TextOf(GameObject* o) { return o ? o->GetComponent<Text>() : nullptr; }
+Text* TextOf(GameObject* o)
+{
+    return o ? o->GetComponent<Text>() : nullptr;
+}
 
 // A note's picture; white glyphs sit on the round button they came from, as on the map.
 void ShowNotePicture(Image* image, const std::string& picture)
@@ -43,10 +46,12 @@ void ShowNotePicture(Image* image, const std::string& picture)
 AnimatedButton* Closes(AnimatedButton* button, GameObject* dialog)
 {
     Handle<GameObject> owner(dialog);
-    button->AddListener([owner] {
-        if (GameObject* d = owner.Get())
-            if (auto* popup = d->GetComponent<Popup>()) popup->Close();
-    });
+    button->AddListener(
+        [owner]
+        {
+            if (GameObject* d = owner.Get())
+                if (auto* popup = d->GetComponent<Popup>()) popup->Close();
+        });
     return button;
 }
 
@@ -69,9 +74,11 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
     auto* press = slot->AddComponent<AnimatedButton>();
     Dialogs::AddPressedAnimation(slot);
     Handle<UILevelPopup> self(popup);
-    press->AddListener([self, k] {
-        if (UILevelPopup* p = self.Get()) p->BeginBoosterClick(k);
-    });
+    press->AddListener(
+        [self, k]
+        {
+            if (UILevelPopup* p = self.Get()) p->BeginBoosterClick(k);
+        });
     UILevelPopup::BeginBoosterSlot& view = popup->slots[static_cast<size_t>(k - 1)];
     GameObject* picture = slot->FindChild("Picture");
     picture->name = "Booster";
@@ -92,13 +99,16 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
     view.count = Handle<Text>(count->GetComponent<Text>());
     view.add = Handle<GameObject>(Dialogs::Picture(slot, "Add", MapLayout::AddPicture(), corner, {60, 60}));
     view.add->SetActive(false);
-    view.tick = Handle<GameObject>(Dialogs::Picture(slot, "Tick", PlayHud::TickPicture(), {0, -4, 0}, {96, 96}));
+    view.tick =
+        Handle<GameObject>(Dialogs::Picture(slot, "Tick", PlayHud::TickPicture(), {0, -4, 0}, {96, 96}));
     view.tick->SetActive(false);
 
-    GameObject* locked = Dialogs::Picture(slot, "Locked", Dialogs::SlotPicture({kSlot, kSlot}), {0, 0, 0}, {kSlot, kSlot});
+    GameObject* locked =
+        Dialogs::Picture(slot, "Locked", Dialogs::SlotPicture({kSlot, kSlot}), {0, 0, 0}, {kSlot, kSlot});
     locked->GetComponent<Image>()->color = Color::Rgb8(150, 146, 150, 0.92f);
     Dialogs::Picture(locked, "Lock", MapLayout::LockPicture(), {0, 26, 0}, {62, 62});
-    GameObject* why = Dialogs::Label(locked, "Require\nLevel 0", {0, -38, 0}, 24, LabelStyle::Heading, kSlot - 10);
+    GameObject* why =
+        Dialogs::Label(locked, "Require\nLevel 0", {0, -38, 0}, 24, LabelStyle::Heading, kSlot - 10);
     why->name = "LockedText";
     why->GetComponent<Text>()->color = Color::white();
     why->GetComponent<Text>()->outlineColor = Color::Rgb8(80, 76, 84);
@@ -109,7 +119,9 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
 
     const Handle<PopupOpener> shop = Handle<PopupOpener>(d->AddComponent<PopupOpener>());
     shop->popupPrefab = MapPopups::BeginBoosterPopup(k);
-    (k == 1 ? popup->beginBooster1Popup : k == 2 ? popup->beginBooster2Popup : popup->beginBooster3Popup) = shop;
+    (k == 1   ? popup->beginBooster1Popup
+     : k == 2 ? popup->beginBooster2Popup
+              : popup->beginBooster3Popup) = shop;
 }
 
 // The friends' ranking of the level, under the dialog; its contents come with the social features.
@@ -118,11 +130,12 @@ GameObject* Leaderboard(GameObject* d, float y)
     const Vector2 size{600, 150};
     GameObject* panel = Dialogs::Picture(d, "Leaderboard", Dialogs::PanelPicture(size), {0, y, 0}, size);
     panel->GetComponent<Image>()->raycastTarget = true;
-    Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)->interactable =
-        false;
+    Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)
+        ->interactable = false;
     GameObject* head = Dialogs::Label(panel, "Friends", {46, 26, 0}, 34, LabelStyle::Heading, 400);
     head->GetComponent<Text>()->align = TextAlign::Left;
-    GameObject* note = Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
+    GameObject* note =
+        Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
     note->name = "Note";
     note->GetComponent<Text>()->align = TextAlign::Left;
     return panel;
@@ -146,8 +159,8 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
         {
             Dialogs::Picture(d, "StarSlot" + std::to_string(k + 1), PlayHud::StarEmptyPicture(), places[k],
                              {sizes[k], sizes[k]});
-            *stars[k] = Handle<GameObject>(
-                Dialogs::Picture(d, "Star" + std::to_string(k + 1), Configure::StarGold(), places[k], {sizes[k], sizes[k]}));
+            *stars[k] = Handle<GameObject>(Dialogs::Picture(
+                d, "Star" + std::to_string(k + 1), Configure::StarGold(), places[k], {sizes[k], sizes[k]}));
         }
         y -= 150;
     }
@@ -170,9 +183,12 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
     toPlay->scene = gPlayScene;
     popup->toPlay = Handle<SceneTransition>(toPlay);
     Handle<UILevelPopup> self(popup);
-    Dialogs::Button(d, "PlayButton", "Play", {0, -346, 0}, {330, 120}, ButtonColor::Green)->AddListener([self] {
-        if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
-    });
+    Dialogs::Button(d, "PlayButton", "Play", {0, -346, 0}, {330, 120}, ButtonColor::Green)
+        ->AddListener(
+            [self]
+            {
+                if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
+            });
     popup->leaderboard = Handle<GameObject>(Leaderboard(d, -548));
     return d;
 }
@@ -200,7 +216,8 @@ GameObject* BuildLifePopup()
     const Configure* tuning = Configure::instance;
     const int minutes = tuning ? tuning->lifeRecoveryHour * 60 + tuning->lifeRecoveryMinute : 0;
     const std::string every = minutes > 0 ? std::to_string(minutes) + " minutes" : "a little while";
-    Dialogs::Label(d, "A life comes back every " + every + ".", {0, -62, 0}, 28, LabelStyle::Body, 460)->name = "Note";
+    Dialogs::Label(d, "A life comes back every " + every + ".", {0, -62, 0}, 28, LabelStyle::Body, 460)
+        ->name = "Note";
 
     GameObject* row = GameObject::Create("CostRow", d);
     row->localPosition = {0, -128, 0};
@@ -211,12 +228,16 @@ GameObject* BuildLifePopup()
     popup->costText = Handle<Text>(TextOf(cost));
 
     Handle<LifePopup> self(popup);
-    AnimatedButton* refill = Dialogs::Button(d, "RecoveryButton", "Refill", {0, -226, 0}, {300, 112}, ButtonColor::Plum);
-    refill->AddListener([self] {
-        if (LifePopup* p = self.Get()) p->RecoveryButtonClick();
-    });
+    AnimatedButton* refill =
+        Dialogs::Button(d, "RecoveryButton", "Refill", {0, -226, 0}, {300, 112}, ButtonColor::Plum);
+    refill->AddListener(
+        [self]
+        {
+            if (LifePopup* p = self.Get()) p->RecoveryButtonClick();
+        });
     popup->recoveryButton = Handle<GameObject>(refill->gameObject);
-    AnimatedButton* ok = Closes(Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
+    AnimatedButton* ok =
+        Closes(Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
     ok->gameObject->SetActive(false);
     popup->okButton = Handle<GameObject>(ok->gameObject);
     return d;
@@ -231,8 +252,8 @@ GameObject* BuildNote(const std::string& name, const std::string& title, const s
     Dialogs::Title(d, title);
     Dialogs::CloseButton(d);
     GameObject* slot = Dialogs::ImageSlot(d, "Slot", picture, {0, 110, 0}, {190, 190});
-    GameObject* disc =
-        Dialogs::Picture(slot, "Disc", Dialogs::ButtonPicture({140, 151}, ButtonColor::Blue), {0, -5, 0}, {140, 151});
+    GameObject* disc = Dialogs::Picture(slot, "Disc", Dialogs::ButtonPicture({140, 151}, ButtonColor::Blue),
+                                        {0, -5, 0}, {140, 151});
     disc->SetSiblingIndex(0);
     ShowNotePicture(slot->FindChild("Picture")->GetComponent<Image>(), picture);
     Dialogs::Label(d, text, {0, -60, 0}, 32, LabelStyle::Body, 460)->name = "Message";
@@ -261,6 +282,12 @@ std::string MapPopups::CopyName(const std::string& path)
     return (slash == std::string::npos ? path : path.substr(slash + 1)) + "(Clone)";
 }
 
+GameObject* MapPopups::OpenLevelPopupCopy()
+{
+    if (GameObject* o = GameObject::Find(CopyName(LevelPopup()))) return o;
+    return GameObject::Find(CopyName(LevelPopupClassic()));
+}
+
 void MapPopups::FillNote(GameObject* note, const std::string& title, const std::string& text,
                          const std::string& picture)
 {
@@ -282,10 +309,16 @@ void MapPopups::Register(const std::string& playScene)
     Templates::Register(LifePopup(), BuildLifePopup);
     Templates::Register(NotePopup(), [] { return BuildNote("NotePopup", "", "", MapLayout::SoonPicture()); });
     RegisterComingSoon(ShopPopup(), "Shop", "The coin shop opens soon!", PlayPopups::CoinPicture);
-    RegisterComingSoon(DailyRewardsPopup(), "Daily Gift", "Daily gifts are coming soon!", MapLayout::CalendarGlyph);
-    RegisterComingSoon(LuckySpinPopup(), "Lucky Spin", "The lucky wheel is coming soon!", MapLayout::WheelGlyph);
-    RegisterComingSoon(PackagePopup(), "Boosters", "Your booster shelf is coming soon!", MapLayout::GiftGlyph);
-    RegisterComingSoon(BeginBoosterPopup(1), "Five Moves", "Buying boosters is coming soon!", MapLayout::FiveMovesPicture);
-    RegisterComingSoon(BeginBoosterPopup(2), "Rainbow", "Buying boosters is coming soon!", Configure::CookieRainbow);
-    RegisterComingSoon(BeginBoosterPopup(3), "Bomb", "Buying boosters is coming soon!", Configure::GenericBombBreaker);
+    RegisterComingSoon(DailyRewardsPopup(), "Daily Gift", "Daily gifts are coming soon!",
+                       MapLayout::CalendarGlyph);
+    RegisterComingSoon(LuckySpinPopup(), "Lucky Spin", "The lucky wheel is coming soon!",
+                       MapLayout::WheelGlyph);
+    RegisterComingSoon(PackagePopup(), "Boosters", "Your booster shelf is coming soon!",
+                       MapLayout::GiftGlyph);
+    RegisterComingSoon(BeginBoosterPopup(1), "Five Moves", "Buying boosters is coming soon!",
+                       MapLayout::FiveMovesPicture);
+    RegisterComingSoon(BeginBoosterPopup(2), "Rainbow", "Buying boosters is coming soon!",
+                       Configure::CookieRainbow);
+    RegisterComingSoon(BeginBoosterPopup(3), "Bomb", "Buying boosters is coming soon!",
+                       Configure::GenericBombBreaker);
 }

@@ -28,6 +28,8 @@ struct MapPopups
 
     // The name of a dialog's copy: its template's last part followed by "(Clone)".
     static std::string CopyName(const std::string& path);
+    // The open copy of a level popup of either kind, or null.
+    static pv::GameObject* OpenLevelPopupCopy();
 
     // Registers the templates (once per run); playScene is where the level popups' Play leads.
     static void Register(const std::string& playScene);

@@ -2,6 +2,8 @@
 // the map's buttons.
 #include "meta/MapScene.h"
 
+#include <algorithm>
+
 #include "level/LevelLoader.h"
 #include "meta/GameData.h"
 #include "meta/MapHooks.h"
@@ -23,12 +25,9 @@ using namespace pv;
 
 namespace
 {
-bool Classic() { return PlayerPrefs::GetInt(LevelLoader::MODES, 0) == 1; }
-
-GameObject* OpenLevelPopupCopy()
+bool Classic()
 {
-    if (GameObject* o = GameObject::Find(MapPopups::CopyName(MapPopups::LevelPopup()))) return o;
-    return GameObject::Find(MapPopups::CopyName(MapPopups::LevelPopupClassic()));
+    return PlayerPrefs::GetInt(LevelLoader::MODES, 0) == 1;
 }
 } // namespace
 
@@ -58,7 +57,8 @@ void MapScene::Start()
     canvasHeight = kReferenceHeight / kReferenceWidth * 720;
     UpdateCoinAmountLabel();
     const Configure* tuning = Configure::instance;
-    if (tuning && tuning->autoPopup >= 1 && tuning->autoPopup <= tuning->maxLevel) StartCoroutine(OpenLevelPopup());
+    if (tuning && tuning->autoPopup >= 1 && tuning->autoPopup <= tuning->maxLevel)
+        StartCoroutine(OpenLevelPopup());
 
     const GameData* data = GameData::instance;
     const int opened = data ? data->openedLevel : 1;
@@ -104,18 +104,16 @@ void MapScene::Update()
         const float c = canvasHeight * 0.5f - TargetPosition().y;
         const float b = StripY();
         const bool inView = c - canvasHeight * 0.5f + 200 < b && b < c + canvasHeight * 0.5f - 250;
+        if (!inView && !arrow->activeSelf()) arrow->localScale = {1, 1, 1};
         arrow->SetActive(!inView);
-        if (!inView)
-        {
-            arrow->localScale = {1, 1, 1};
-            // The strip above where it centres the level puts the level above the screen.
-            if (GameObject* icon = arrow->FindChild("Icon")) icon->localRotation = b > c ? 0.0f : 180.0f;
-        }
+        // The strip above where it centres the level puts the level above the screen.
+        if (GameObject* icon = arrow->FindChild("Icon"); icon && !inView)
+            icon->localRotation = b > c ? 0.0f : 180.0f;
     }
 
     if (Input::GetBackKeyDown())
     {
-        if (GameObject* popup = OpenLevelPopupCopy())
+        if (GameObject* popup = MapPopups::OpenLevelPopupCopy())
         {
             popup->GetComponent<Popup>()->Close();
             if (const auto& hide = MapHooks::Installed().HelpHideFirstChild) hide();
@@ -143,7 +141,7 @@ Routine MapScene::OpenLevelPopup()
     loader->level = level;
     const bool loaded = loader->LoadLevel(false);
     tuning->autoPopup = 0;
-    if (OpenLevelPopupCopy()) co_return; // the player tapped a level meanwhile
+    if (MapPopups::OpenLevelPopupCopy()) co_return; // the player tapped a level meanwhile
     if (!loaded)
     {
         // The level after the last one that exists: no popup of another level's targets.
@@ -158,12 +156,11 @@ Routine MapScene::OpenLevelPopup()
 
 Routine MapScene::ScrollContent(Vector3 target)
 {
-    if (target.y > 0) target.y = 0;
-    if (const GameObject* strip = scrollContent.Get())
-        if (const auto* content = strip->GetComponent<UIScrollContent>())
-            target.y = content->Clamp(target.y, canvasHeight);
     GameObject* strip = scrollContent.Get();
     if (!strip) co_return;
+    if (target.y > 0) target.y = 0;
+    if (const auto* content = strip->GetComponent<UIScrollContent>())
+        target.y = content->Clamp(target.y, canvasHeight);
     const Vector3 from = strip->localPosition;
     const float step = Time::fixedDeltaTime();
     float t = step;
@@ -188,7 +185,8 @@ void MapScene::FoundTargetButtonClick()
 
 void MapScene::UpdateCoinAmountLabel()
 {
-    if (Text* t = coinText.Get()) t->text = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
+    if (Text* t = coinText.Get())
+        t->text = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
 }
 
 void MapScene::OpenOnce(const Handle<PopupOpener>& opener)
@@ -198,28 +196,45 @@ void MapScene::OpenOnce(const Handle<PopupOpener>& opener)
     popup->OpenPopup();
 }
 
-void MapScene::CoinButtonClick() { OpenOnce(mapShop); }
+void MapScene::CoinButtonClick()
+{
+    OpenOnce(mapShop);
+}
 
 void MapScene::LifeButtonClick()
 {
-    if (PopupOpener* shop = mapShop.Get(); shop && GameObject::Find(MapPopups::CopyName(shop->popupPrefab))) return;
+    if (PopupOpener* shop = mapShop.Get(); shop && GameObject::Find(MapPopups::CopyName(shop->popupPrefab)))
+        return;
     OpenOnce(lifePopup);
 }
 
-void MapScene::DailyRewardsButtonClick() { OpenOnce(dailyRewards); }
-void MapScene::LuckySpinButtonClick() { OpenOnce(luckySpin); }
-void MapScene::PackageButtonClick() { OpenOnce(packagePopup); }
+void MapScene::DailyRewardsButtonClick()
+{
+    OpenOnce(dailyRewards);
+}
+void MapScene::LuckySpinButtonClick()
+{
+    OpenOnce(luckySpin);
+}
+void MapScene::PackageButtonClick()
+{
+    OpenOnce(packagePopup);
+}
 
 void MapScene::InviteFriendClick()
 {
-    if (const auto& invite = MapHooks::Installed().AppInvite) invite();
-    else OpenNote("Invite", "Inviting your friends to the bakery is coming soon!", MapLayout::InviteGlyph());
+    if (const auto& invite = MapHooks::Installed().AppInvite)
+        invite();
+    else
+        OpenNote("Invite", "Inviting your friends to the bakery is coming soon!", MapLayout::InviteGlyph());
 }
 
 void MapScene::RequestFriendClick()
 {
-    if (const auto& challenge = MapHooks::Installed().RequestChallenge) challenge();
-    else OpenNote("Challenge", "Challenging your friends is coming soon!", MapLayout::ChallengeGlyph());
+    if (const auto& challenge = MapHooks::Installed().RequestChallenge)
+        challenge();
+    else
+        OpenNote("Challenge", "Challenging your friends is coming soon!", MapLayout::ChallengeGlyph());
 }
 
 void MapScene::RatingClick()
@@ -247,7 +262,7 @@ void MapScene::ButtonClickAudio()
 void MapScene::LevelStillBaking(int level)
 {
     OpenNote("Level " + std::to_string(level),
-                        "This level is still in the oven.\nNew levels are coming soon!", MapLayout::SoonPicture());
+             "This level is still in the oven.\nNew levels are coming soon!", MapLayout::SoonPicture());
 }
 
 GameObject* MapScene::OpenNote(const std::string& title, const std::string& text, const std::string& picture)

@@ -35,7 +35,8 @@ const Color kSky = Color::Rgb8(150, 212, 250);
 const Color kNumberOutline = Color::Rgb8(110, 50, 30);
 constexpr Vector2 kPill{170, 66}; // the top bar's counters
 
-GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at, Vector2 size)
+GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
+                    Vector2 size)
 {
     return Dialogs::Picture(parent, name, picture, at, size);
 }
@@ -68,9 +69,11 @@ UILevel* LevelButton(Vector3 at, UILevel* ui)
     ui->background = Handle<Image>(face);
     ui->button = Handle<GameObject>(button);
     Handle<UILevel> self(ui);
-    press->AddListener([self] {
-        if (UILevel* l = self.Get()) l->LevelClick();
-    });
+    press->AddListener(
+        [self]
+        {
+            if (UILevel* l = self.Get()) l->LevelClick();
+        });
 
     GameObject* number = Dialogs::Label(button, "", {0, 5, 0}, 46, LabelStyle::Title);
     number->name = "Number";
@@ -81,9 +84,9 @@ UILevel* LevelButton(Vector3 at, UILevel* ui)
     const float sizes[] = {38, 46, 38};
     Handle<Image>* stars[] = {&ui->star1, &ui->star2, &ui->star3};
     for (int k = 0; k < 3; ++k)
-        *stars[k] = Handle<Image>(Picture(o, "Star" + std::to_string(k + 1), ui->starGreySprite, places[k],
-                                          {sizes[k], sizes[k]})
-                                      ->GetComponent<Image>());
+        *stars[k] = Handle<Image>(
+            Picture(o, "Star" + std::to_string(k + 1), ui->starGreySprite, places[k], {sizes[k], sizes[k]})
+                ->GetComponent<Image>());
 
     GameObject* lock = Picture(o, "Lock", MapLayout::LockPicture(), {38, -36, 0}, {50, 50});
     lock->SetActive(false);
@@ -101,7 +104,8 @@ void BuildLevels(GameObject* levels, int maxLevel, Handle<PopupOpener> popup)
     // Child 0 is the trail, so the button of level n is child n.
     GameObject* trail = GameObject::Create("Trail", levels);
     for (int n = 1; n < maxLevel; ++n)
-        for (const Vector3& p : MapLayout::TrailBetween(n)) Picture(trail, "Dot", MapLayout::TrailDot(), p, {28, 28});
+        for (const Vector3& p : MapLayout::TrailBetween(n))
+            Picture(trail, "Dot", MapLayout::TrailDot(), p, {28, 28});
     for (int n = 1; n <= maxLevel; ++n)
     {
         GameObject* o = GameObject::Create("Level " + std::to_string(n), levels);
@@ -153,13 +157,15 @@ AnimatedButton* SideButton(GameObject* hud, const std::string& name, const std::
     label->name = "Caption";
     label->GetComponent<Text>()->outlineColor = kNumberOutline;
     Handle<MapScene> self(map);
-    b->AddListener([self, click] {
-        if (MapScene* m = self.Get())
+    b->AddListener(
+        [self, click]
         {
-            m->ButtonClickAudio();
-            (m->*click)();
-        }
-    });
+            if (MapScene* m = self.Get())
+            {
+                m->ButtonClickAudio();
+                (m->*click)();
+            }
+        });
     return b;
 }
 
@@ -193,50 +199,57 @@ void BuildHud(GameObject* canvas, MapScene* map)
     GameObject* lifeTap = bar->FindChild("Pill");
     lifeTap->GetComponent<Image>()->raycastTarget = true;
     auto* lifeButton = lifeTap->AddComponent<AnimatedButton>();
-    lifeButton->AddListener([self] {
-        if (MapScene* m = self.Get())
+    lifeButton->AddListener(
+        [self]
         {
-            m->ButtonClickAudio();
-            m->LifeButtonClick();
-        }
-    });
+            if (MapScene* m = self.Get())
+            {
+                m->ButtonClickAudio();
+                m->LifeButtonClick();
+            }
+        });
 
     GameObject* coins = GameObject::Create("Coins", hud);
     coins->localPosition = {-22, 586, 0};
     map->coinText = Handle<Text>(Counter(coins, PlayPopups::CoinPicture(), kPill, {66, 66}));
     map->coinText->gameObject->localPosition.x = 10;
-    AnimatedButton* plus = Dialogs::IconButton(coins, "CoinButton", MapLayout::PlusGlyph(), {98, 4, 0}, 54, ButtonColor::Green);
-    plus->AddListener([self] {
-        if (MapScene* m = self.Get())
+    AnimatedButton* plus =
+        Dialogs::IconButton(coins, "CoinButton", MapLayout::PlusGlyph(), {98, 4, 0}, 54, ButtonColor::Green);
+    plus->AddListener(
+        [self]
         {
-            m->ButtonClickAudio();
-            m->CoinButtonClick();
-        }
-    });
+            if (MapScene* m = self.Get())
+            {
+                m->ButtonClickAudio();
+                m->CoinButtonClick();
+            }
+        });
 
     GameObject* stars = GameObject::Create("Stars", hud);
     stars->localPosition = {214, 586, 0};
     map->starText = Handle<Text>(Counter(stars, Configure::StarGold(), kPill, {70, 70}));
     map->starText->fontSize = 30;
 
-    SideButton(hud, "DailyRewardsButton", "Daily", MapLayout::CalendarGlyph(), {-300, 440, 0}, ButtonColor::Orange, map,
-               &MapScene::DailyRewardsButtonClick);
-    SideButton(hud, "LuckySpinButton", "Spin", MapLayout::WheelGlyph(), {-300, 310, 0}, ButtonColor::Plum, map,
-               &MapScene::LuckySpinButtonClick);
-    SideButton(hud, "PackageButton", "Boosters", MapLayout::GiftGlyph(), {-300, 180, 0}, ButtonColor::Green, map,
-               &MapScene::PackageButtonClick);
+    SideButton(hud, "DailyRewardsButton", "Daily", MapLayout::CalendarGlyph(), {-300, 440, 0},
+               ButtonColor::Orange, map, &MapScene::DailyRewardsButtonClick);
+    SideButton(hud, "LuckySpinButton", "Spin", MapLayout::WheelGlyph(), {-300, 310, 0}, ButtonColor::Plum,
+               map, &MapScene::LuckySpinButtonClick);
+    SideButton(hud, "PackageButton", "Boosters", MapLayout::GiftGlyph(), {-300, 180, 0}, ButtonColor::Green,
+               map, &MapScene::PackageButtonClick);
     SideButton(hud, "InviteButton", "Invite", MapLayout::InviteGlyph(), {300, 440, 0}, ButtonColor::Blue, map,
                &MapScene::InviteFriendClick);
-    SideButton(hud, "RequestButton", "Challenge", MapLayout::ChallengeGlyph(), {300, 310, 0}, ButtonColor::Red, map,
-               &MapScene::RequestFriendClick);
+    SideButton(hud, "RequestButton", "Challenge", MapLayout::ChallengeGlyph(), {300, 310, 0},
+               ButtonColor::Red, map, &MapScene::RequestFriendClick);
     SideButton(hud, "RateButton", "Rate", MapLayout::RateGlyph(), {300, 180, 0}, ButtonColor::Orange, map,
                &MapScene::RatingClick);
 
-    AnimatedButton* arrow = Dialogs::IconButton(hud, "FoundTarget", MapLayout::ArrowGlyph(), {290, -560, 0}, 96,
-                                                ButtonColor::Orange);
-    arrow->AddListener([self] {
-        if (MapScene* m = self.Get()) m->FoundTargetButtonClick();
-    });
+    AnimatedButton* arrow = Dialogs::IconButton(hud, "FoundTarget", MapLayout::ArrowGlyph(), {290, -560, 0},
+                                                96, ButtonColor::Orange);
+    arrow->AddListener(
+        [self]
+        {
+            if (MapScene* m = self.Get()) m->FoundTargetButtonClick();
+        });
     arrow->gameObject->SetActive(false);
     map->foundTarget = Handle<GameObject>(arrow->gameObject);
 
@@ -245,12 +258,18 @@ void BuildHud(GameObject* canvas, MapScene* map)
     GameObject* panel = Picture(hud, "panel_rate", Dialogs::PanelPicture(size), {0, -440, 0}, size);
     panel->GetComponent<Image>()->raycastTarget = true;
     Dialogs::Label(panel, "Enjoying Plumvale?", {0, 50, 0}, 38, LabelStyle::Heading);
-    Dialogs::Button(panel, "RateOk", "Rate", {-120, -44, 0}, {220, 96}, ButtonColor::Orange)->AddListener([self] {
-        if (MapScene* m = self.Get()) m->RatingClick_Ok();
-    });
-    Dialogs::Button(panel, "RateNo", "Later", {120, -44, 0}, {220, 96}, ButtonColor::Blue)->AddListener([self] {
-        if (MapScene* m = self.Get()) m->RatingClick_No();
-    });
+    Dialogs::Button(panel, "RateOk", "Rate", {-120, -44, 0}, {220, 96}, ButtonColor::Orange)
+        ->AddListener(
+            [self]
+            {
+                if (MapScene* m = self.Get()) m->RatingClick_Ok();
+            });
+    Dialogs::Button(panel, "RateNo", "Later", {120, -44, 0}, {220, 96}, ButtonColor::Blue)
+        ->AddListener(
+            [self]
+            {
+                if (MapScene* m = self.Get()) m->RatingClick_No();
+            });
     panel->SetActive(false);
     map->panel_rate = Handle<GameObject>(panel);
 }
@@ -260,7 +279,8 @@ void BuildHud(GameObject* canvas, MapScene* map)
 void MapScreen::Register(const std::string& playScene)
 {
     MapPopups::Register(playScene);
-    Configure::onLifeBarResume = [](GameObject* bar) {
+    Configure::onLifeBarResume = [](GameObject* bar)
+    {
         if (Life* life = bar->GetComponent<Life>()) life->runTimer = false;
     };
 }

@@ -105,8 +105,7 @@ void UILevel::SetStarsActive(bool active)
 
 bool UILevel::LevelPopupOpen() const
 {
-    return GameObject::Find(MapPopups::CopyName(MapPopups::LevelPopup())) ||
-           GameObject::Find(MapPopups::CopyName(MapPopups::LevelPopupClassic()));
+    return MapPopups::OpenLevelPopupCopy() != nullptr;
 }
 
 void UILevel::LevelClick()

@@ -16,7 +16,10 @@ using namespace pv;
 
 namespace
 {
-int LevelNumber() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
+int LevelNumber()
+{
+    return LevelLoader::instance ? LevelLoader::instance->level : 0;
+}
 
 void Show(const Handle<GameObject>& o, bool shown)
 {
@@ -24,7 +27,10 @@ void Show(const Handle<GameObject>& o, bool shown)
 }
 } // namespace
 
-bool& UILevelPopup::Available(int k) { return k == 1 ? avaialbe1 : k == 2 ? avaialbe2 : avaialbe3; }
+bool& UILevelPopup::Available(int k)
+{
+    return k == 1 ? avaialbe1 : k == 2 ? avaialbe2 : avaialbe3;
+}
 
 int UILevelPopup::Stock(int k)
 {

@@ -17,7 +17,10 @@ Vector2 UIScrollViewport::ViewportSize(Vector2 screen)
     return screen;
 }
 
-void UIScrollViewport::Start() { Resize(); }
+void UIScrollViewport::Start()
+{
+    Resize();
+}
 
 void UIScrollViewport::Resize()
 {
@@ -46,7 +49,8 @@ void UIScrollViewport::Update()
         // Only presses on the strip itself or on the viewport behind it: dialogs, the transition's
         // fade and the buttons around the map keep theirs.
         GameObject* hit = UiHitTest(Input::PointerUI());
-        tracking = hit && (hit == gameObject || hit == strip->gameObject || hit->IsChildOf(strip->gameObject));
+        tracking =
+            hit && (hit == gameObject || hit == strip->gameObject || hit->IsChildOf(strip->gameObject));
         dragging = false;
         if (tracking)
         {

@@ -9,7 +9,7 @@
 
 class ScrolledButton : public AnimatedButton
 {
-public:
+  public:
     bool pressAnimation = true;
 
     void OnPointerDown() override;

@@ -41,7 +41,10 @@ template <class Kind> Kind& Open(MapWorld& w, bool classic = false)
     return *popup->GetComponent<Kind>();
 }
 
-bool Shown(const Handle<GameObject>& o) { return o->activeSelf(); }
+bool Shown(const Handle<GameObject>& o)
+{
+    return o->activeSelf();
+}
 
 // Begin boosters from levels 5, 10 and 15; stocks of 2, 0 and 4.
 void Stock()

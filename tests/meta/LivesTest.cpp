@@ -30,8 +30,14 @@ void Tune(int hours = 0, int minutes = 30, int seconds = 0)
     c.recoveryCostPerLife = 20;
 }
 
-Life& Bar() { return *GameObject::Find("LifeBar")->GetComponent<Life>(); }
-Configure& Lives() { return *Configure::instance; }
+Life& Bar()
+{
+    return *GameObject::Find("LifeBar")->GetComponent<Life>();
+}
+Configure& Lives()
+{
+    return *Configure::instance;
+}
 
 // The game goes to the background with these lives and comes back after the seconds given.
 void AwayFor(MapWorld& w, int life, float timer, int64_t seconds)

@@ -47,16 +47,19 @@ Board& StartLevelOne(MapWorld& w)
     w.engine.LoadSceneNow("start");
     w.Step(5);
     w.Tap(Vector2{0, 200});
-    EXPECT_TRUE(StepUntil(w, [&] { return w.engine.activeScene == "map"; }, 2));
+    EXPECT_TRUE(StepUntil(
+        w, [&] { return w.engine.activeScene == "map"; }, 2));
     w.Step(40); // the fade ends
     w.Tap(w.Button(1).button.Get(), 30);
     GameObject* play = Child(kLevelPopup, "PlayButton");
     EXPECT_NE(play, nullptr);
     w.Tap(play);
     EXPECT_EQ(Configure::instance->life, 4);
-    EXPECT_TRUE(StepUntil(w, [&] { return GameObject::Find("Board") != nullptr; }, 2));
+    EXPECT_TRUE(StepUntil(
+        w, [&] { return GameObject::Find("Board") != nullptr; }, 2));
     Board& board = w.GetBoard();
-    EXPECT_TRUE(StepUntil(w, [&] { return board.state == GAME_STATE::WAITING_USER_SWAP; }, 10));
+    EXPECT_TRUE(StepUntil(
+        w, [&] { return board.state == GAME_STATE::WAITING_USER_SWAP; }, 10));
     EXPECT_EQ(w.Loader().level, 1);
     return board;
 }
@@ -75,21 +78,25 @@ TEST(MapFlow, StartMapLevelPopupPlayWinAndBackToTheNextLevelsPopup)
     ASSERT_FALSE(swaps.empty());
     DragThroughPointer(w.engine, board, swaps[0].i, swaps[0].j, swaps[0].direction);
     GameObject* win = nullptr;
-    ASSERT_TRUE(StepUntil(w, [&] { return (win = MapWorld::Dialog("WinPopup(Clone)")) != nullptr; }, 10));
+    ASSERT_TRUE(StepUntil(
+        w, [&] { return (win = MapWorld::Dialog("WinPopup(Clone)")) != nullptr; }, 10));
     GameObject* next = win->FindChild("ContinueButton");
     w.Step(); // the popup starts: the stars come one by one, then the way on
     EXPECT_FALSE(next->activeSelf());
-    ASSERT_TRUE(StepUntil(w, [&] { return next->activeSelf(); }, 5));
+    ASSERT_TRUE(StepUntil(
+        w, [&] { return next->activeSelf(); }, 5));
     EXPECT_EQ(Configure::instance->life, 5); // the win gives the life back
     EXPECT_EQ(GameData::instance->openedLevel, 2);
 
     w.Step(30);
     w.Tap(next);
-    ASSERT_TRUE(StepUntil(w, [&] { return w.engine.activeScene == "map"; }, 2));
+    ASSERT_TRUE(StepUntil(
+        w, [&] { return w.engine.activeScene == "map"; }, 2));
     w.Step(); // the map starts
     EXPECT_FLOAT_EQ(w.Strip()->localPosition.y, 640 - w.Button(1).gameObject->localPosition.y);
     EXPECT_EQ(w.Button(2).status, MAP_LEVEL_STATUS::CURRENT);
-    ASSERT_TRUE(StepUntil(w, [&] { return MapWorld::Dialog(kLevelPopup) != nullptr; }, 1));
+    ASSERT_TRUE(StepUntil(
+        w, [&] { return MapWorld::Dialog(kLevelPopup) != nullptr; }, 1));
     w.Step(30);
     EXPECT_EQ(MapWorld::Dialog(kLevelPopup)->GetComponent<UILevelPopup>()->levelText->text, "Level 2");
     EXPECT_EQ(w.Loader().level, 2);
@@ -105,10 +112,12 @@ TEST(MapFlow, ALostLevelLeftForTheMapOpensNoPopup)
     ASSERT_FALSE(swaps.empty());
     DragThroughPointer(w.engine, board, swaps[0].i, swaps[0].j, swaps[0].direction);
     GameObject* lose = nullptr;
-    ASSERT_TRUE(StepUntil(w, [&] { return (lose = MapWorld::Dialog("LosePopup(Clone)")) != nullptr; }, 30));
+    ASSERT_TRUE(StepUntil(
+        w, [&] { return (lose = MapWorld::Dialog("LosePopup(Clone)")) != nullptr; }, 30));
     w.Step(30);
     w.Tap(lose->FindChild("ExitButton"));
-    ASSERT_TRUE(StepUntil(w, [&] { return w.engine.activeScene == "map"; }, 2));
+    ASSERT_TRUE(StepUntil(
+        w, [&] { return w.engine.activeScene == "map"; }, 2));
     w.Step(60);
     EXPECT_EQ(MapWorld::Dialog(kLevelPopup), nullptr);
     EXPECT_EQ(Configure::instance->life, 4); // a lost level keeps the life it cost

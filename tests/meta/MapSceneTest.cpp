@@ -41,12 +41,21 @@ std::string Faces(const UILevel& b)
     return s;
 }
 
-int Clicks(MapWorld& w) { return dynamic_cast<RecordingAudio&>(*w.engine.audio).CountOf("Sounds/buttonClick"); }
+int Clicks(MapWorld& w)
+{
+    return dynamic_cast<RecordingAudio&>(*w.engine.audio).CountOf("Sounds/buttonClick");
+}
 
-float StripY(const MapWorld& w) { return w.Strip()->localPosition.y; }
+float StripY(const MapWorld& w)
+{
+    return w.Strip()->localPosition.y;
+}
 
 // The strip's place that puts a level in the middle of the screen.
-float Centring(int level) { return 640 - MapLayout::LevelPosition(level).y; }
+float Centring(int level)
+{
+    return 640 - MapLayout::LevelPosition(level).y;
+}
 
 } // namespace
 
@@ -339,8 +348,8 @@ TEST(MapScene, EveryPictureOfTheMapAndItsDialogsIsThere)
     GameData::instance->openedLevel = 8;
     w.EnterMap();
     MapScene& map = w.Map();
-    for (const Handle<PopupOpener>& o : {map.levelPopup, map.levelPopupClassic, map.lifePopup, map.note, map.mapShop,
-                                         map.dailyRewards, map.luckySpin, map.packagePopup})
+    for (const Handle<PopupOpener>& o : {map.levelPopup, map.levelPopupClassic, map.lifePopup, map.note,
+                                         map.mapShop, map.dailyRewards, map.luckySpin, map.packagePopup})
         o->OpenPopup();
     w.Step();
     std::vector<Image*> images;

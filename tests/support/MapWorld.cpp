@@ -36,9 +36,15 @@ UILevel& MapWorld::Button(int level) const
     return *b;
 }
 
-GameObject* MapWorld::Strip() const { return Map().scrollContent.Get(); }
+GameObject* MapWorld::Strip() const
+{
+    return Map().scrollContent.Get();
+}
 
-VirtualClock& MapWorld::Clock() const { return dynamic_cast<VirtualClock&>(*engine.clock); }
+VirtualClock& MapWorld::Clock() const
+{
+    return dynamic_cast<VirtualClock&>(*engine.clock);
+}
 
 void MapWorld::Tap(const GameObject* o, int frames)
 {
