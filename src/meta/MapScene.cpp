@@ -14,6 +14,7 @@
 #include "meta/UIScrollViewport.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/Tween.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
 #include "presentation/PopupOpener.h"
@@ -185,8 +186,13 @@ void MapScene::FoundTargetButtonClick()
 
 void MapScene::UpdateCoinAmountLabel()
 {
-    if (Text* t = coinText.Get())
-        t->text = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
+    Text* t = coinText.Get();
+    if (!t) return;
+    const std::string coins = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
+    // A balance that changes gives the label a little bounce.
+    if (!t->text.empty() && t->text != coins && !Tweens::IsTweening(t->gameObject, "bounce"))
+        Tweens::PunchScale(t->gameObject, {0.35f, 0.35f, 0}, 0.5f).SetName("bounce");
+    t->text = coins;
 }
 
 void MapScene::OpenOnce(const Handle<PopupOpener>& opener)

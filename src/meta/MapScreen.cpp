@@ -174,7 +174,7 @@ Text* Counter(GameObject* at, const std::string& icon, Vector2 pill, Vector2 ico
 {
     Picture(at, "Pill", MapLayout::HudPill(), {16, 0, 0}, pill);
     Picture(at, "Icon", icon, {16 - pill.x / 2, 2, 0}, iconSize);
-    GameObject* value = Dialogs::Label(at, "0", {24, 0, 0}, 34, LabelStyle::Title, pill.x - 56);
+    GameObject* value = Dialogs::Label(at, "", {24, 0, 0}, 34, LabelStyle::Title, pill.x - 56);
     value->name = "Value";
     value->GetComponent<Text>()->outlineColor = kNumberOutline;
     return value->GetComponent<Text>();

@@ -156,6 +156,21 @@ TEST(Lives, SpendingALifeAtNoneKeepsNone)
     EXPECT_EQ(Lives().life, 5);
 }
 
+TEST(Lives, QuittingDuringALevelKeepsTheTimeSinceTheMapWasLeft)
+{
+    MapWorld w;
+    Tune();
+    w.EnterMap();
+    Bar().ReduceLife(1);
+    w.Step();
+    const std::string left = Clock::Now().ToString();
+    w.engine.LoadSceneNow("play");
+    w.Step(10 * 60);
+    w.engine.NotifyQuit();
+    EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), left);
+    EXPECT_NE(left, Clock::Now().ToString());
+}
+
 TEST(Lives, TimeOnTheMapIsNotCountedAgainOnTheWayBack)
 {
     MapWorld w;
