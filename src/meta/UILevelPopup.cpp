@@ -39,12 +39,11 @@ int UILevelPopup::Stock(int k)
     return k == 1 ? data->beginFiveMoves : k == 2 ? data->beginRainbow : data->beginBombBreaker;
 }
 
-bool& UILevelPopup::Chosen(int k)
+bool* UILevelPopup::Chosen(int k)
 {
-    static bool none = false;
     Configure* c = Configure::instance;
-    if (!c) return none = false;
-    return k == 1 ? c->beginFiveMoves : k == 2 ? c->beginRainbow : c->beginBombBreaker;
+    if (!c) return nullptr;
+    return k == 1 ? &c->beginFiveMoves : k == 2 ? &c->beginRainbow : &c->beginBombBreaker;
 }
 
 int UILevelPopup::RequiredLevel(int k)
@@ -56,7 +55,8 @@ int UILevelPopup::RequiredLevel(int k)
 
 void UILevelPopup::ClearChoices()
 {
-    for (int k = 1; k <= 3; ++k) Chosen(k) = false;
+    for (int k = 1; k <= 3; ++k)
+        if (bool* chosen = Chosen(k)) *chosen = false;
 }
 
 void UILevelPopup::ShowCake()
@@ -135,12 +135,13 @@ void UILevelPopup::BeginBoosterClick(int k)
         if (PopupOpener* shop = shops[k - 1].Get()) shop->OpenPopup();
         return;
     }
+    bool* chosen = Chosen(k);
+    if (!chosen) return;
+    *chosen = !*chosen;
     BeginBoosterSlot& slot = slots[static_cast<size_t>(k - 1)];
-    bool& chosen = Chosen(k);
-    chosen = !chosen;
-    Show(slot.tick, chosen);
+    Show(slot.tick, *chosen);
     if (Text* t = slot.count.Get())
-        if (GameObject* badge = t->gameObject->Parent()) badge->SetActive(!chosen);
+        if (GameObject* badge = t->gameObject->Parent()) badge->SetActive(!*chosen);
 }
 
 void UILevelPopup::PlayButtonClick()

@@ -53,7 +53,7 @@ class UILevelPopup : public pv::Component
   protected:
     bool& Available(int k);
     static int Stock(int k);
-    static bool& Chosen(int k);
+    static bool* Chosen(int k); // the choice of begin booster k in Configure
     static int RequiredLevel(int k);
     void ShowCount(int k);
     void ClearChoices();
