@@ -2,7 +2,7 @@
 #include "app/Game.h"
 
 #include "app/Dumps.h"
-#include "app/Placeholders.h"
+#include "app/MenuScenes.h"
 #include "meta/GameData.h"
 #include "meta/InitialPrefs.h"
 #include "app/PlayRun.h"
@@ -51,7 +51,7 @@ void RegisterGame()
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     AddLongLivedMaker(MakeAdmobManager);
     InstallAdvertHooks();
-    RegisterPlaceholderScenes();
+    RegisterMenuScenes();
     RegisterPlayRun();
 }
 

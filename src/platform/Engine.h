@@ -82,7 +82,11 @@ public:
     void Steps(int frames) { for (int k = 0; k < frames; ++k) Step(); }
     // Loads the scene now, outside a frame (start-up and tests).
     void LoadSceneNow(const std::string& name);
-    void Quit() { quitRequested = true; }
+    // The game asks to quit: components hear of it as of a quit from outside (they save).
+    void Quit()
+    {
+        if (!quitRequested) NotifyQuit();
+    }
 
     // Application notifications, raised by backends and tests.
     void Pause(bool paused);

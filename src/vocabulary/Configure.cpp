@@ -99,7 +99,11 @@ void Configure::SaveLivesState()
 {
     PlayerPrefs::SetFloat(stringTimer, timer);
     PlayerPrefs::SetInt(stringLife, life);
-    PlayerPrefs::SetString(exit_date_time, Clock::Now().ToString());
+    // Away from the map the countdown has stood still since the map was left (the lives bar
+    // wrote that time), so the catch-up must count from then, not from now.
+    const bool countdownStill = !GameObject::Find("LifeBar") && life < maxLife && DateTime::Parse(exitDateTime) &&
+                                exitDateTime != DateTime::Zero().ToString();
+    PlayerPrefs::SetString(exit_date_time, countdownStill ? exitDateTime : Clock::Now().ToString());
     PlayerPrefs::Save();
 }
 

@@ -23,7 +23,8 @@ public:
     // Reads the tuning values from a JSON text (comments allowed); false, and a log line, when
     // the text is unreadable. Values the text lacks keep what they had.
     bool ReadTuning(const std::string& text);
-    // Saves the lives state (timer, life, the local date and time) and flushes the settings.
+    // Saves the lives state (timer, life, the local date and time the catch-up counts from) and
+    // flushes the settings.
     void SaveLivesState();
 
     // Times in seconds.

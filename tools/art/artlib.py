@@ -169,6 +169,18 @@ def sparkle(svg, x, y, r, col="#ffffff", op=1.0):
     svg.add(path(pts, fill=col, fill_opacity=op))
 
 
+def green_candy(svg, mark, width, **line):
+    """A round green candy (100 x 100) with a white mark drawn on it over its own shade."""
+    svg.add(circle(50, 54, 44, fill="#1e6a2c"))
+    svg.add(circle(50, 50, 44, fill="#1e6a2c"))
+    body = svg.radial([(0, "#b9f28a"), (55, "#41b449"), (100, "#2a8a3a")], cx="38%", cy="30%", r="75%")
+    svg.add(circle(50, 50, 39, fill=body))
+    g = svg.linear([(0, "#ffffff", 0.6), (100, "#ffffff", 0.05)])
+    svg.add(ellipse(50, 30, 25, 12, fill=g))
+    svg.add(rawpath(mark, fill="none", stroke="#1e6a2c", stroke_opacity=0.45, stroke_width=width + 2, stroke_linecap="round", **line, transform="translate(0 3)"))
+    svg.add(rawpath(mark, fill="none", stroke="#ffffff", stroke_width=width, stroke_linecap="round", **line))
+
+
 # --- documents -----------------------------------------------------------------------------------
 
 

@@ -408,6 +408,12 @@ def expected_pictures():
     out += [e + n for n in ("ring", "sparkle", "star", "smoke", "chocolate_chunk", "marshmallow_puff", "candy_shard", "waffle_crumb", "cage_bit")]
     out += ["Cakes/cake_%d_%d" % (n, s) for n in range(1, 11) for s in range(1, 5)]
     out += ["UI/" + n for n in ("moves_badge", "progress_track", "progress_fill", "star_empty", "tick", "coin", "settings")]
+    # The level map (make_map_art.py).
+    out += ["Map/Backgrounds/" + n for n in ("start", "meadow_1", "meadow_2", "horizon", "sky_1", "sky_2", "top")]
+    out += ["Map/" + n for n in ("level_opened", "level_current", "level_locked", "level_soon", "lock", "path_dot", "person",
+                                 "classic_stall", "hud_pill", "hud_shade", "bonus_plate", "soon")]
+    out += ["UI/" + n for n in ("heart", "add", "booster_moves")]
+    out += ["UI/glyph_" + n for n in ("calendar", "wheel", "gift", "friends", "letter", "thumb", "arrow", "plus")]
     return out
 
 

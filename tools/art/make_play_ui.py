@@ -371,15 +371,7 @@ def star_empty():
 def tick():
     """A done target: a white tick on a round green candy."""
     svg = Svg(100, 100)
-    svg.add(circle(50, 54, 44, fill="#1e6a2c"))
-    svg.add(circle(50, 50, 44, fill="#1e6a2c"))
-    body = svg.radial([(0, "#b9f28a"), (55, "#41b449"), (100, "#2a8a3a")], cx="38%", cy="30%", r="75%")
-    svg.add(circle(50, 50, 39, fill=body))
-    g = svg.linear([(0, "#ffffff", 0.6), (100, "#ffffff", 0.05)])
-    svg.add(ellipse(50, 30, 25, 12, fill=g))
-    mark = "M29 52 L44 66 L72 36"
-    svg.add(rawpath(mark, fill="none", stroke="#1e6a2c", stroke_opacity=0.45, stroke_width=13, stroke_linecap="round", stroke_linejoin="round", transform="translate(0 3)"))
-    svg.add(rawpath(mark, fill="none", stroke="#ffffff", stroke_width=11, stroke_linecap="round", stroke_linejoin="round"))
+    green_candy(svg, "M29 52 L44 66 L72 36", 11, stroke_linejoin="round")
     save("UI/tick", svg)
 
 

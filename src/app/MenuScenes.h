@@ -1,0 +1,9 @@
+// MenuScenes.h: the scenes around the play scene: the start screen (presentation/SplashScene.h)
+// and the level map (meta/MapScreen.h), with the lives in the state dump. The play scene is
+// app/PlayRun.h.
+#pragma once
+
+namespace plumvale
+{
+void RegisterMenuScenes();
+}

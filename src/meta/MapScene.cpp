@@ -1,0 +1,281 @@
+// MapScene.cpp: the map's start, its frame, the scroll to a level, the automatic level popup and
+// the map's buttons.
+#include "meta/MapScene.h"
+
+#include <algorithm>
+
+#include "level/LevelLoader.h"
+#include "meta/GameData.h"
+#include "meta/MapHooks.h"
+#include "meta/MapLayout.h"
+#include "meta/MapPopups.h"
+#include "meta/UILevel.h"
+#include "meta/UIScrollContent.h"
+#include "meta/UIScrollViewport.h"
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/Tween.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Popup.h"
+#include "presentation/PopupOpener.h"
+#include "vocabulary/Configure.h"
+#include "vocabulary/SettingsKeys.h"
+#include "vocabulary/StoreLinks.h"
+
+using namespace pv;
+
+namespace
+{
+bool Classic()
+{
+    return PlayerPrefs::GetInt(LevelLoader::MODES, 0) == 1;
+}
+} // namespace
+
+MapScene* MapScene::Find()
+{
+    GameObject* o = GameObject::Find("MapScene");
+    return o ? o->GetComponent<MapScene>() : nullptr;
+}
+
+float MapScene::StripY() const
+{
+    const GameObject* strip = scrollContent.Get();
+    return strip ? strip->localPosition.y : 0;
+}
+
+// The strip never shows what lies past its pictures.
+void MapScene::PlaceStrip(float y)
+{
+    GameObject* strip = scrollContent.Get();
+    if (!strip) return;
+    if (const auto* content = strip->GetComponent<UIScrollContent>()) y = content->Clamp(y, canvasHeight);
+    strip->localPosition = {0, y, 0};
+}
+
+void MapScene::Start()
+{
+    canvasHeight = kReferenceHeight / kReferenceWidth * 720;
+    UpdateCoinAmountLabel();
+    const Configure* tuning = Configure::instance;
+    if (tuning && tuning->autoPopup >= 1 && tuning->autoPopup <= tuning->maxLevel)
+        StartCoroutine(OpenLevelPopup());
+
+    const GameData* data = GameData::instance;
+    const int opened = data ? data->openedLevel : 1;
+    int stars = 0;
+    for (int n = 1; n <= opened; ++n) stars += data ? data->GetLevelStar(n) : 0;
+    if (Text* t = starText.Get()) t->text = std::to_string(stars) + "/" + std::to_string(3 * opened);
+
+    // Coming back from a level: that level (or the classic stall) in the middle; on arrival, the
+    // current level.
+    float y = TargetPosition().y;
+    const int back = LevelLoader::instance ? LevelLoader::instance->level : 0;
+    if (back != 0)
+    {
+        if (Classic())
+        {
+            if (const GameObject* stall = classic.Get()) y = stall->localPosition.y;
+        }
+        else if (const GameObject* list = levels.Get(); list && back < list->ChildCount())
+            y = list->GetChild(back)->localPosition.y;
+    }
+    PlaceStrip(canvasHeight * 0.5f - y);
+
+    if (const auto& banner = MapHooks::Installed().ShowBanner) banner();
+}
+
+Vector3 MapScene::TargetPosition() const
+{
+    if (const GameObject* list = levels.Get())
+        for (const auto& child : list->Children())
+            if (const UILevel* button = child->GetComponent<UILevel>();
+                button && button->status == MAP_LEVEL_STATUS::CURRENT)
+                return child->localPosition;
+    return {};
+}
+
+void MapScene::Update()
+{
+    UIScrollViewport* drag = viewport.Get();
+    if (drag && drag->Dragging() && scrolling) scrolling.Stop(); // the player's finger wins
+
+    if (GameObject* arrow = foundTarget.Get())
+    {
+        const float c = canvasHeight * 0.5f - TargetPosition().y;
+        const float b = StripY();
+        const bool inView = c - canvasHeight * 0.5f + 200 < b && b < c + canvasHeight * 0.5f - 250;
+        if (!inView && !arrow->activeSelf()) arrow->localScale = {1, 1, 1};
+        arrow->SetActive(!inView);
+        // The strip above where it centres the level puts the level above the screen.
+        if (GameObject* icon = arrow->FindChild("Icon"); icon && !inView)
+            icon->localRotation = b > c ? 0.0f : 180.0f;
+    }
+
+    if (Input::GetBackKeyDown())
+    {
+        if (GameObject* popup = MapPopups::OpenLevelPopupCopy())
+        {
+            popup->GetComponent<Popup>()->Close();
+            if (const auto& hide = MapHooks::Installed().HelpHideFirstChild) hide();
+            return;
+        }
+        // Any other dialog of the map closes first; with none open the back key leaves the game.
+        if (GameObject* canvas = GameObject::Find("Canvas"))
+            for (int k = canvas->ChildCount() - 1; k >= 0; --k)
+                if (Popup* dialog = canvas->GetChild(k)->GetComponent<Popup>())
+                {
+                    dialog->Close();
+                    return;
+                }
+        Application::Quit();
+    }
+}
+
+Routine MapScene::OpenLevelPopup()
+{
+    co_await WaitSeconds(0.5);
+    Configure* tuning = Configure::instance;
+    LevelLoader* loader = LevelLoader::instance;
+    if (!tuning || !loader) co_return;
+    const int level = tuning->autoPopup;
+    loader->level = level;
+    const bool loaded = loader->LoadLevel(false);
+    tuning->autoPopup = 0;
+    if (MapPopups::OpenLevelPopupCopy()) co_return; // the player tapped a level meanwhile
+    if (!loaded)
+    {
+        // The level after the last one that exists: no popup of another level's targets.
+        LevelStillBaking(level);
+        co_return;
+    }
+    const Handle<PopupOpener>& opener = Classic() ? levelPopupClassic : levelPopup;
+    if (PopupOpener* popup = opener.Get()) popup->OpenPopup();
+    co_await WaitSeconds(0.5);
+    if (const auto& show = MapHooks::Installed().HelpShowOnMap) show();
+}
+
+Routine MapScene::ScrollContent(Vector3 target)
+{
+    GameObject* strip = scrollContent.Get();
+    if (!strip) co_return;
+    if (target.y > 0) target.y = 0;
+    if (const auto* content = strip->GetComponent<UIScrollContent>())
+        target.y = content->Clamp(target.y, canvasHeight);
+    const Vector3 from = strip->localPosition;
+    const float step = Time::fixedDeltaTime();
+    float t = step;
+    strip->localPosition = Vector3::Lerp(from, target, std::min(t, 1.0f));
+    co_await WaitFixedStep();
+    while (t <= 1)
+    {
+        t += step;
+        strip->localPosition = Vector3::Lerp(from, target, std::min(t, 1.0f));
+        co_await WaitFixedStep();
+    }
+    strip->localPosition = target;
+}
+
+void MapScene::FoundTargetButtonClick()
+{
+    ButtonClickAudio();
+    if (scrolling) scrolling.Stop();
+    if (UIScrollViewport* drag = viewport.Get()) drag->Stop();
+    scrolling = StartCoroutine(ScrollContent({0, canvasHeight * 0.5f - TargetPosition().y, 0}));
+}
+
+void MapScene::UpdateCoinAmountLabel()
+{
+    Text* t = coinText.Get();
+    if (!t) return;
+    const std::string coins = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
+    // A balance that changes gives the label a little bounce.
+    if (!t->text.empty() && t->text != coins && !Tweens::IsTweening(t->gameObject, "bounce"))
+        Tweens::PunchScale(t->gameObject, {0.35f, 0.35f, 0}, 0.5f).SetName("bounce");
+    t->text = coins;
+}
+
+void MapScene::OpenOnce(const Handle<PopupOpener>& opener)
+{
+    PopupOpener* popup = opener.Get();
+    if (!popup || GameObject::Find(MapPopups::CopyName(popup->popupPrefab))) return;
+    popup->OpenPopup();
+}
+
+void MapScene::CoinButtonClick()
+{
+    OpenOnce(mapShop);
+}
+
+void MapScene::LifeButtonClick()
+{
+    if (PopupOpener* shop = mapShop.Get(); shop && GameObject::Find(MapPopups::CopyName(shop->popupPrefab)))
+        return;
+    OpenOnce(lifePopup);
+}
+
+void MapScene::DailyRewardsButtonClick()
+{
+    OpenOnce(dailyRewards);
+}
+void MapScene::LuckySpinButtonClick()
+{
+    OpenOnce(luckySpin);
+}
+void MapScene::PackageButtonClick()
+{
+    OpenOnce(packagePopup);
+}
+
+void MapScene::InviteFriendClick()
+{
+    if (const auto& invite = MapHooks::Installed().AppInvite)
+        invite();
+    else
+        OpenNote("Invite", "Inviting your friends to the bakery is coming soon!", MapLayout::InviteGlyph());
+}
+
+void MapScene::RequestFriendClick()
+{
+    if (const auto& challenge = MapHooks::Installed().RequestChallenge)
+        challenge();
+    else
+        OpenNote("Challenge", "Challenging your friends is coming soon!", MapLayout::ChallengeGlyph());
+}
+
+void MapScene::RatingClick()
+{
+    Application::OpenURL(StoreLinks::GamePage());
+    PlayerPrefs::SetInt(SettingsKeys::RATE_B, 1);
+}
+
+void MapScene::RatingClick_Ok()
+{
+    Application::OpenURL(StoreLinks::GamePage());
+    if (GameObject* panel = panel_rate.Get()) panel->SetActive(false);
+}
+
+void MapScene::RatingClick_No()
+{
+    if (GameObject* panel = panel_rate.Get()) panel->SetActive(false);
+}
+
+void MapScene::ButtonClickAudio()
+{
+    if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
+}
+
+void MapScene::LevelStillBaking(int level)
+{
+    OpenNote("Level " + std::to_string(level),
+             "This level is still in the oven.\nNew levels are coming soon!", MapLayout::SoonPicture());
+}
+
+GameObject* MapScene::OpenNote(const std::string& title, const std::string& text, const std::string& picture)
+{
+    PopupOpener* opener = note.Get();
+    if (!opener || GameObject::Find(MapPopups::CopyName(opener->popupPrefab))) return nullptr;
+    GameObject* copy = opener->OpenPopup();
+    MapPopups::FillNote(copy, title, text, picture);
+    return copy;
+}
