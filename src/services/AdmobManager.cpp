@@ -2,6 +2,8 @@
 // a full-screen advert, and the rewarded video's events.
 #include "services/AdmobManager.h"
 
+#include "meta/MapHooks.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
@@ -357,5 +359,9 @@ void InstallAdvertHooks()
     TurnFlowHooks::ShowAdfull = []
     {
         if (AdmobManager::instance) AdmobManager::instance->ShowAdfull(nullptr);
+    };
+    MapHooks::Installed().ShowBanner = []
+    {
+        if (AdmobManager::instance) AdmobManager::instance->ShowBanner();
     };
 }
