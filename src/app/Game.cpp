@@ -3,8 +3,8 @@
 
 #include "app/Dumps.h"
 #include "app/MenuScenes.h"
-#include "meta/GameData.h"
-#include "meta/InitialPrefs.h"
+#include "progress/GameData.h"
+#include "progress/InitialPrefs.h"
 #include "app/PlayRun.h"
 #include "level/LevelLoader.h"
 #include "platform/Engine.h"

@@ -1,7 +1,7 @@
 // LifePopup.cpp: the lives popup's text and its refill.
 #include "meta/LifePopup.h"
 
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/Life.h"
 #include "meta/MapScene.h"
 #include "platform/Render.h"

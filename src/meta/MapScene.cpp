@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/MapHooks.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"

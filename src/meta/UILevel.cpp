@@ -2,7 +2,7 @@
 #include "meta/UILevel.h"
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/MapHooks.h"
 #include "meta/MapPopups.h"
 #include "meta/MapScene.h"

@@ -2,7 +2,7 @@
 #include "meta/UILevelClassic.h"
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "presentation/AudioManager.h"

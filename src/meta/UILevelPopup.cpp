@@ -2,7 +2,7 @@
 #include "meta/UILevelPopup.h"
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/Life.h"
 #include "meta/MapHooks.h"
 #include "meta/MapScene.h"

@@ -15,7 +15,7 @@
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Item.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Scenes.h"

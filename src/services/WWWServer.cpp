@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Http.h"

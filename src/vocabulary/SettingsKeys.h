@@ -1,6 +1,6 @@
 // SettingsKeys.h: every key the game keeps in the settings store, in one list, with its type
 // and the value a read gives when the key is absent. Code reaches a key only through these names.
-// Look next: platform/Storage.h for the store itself, meta/GameData.h for the game data file.
+// Look next: platform/Storage.h for the store itself, progress/GameData.h for the game data file.
 #pragma once
 
 #include <string>

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "meta/GameData.h"
-#include "meta/NrbfString.h"
+#include "progress/GameData.h"
+#include "progress/NrbfString.h"
 
 static void Require(bool ok, const char* what)
 {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/MapPopups.h"
 #include "meta/MapScene.h"
 #include "meta/UILevelPopup.h"

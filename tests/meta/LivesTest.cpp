@@ -2,7 +2,7 @@
 // closed game, the labels, spending a life, and refilling them in the lives popup.
 #include <gtest/gtest.h>
 
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/Life.h"
 #include "meta/LifePopup.h"
 #include "meta/MapScene.h"

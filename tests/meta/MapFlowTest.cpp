@@ -5,7 +5,7 @@
 
 #include "board/Board.h"
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/MapPopups.h"
 #include "meta/MapScene.h"
 #include "meta/UILevel.h"

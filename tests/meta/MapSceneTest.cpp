@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelLoader.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
 #include "meta/MapScene.h"

@@ -8,7 +8,7 @@
 #include "board/Board.h"
 #include "level/LevelLoader.h"
 #include "match/Item.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "support/Boards.h"

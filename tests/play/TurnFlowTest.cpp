@@ -12,7 +12,7 @@
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Item.h"
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Storage.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Http.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "meta/GameData.h"
-#include "meta/InitialPrefs.h"
-#include "meta/NrbfString.h"
+#include "progress/GameData.h"
+#include "progress/InitialPrefs.h"
+#include "progress/NrbfString.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "vocabulary/SettingsKeys.h"

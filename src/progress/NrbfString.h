@@ -1,6 +1,6 @@
 // NrbfString.h: the binary stream of the game data file. It holds exactly one string: a
 // serialization header, one string record with a 7-bit length prefix, and the end record.
-// We read and write this one shape and nothing else. Look next: meta/GameData.h.
+// We read and write this one shape and nothing else. Look next: progress/GameData.h.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // NrbfString.cpp: writing and strictly reading the one-string binary stream.
-#include "meta/NrbfString.h"
+#include "progress/NrbfString.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 // GameData.cpp: the player data's operations, the payload text, and saving and loading the file
 // with its previous copy and the recovery of a damaged file.
-#include "meta/GameData.h"
+#include "progress/GameData.h"
 
 #include <charconv>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "meta/NrbfString.h"
+#include "progress/NrbfString.h"
 #include "platform/Engine.h"
 #include "vocabulary/Configure.h"
 

@@ -5,7 +5,7 @@
 // The file must never be lost. It is written atomically; the copy it replaced is kept beside it
 // as "cookie.dat.bak"; a damaged file is logged, kept aside as "cookie.dat.damaged-N" and
 // recovered from the previous copy, or, when that fails too, the game starts from the defaults.
-// Look next: meta/NrbfString.h for the stream, vocabulary/SettingsKeys.h for the settings store.
+// Look next: progress/NrbfString.h for the stream, vocabulary/SettingsKeys.h for the settings store.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
 // InitialPrefs.cpp: the sound switches' first values.
-#include "meta/InitialPrefs.h"
+#include "progress/InitialPrefs.h"
 
 #include "platform/Storage.h"
 #include "vocabulary/SettingsKeys.h"

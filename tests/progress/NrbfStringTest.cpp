@@ -1,7 +1,7 @@
 // The one-string stream of the game data file: bytes written, and what the reader refuses.
 #include <gtest/gtest.h>
 
-#include "meta/NrbfString.h"
+#include "progress/NrbfString.h"
 
 namespace
 {
