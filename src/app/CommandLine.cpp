@@ -18,6 +18,8 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
+#include "services/DesktopLinkOpener.h"
+#include "services/Services.h"
 
 namespace plumvale
 {
@@ -207,6 +209,7 @@ static std::string FirstScene(const Options& o)
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessMoves& moves, std::string& failure,
                         int& status)
 {
+    Services::ReportAbsent();
     engine.LoadSceneNow(FirstScene(o));
     status = 1;
     if (!StartupFailure().empty())
@@ -310,11 +313,12 @@ static int RunWindow(const Options& o, std::ostream& err)
     }
     engine.platform = platform.get();
     engine.renderer = &platform->Renderer();
-    engine.openUrl = pv::OpenUrlWithDesktop;
+    Services::Install(std::make_unique<DesktopLinkOpener>());
     engine.audio = pv::SdlAudio::Open();
     engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; };
     if (auto web = pv::CurlHttp::Open(why)) engine.http.SetBackend(std::move(web));
     else engine.log.Write("no network: " + why);
+    Services::ReportAbsent();
     engine.LoadSceneNow(FirstScene(o));
     if (!StartupFailure().empty())
     {

@@ -13,6 +13,7 @@
 #include "presentation/Transition.h"
 #include "services/WWWServer.h"
 #include "services/AdmobManager.h"
+#include "services/Services.h"
 #include "vocabulary/Configure.h"
 
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ void RegisterGame()
     AddLongLivedMaker([] { pv::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>(); });
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     AddLongLivedMaker(MakeAdmobManager);
-    InstallAdvertHooks();
+    Services::Install(std::make_unique<ServerScoreUpload>());
     RegisterMenuScenes();
     RegisterPlayRun();
 }

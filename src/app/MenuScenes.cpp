@@ -7,7 +7,7 @@
 #include "app/Game.h"
 #include "meta/MapScreen.h"
 #include "platform/Scenes.h"
-#include "presentation/SplashScene.h"
+#include "meta/SplashScene.h"
 #include "vocabulary/Configure.h"
 
 using namespace pv;

@@ -1,9 +1,5 @@
 // PlayRun.cpp: the play scene's registration, the command line's level choice and the dumps.
 #include "app/PlayRun.h"
-#include "play/GingerbreadAndCollectibles.h"
-#include "play/Obstacles.h"
-#include "play/TurnFlow.h"
-#include "presentation/BackgroundMusic.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -25,7 +21,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scenes.h"
+#include "play/TurnFlow.h"
 #include "play/PlayHud.h"
+#include "presentation/BackgroundMusic.h"
 #include "presentation/Popup.h"
 #include "services/WWWServer.h"
 
@@ -208,10 +206,6 @@ void DumpTurn(Engine&, json& j)
 
 void RegisterPlayRun()
 {
-    InstallTurnFlowHooks();
-    InstallScoreUpload();
-    InstallObstacleHooks();
-    InstallGingerbreadAndCollectibleHooks();
     RegisterBoardPrefabs();
     RegisterMatchEffects();
     PlayPopups::Register(kMapScene);

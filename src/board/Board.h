@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "match/BoardHooks.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -81,7 +80,7 @@ class Board : public pv::Component
     pv::Handle<::UITop> UITop;
     pv::Handle<PopupOpener> targetPopup, completedPopup, winPopup, losePopup, plus5MovesPopup;
     pv::Handle<PopupOpener> amazingPopup, excellentPopup, greatPopup, ratePopup;
-    pv::Handle<PopupOpener> winpopupClassic, losePopupClassic;
+    pv::Handle<PopupOpener> winpopupClassic, losePopupClassic, noMatchesPopup;
 
     // All four target counters are 0.
     bool IsLevelCompleted() const;
@@ -124,7 +123,6 @@ class Board : public pv::Component
     std::vector<pv::Handle<Item>> sameColorList; // pieces of one colour cleared one by one
     // Gingerbread moves once per player move; the press of a new drag clears these.
     bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
-    BoardHooks hooks = BoardHooks::Installed();
 
     // Matching (match/Matching.cpp). A line is a list of pieces in discovery order.
     using Line = std::vector<Item*>;
@@ -199,6 +197,30 @@ class Board : public pv::Component
     // it did.
     bool CollectCollectible();
 
+    // ---- hints and the no-move reshuffle (play/Hints.cpp) ---------------------------------------
+
+    int checkHintCall = 0; // check routines inside; a second one leaves at once
+    int showHintCall = 0;  // the same guard for the display routine
+    // Starts the hint check.
+    void Hint();
+    // Looks for a move: shows it, or reshuffles a board that has none.
+    pv::Routine CheckHint();
+    // Waits the hint delay, shakes the pieces of hintItems, then checks again.
+    pv::Routine ShowHint();
+    void OnCompleteShowHint(pv::Handle<Item> item);
+    // Stops the shake, turns the pieces upright and forgets the hint.
+    void HideHint();
+    // The finders: each leaves its hint in hintItems and returns true, or leaves it empty.
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool GetHintByColor();
+    void CheckHintNode(Node* node, int color, bool needMove);
+    static std::vector<int>& Shuffle(std::vector<int>& list);
+    // Every movable plain piece takes a new colour of the level's draw.
+    void NoMoveRegenerate();
+    // Colourings tried, one a frame, before the pieces are laid out with a move.
+    static constexpr int kReshuffleAttempts = 60;
+
     // Nothing moves, clears, falls or flies, no cascade runs, and the board waits for the player
     // (or has opened its final popup).
     bool IsStill() const;
@@ -211,4 +233,7 @@ class Board : public pv::Component
     int gridRows = 0, gridColumns = 0;
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
     void PlaceCollectibleBox(Node* node);
+    bool CrossHint(const Node& target, int k);
+    pv::Routine Reshuffle();
+    bool PlantColorMove();
 };

@@ -3,11 +3,12 @@
 // and refill, and goes again while lines or collectible arrivals remain, raising the score
 // multiplier each time. Several routines may run at once; `matching` counts them and only the
 // last one to finish settles the turn. Also when the board is still, and the checks that hold
-// after every cascade. Look next: Matching.cpp, Destroy.cpp, Gravity.cpp, BoardHooks.h.
+// after every cascade. Look next: Matching.cpp, Destroy.cpp, Gravity.cpp, play/TurnFlow.cpp.
 #include <cstdio>
 #include <cstdlib>
 
 #include "board/Board.h"
+#include "board/Help.h"
 #include "board/Node.h"
 #include "match/Item.h"
 #include "match/Tuning.h"
@@ -37,7 +38,7 @@ Routine Board::DestroyMatches()
         Drop();
         while (droppingItems > 0) co_await WaitSeconds(0.1);
         co_await WaitEndOfFrame();
-        if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !hooks.CollectCollectible(*this)) break;
+        if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible()) break;
         dropTime += 1;
     }
     while (flyingItems > 0) co_await WaitSeconds(0.1);
@@ -55,36 +56,36 @@ Routine Board::DestroyMatches()
     {
         if (moveLeft >= 1)
         {
-            if (hooks.IsLevelCompleted(*this))
-                hooks.PreWinAutoPlay(*this);
+            if (IsLevelCompleted())
+                StartCoroutine(PreWinAutoPlay());
             else
             {
-                if (hooks.MoveGingerbread(*this))
+                if (MoveGingerbread())
                 {
                     co_await WaitSeconds(tuning::SwapTime());
                     co_await WaitSeconds(0.2);
                     FindMatches();
                     handedOver = true;
                 }
-                if (hooks.GenerateGingerbread(*this))
+                if (GenerateGingerbread())
                 {
                     co_await WaitSeconds(0.2);
                     FindMatches();
                     handedOver = true;
                 }
-                if (hooks.HelpRunning())
-                    hooks.HelpShow();
+                if (Help::instance && Help::instance->help)
+                    Help::instance->Show();
                 else
-                    hooks.CheckHint(*this);
+                    StartCoroutine(CheckHint());
             }
         }
         else if (moveLeft == 0)
-            hooks.WinOrLose(*this);
+            WinOrLose();
     }
     matching -= 1;
     if (dropTime >= tuning::EncouragingPopup() && state == GAME_STATE::WAITING_USER_SWAP &&
         !showingInspiringPopup)
-        hooks.ShowInspiringPopup(*this);
+        ShowInspiringPopup();
     co_await WaitSeconds(0.2);
     if (!handedOver) lockSwap = false;
 #ifndef NDEBUG
@@ -104,7 +105,7 @@ bool Board::IsStill() const
 {
     if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0) return false;
     if (state == GAME_STATE::WAITING_USER_SWAP) return !lockSwap;
-    return hooks.FinalPopupOpened(*this);
+    return FinalPopupOpened();
 }
 
 std::string Board::CheckInvariants() const

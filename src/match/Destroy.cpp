@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "board/Node.h"
 #include "board/Prefabs.h"
+#include "board/UITop.h"
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
 #include "match/Item.h"
@@ -55,7 +56,7 @@ void Item::Destroy(bool forced)
     if (!b) return;
     if (cell && cell->cage)
     {
-        b->hooks.CageExplode(*cell); // the cage breaks instead; the piece stays
+        cell->CageExplode(); // the cage breaks instead; the piece stays
         return;
     }
     b->destroyingItems += 1;
@@ -74,8 +75,8 @@ void Item::OnStartDestroy()
 {
     Board* b = board.Get();
     if (!b) return;
-    if (Node* cell = node.Get()) b->hooks.WaffleExplode(*cell);
-    b->hooks.CollectItem(*b, *this);
+    if (Node* cell = node.Get()) cell->WaffleExplode();
+    b->CollectItem(this);
     b->DestroyNeighborItems(this);
     switch (effect)
     {
@@ -130,8 +131,11 @@ void Item::OnCompleteDestroy()
     const int perPiece =
         b->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? tuning::FinishedScoreItem() : tuning::ScoreItem();
     b->score += b->dropTime * perPiece;
-    b->hooks.UpdateProgressBar(*b, b->score);
-    b->hooks.UpdateScoreAmount(*b, b->score);
+    if (::UITop* top = b->UITop.Get())
+    {
+        top->UpdateProgressBar(b->score);
+        top->UpdateScoreAmount(b->score);
+    }
 
     // The cell is this piece's until now; whatever takes it is made here.
     Node* cell = node.Get();
@@ -376,9 +380,9 @@ void Item::RowDestroy(int row)
 void Board::DestroyNeighborItems(Item* item)
 {
     if (!item) return;
-    hooks.DestroyMarshmallow(*this, *item);
-    hooks.DestroyChocolate(*this, *item);
-    hooks.DestroyRockCandy(*this, *item);
+    DestroyMarshmallow(item);
+    DestroyChocolate(item);
+    DestroyRockCandy(item);
 }
 
 // ---- a colour at a time ---------------------------------------------------------------------

@@ -99,12 +99,12 @@ void Board::GenerateNewItems(bool IsDrop, Vector3 pos)
             Node* cell = GetNode(i, j);
             if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
             std::vector<ITEM_TYPE> collectibles;
-            if (i == 0) collectibles = hooks.CheckGenerateCollectible(*this);
+            if (i == 0) collectibles = CheckGenerateCollectible();
             const auto& markers = level ? level->collectibleGenerateMarkers : std::vector<int>();
             const bool collectibleSpawn =
                 !collectibles.empty() &&
                 (markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end());
-            const bool marshmallowWanted = hooks.CheckGenerateMarshmallow(*this);
+            const bool marshmallowWanted = CheckGenerateMarshmallow();
 
             ITEM_TYPE type = ITEM_TYPE::COOKIE_RAMDOM;
             if (collectibleSpawn && Random::Range(0, 2) == 1)

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "board/Board.h"
+#include "board/Help.h"
 #include "board/Node.h"
+#include "board/UITop.h"
 #include "level/LevelLoader.h"
 #include "match/Item.h"
 #include "match/Tuning.h"
@@ -44,12 +46,7 @@ void Board::Update()
         bool swallowed = false;
         if (Configure::instance && Configure::instance->touchIsSwallowed)
             if (GameObject* help = GameObject::Find("Help")) swallowed = help->ActiveInHierarchy();
-        if (!swallowed && booster != BOOSTER_TYPE::NONE)
-        {
-            if (Input::GetMouseButtonDown())
-                if (Item* piece = ItemUnderPointer()) hooks.DestroyBoosterItems(*this, *piece);
-        }
-        else if (!swallowed && Input::GetMouseButtonDown())
+        if (!swallowed && Input::GetMouseButtonDown())
         {
             if (Item* piece = ItemUnderPointer(); piece && piece->Movable())
             {
@@ -154,7 +151,7 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const
     const Node* cell = node.Get();
     const Board* b = board.Get();
     if (!cell || !b || !LevelLoader::instance) return true;
-    const int level = LevelLoader::instance->level, step = b->hooks.HelpStep();
+    const int level = LevelLoader::instance->level, step = Help::instance ? Help::instance->step : 0;
     const int order = cell->OrderOnBoard();
     for (const Guided& g : guided)
         if (g.level == level && g.step == step)
@@ -184,9 +181,9 @@ void Item::OnStartSwap()
     Board* b = board.Get();
     if (!b) return;
     b->lockSwap = true;
-    b->hooks.HideHint(*b);
+    b->HideHint();
     b->dropTime = 1;
-    b->hooks.HelpHide();
+    if (Help::instance) Help::instance->Hide();
 }
 
 bool IsSpecialCombination(const Item& dragged, const Item& partner)
@@ -226,7 +223,7 @@ void Item::OnCompleteSwap(bool forced)
     if (!forced)
     {
         b->moveLeft -= 1;
-        b->hooks.DecreaseMoves(*b, false);
+        if (::UITop* top = b->UITop.Get()) top->DecreaseMoves(false);
     }
     if (special)
     {
@@ -302,7 +299,7 @@ void Item::OnStartSwapBack()
 {
     SetDrawOrder(*this, 1);
     if (AudioManager::instance) AudioManager::instance->SwapBackAudio();
-    if (const Board* b = board.Get(); b && b->hooks.HelpActive()) b->hooks.HelpHideOnSwapBack();
+    if (Help::instance && Help::instance->gameObject->ActiveInHierarchy()) Help::instance->HideOnSwapBack();
 }
 
 void Item::OnCompleteSwapBack()
@@ -315,7 +312,7 @@ void Item::OnCompleteSwapBack()
     Reset();
     if (!b) return;
     b->lockSwap = false;
-    b->hooks.ShowHint(*b);
+    b->StartCoroutine(b->ShowHint());
 }
 
 void Item::Reset()

@@ -53,6 +53,11 @@ void Life::Start()
     UpdateLifeLabel();
 }
 
+void Life::OnApplicationPause(bool paused)
+{
+    if (!paused) runTimer = false;
+}
+
 void Life::Update()
 {
     Configure* lives = Configure::instance;

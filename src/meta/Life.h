@@ -28,6 +28,9 @@ class Life : public pv::Component
     void OnDestroy() override;
     void Start() override;
     void Update() override;
+    // On resume the countdown stops; the next frame catches up on the time away (Configure has
+    // read the lives state back by then).
+    void OnApplicationPause(bool paused) override;
 
     // Lives up by count, never above maxLife.
     void AddLife(int count);

@@ -4,20 +4,23 @@
 
 #include <algorithm>
 
+#include "board/Help.h"
 #include "level/LevelLoader.h"
 #include "progress/GameData.h"
-#include "meta/MapHooks.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
 #include "meta/UILevel.h"
 #include "meta/UIScrollContent.h"
 #include "meta/UIScrollViewport.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
 #include "presentation/PopupOpener.h"
+#include "services/AdmobManager.h"
+#include "services/Services.h"
 #include "vocabulary/Configure.h"
 #include "vocabulary/SettingsKeys.h"
 #include "vocabulary/StoreLinks.h"
@@ -82,7 +85,7 @@ void MapScene::Start()
     }
     PlaceStrip(canvasHeight * 0.5f - y);
 
-    if (const auto& banner = MapHooks::Installed().ShowBanner) banner();
+    if (AdmobManager::instance) AdmobManager::instance->ShowBanner();
 }
 
 Vector3 MapScene::TargetPosition() const
@@ -117,7 +120,8 @@ void MapScene::Update()
         if (GameObject* popup = MapPopups::OpenLevelPopupCopy())
         {
             popup->GetComponent<Popup>()->Close();
-            if (const auto& hide = MapHooks::Installed().HelpHideFirstChild) hide();
+            if (Help::instance)
+                if (GameObject* overlay = Help::instance->current.Get()) overlay->SetActive(false);
             return;
         }
         // Any other dialog of the map closes first; with none open the back key leaves the game.
@@ -152,7 +156,11 @@ Routine MapScene::OpenLevelPopup()
     const Handle<PopupOpener>& opener = Classic() ? levelPopupClassic : levelPopup;
     if (PopupOpener* popup = opener.Get()) popup->OpenPopup();
     co_await WaitSeconds(0.5);
-    if (const auto& show = MapHooks::Installed().HelpShowOnMap) show();
+    if (Help::instance)
+    {
+        Help::instance->help = true;
+        Help::instance->ShowOnMap();
+    }
 }
 
 Routine MapScene::ScrollContent(Vector3 target)
@@ -229,29 +237,44 @@ void MapScene::PackageButtonClick()
 
 void MapScene::InviteFriendClick()
 {
-    if (const auto& invite = MapHooks::Installed().AppInvite)
-        invite();
-    else
-        OpenNote("Invite", "Inviting your friends to the bakery is coming soon!", MapLayout::InviteGlyph());
+    const Handle<MapScene> self(this);
+    Services::Social().AppInvite(StoreLinks::GamePage(), StoreLinks::SharePicture(), [self](const SocialResult& r)
+    {
+        Log::Write("AppInviteCallback");
+        Log::Write("AppInviteCallback: " + (r.error.empty() ? r.rawResult : r.error));
+        if (MapScene* map = self.Get(); map && !r.error.empty())
+            map->OpenNote("Invite", "Your friends could not be invited: " + r.error + ".", MapLayout::InviteGlyph());
+    });
 }
 
 void MapScene::RequestFriendClick()
 {
-    if (const auto& challenge = MapHooks::Installed().RequestChallenge)
-        challenge();
-    else
-        OpenNote("Challenge", "Challenging your friends is coming soon!", MapLayout::ChallengeGlyph());
+    const Handle<MapScene> self(this);
+    Services::Social().AppRequest(
+        "Brightmarsh is amazing! Check it out.", "Play Brightmarsh with me!", [self](const SocialResult& r)
+        {
+            Log::Write("AppRequestCallback");
+            if (!r.error.empty())
+                Log::Write(r.error);
+            else if (r.cancelled)
+                Log::Write("Request cancelled");
+            else if (r.rawResult.find("\"request\"") != std::string::npos)
+                Log::Write("Request sent");
+            if (MapScene* map = self.Get(); map && !r.error.empty())
+                map->OpenNote("Challenge", "Your friends could not be asked: " + r.error + ".",
+                              MapLayout::ChallengeGlyph());
+        });
 }
 
 void MapScene::RatingClick()
 {
-    Application::OpenURL(StoreLinks::GamePage());
+    Services::Links().Open(StoreLinks::GamePage());
     PlayerPrefs::SetInt(SettingsKeys::RATE_B, 1);
 }
 
 void MapScene::RatingClick_Ok()
 {
-    Application::OpenURL(StoreLinks::GamePage());
+    Services::Links().Open(StoreLinks::GamePage());
     if (GameObject* panel = panel_rate.Get()) panel->SetActive(false);
 }
 

@@ -279,10 +279,6 @@ void BuildHud(GameObject* canvas, MapScene* map)
 void MapScreen::Register(const std::string& playScene)
 {
     MapPopups::Register(playScene);
-    Configure::onLifeBarResume = [](GameObject* bar)
-    {
-        if (Life* life = bar->GetComponent<Life>()) life->runTimer = false;
-    };
 }
 
 void MapScreen::Build()

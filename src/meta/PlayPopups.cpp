@@ -12,7 +12,6 @@
 #include "platform/Scenes.h"
 #include "play/PlayHud.h"
 #include "play/TurnPopups.h"
-#include "play/UITop.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/Dialogs.h"
 #include "presentation/PopupOpener.h"
@@ -57,7 +56,7 @@ UIWinPopup* WinContent(GameObject* d, const std::string& title, float top)
     GameObject* cake = plate->FindChild("Picture");
     cake->GetComponent<Image>()->color.a = 1;
     cake->GetComponent<Image>()->size = {210, 210};
-    cake->GetComponent<Image>()->picture = UITop::CakePicture(LevelCake(), 4);
+    cake->GetComponent<Image>()->picture = Configure::CakePicture(LevelCake(), 4);
     win->cake = Handle<Image>(cake->GetComponent<Image>());
     win->scoreText = Handle<Text>(
         Dialogs::Label(d, "Score: 0", {0, top - 370, 0}, 44, LabelStyle::Heading)->GetComponent<Text>());
@@ -125,7 +124,7 @@ GameObject* BuildLosePopup(const std::string& name, const std::string& title)
     GameObject* cake = plate->FindChild("Picture");
     cake->GetComponent<Image>()->color.a = 1;
     cake->GetComponent<Image>()->size = {180, 180};
-    cake->GetComponent<Image>()->picture = UITop::CakePicture(LevelCake(), 1);
+    cake->GetComponent<Image>()->picture = Configure::CakePicture(LevelCake(), 1);
     lose->scoreText = Handle<Text>(
         Dialogs::Label(d, "Score: 0", {0, -100, 0}, 40, LabelStyle::Heading)->GetComponent<Text>());
     Dialogs::Label(d, "So close! Try again?", {0, -152, 0}, 32, LabelStyle::Body)->name = "Ask";

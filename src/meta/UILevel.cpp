@@ -3,7 +3,7 @@
 
 #include "level/LevelLoader.h"
 #include "progress/GameData.h"
-#include "meta/MapHooks.h"
+#include "board/Help.h"
 #include "meta/MapPopups.h"
 #include "meta/MapScene.h"
 #include "platform/Animator.h"
@@ -140,5 +140,9 @@ void UILevel::ShowHelp(int)
 Routine UILevel::StartShowHelp()
 {
     co_await WaitSeconds(0.5);
-    if (const auto& show = MapHooks::Installed().HelpShowOnMap) show();
+    if (Help::instance)
+    {
+        Help::instance->help = true;
+        Help::instance->ShowOnMap();
+    }
 }

@@ -4,7 +4,7 @@
 #include "level/LevelLoader.h"
 #include "progress/GameData.h"
 #include "meta/Life.h"
-#include "meta/MapHooks.h"
+#include "board/Help.h"
 #include "meta/MapScene.h"
 #include "platform/Render.h"
 #include "presentation/AudioManager.h"
@@ -123,11 +123,9 @@ void UILevelPopup::BeginBoosterClick(int k)
 {
     if (k < 1 || k > 3 || !Available(k)) return;
     const int level = LevelNumber();
-    const MapHooks& hooks = MapHooks::Installed();
     // On these levels the tutorial points at this booster; a tap answers it.
-    if ((level == 10 || level == 20 || level == 23) && hooks.HelpStep && hooks.HelpStep() == 1 &&
-        hooks.HelpSelfDisactive)
-        hooks.HelpSelfDisactive();
+    if ((level == 10 || level == 20 || level == 23) && Help::instance && Help::instance->step == 1)
+        Help::instance->SelfDisactive();
     ButtonClickAudio();
     if (Stock(k) < 1)
     {

@@ -8,8 +8,8 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
-#include "play/UITop.h"
 #include "presentation/AudioManager.h"
+#include "services/Services.h"
 #include "vocabulary/Configure.h"
 #include "vocabulary/SettingsKeys.h"
 #include "vocabulary/StoreLinks.h"
@@ -43,7 +43,7 @@ void UIWinPopup::Start()
         t->text = std::to_string(bonus[std::clamp(star, 0, 3)]);
     }
     if (Text* t = scoreText.Get()) t->text = "Score: " + std::to_string(score);
-    if (Image* picture = cake.Get()) picture->picture = UITop::CakePicture(level ? level->cake : 0, 4);
+    if (Image* picture = cake.Get()) picture->picture = Configure::CakePicture(level ? level->cake : 0, 4);
     if (tuning && number == tuning->maxLevel)
         if (Text* t = buttonText.Get()) t->text = "Close";
     // Winning gives back the life spent on starting the level.
@@ -93,6 +93,6 @@ void UIWinPopup::MapAutoPopupRate()
 
 void UIWinPopup::rateGame()
 {
-    Application::OpenURL(StoreLinks::GamePage());
+    Services::Links().Open(StoreLinks::GamePage());
     PlayerPrefs::SetInt(SettingsKeys::RATE_B, 1);
 }

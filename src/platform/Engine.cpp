@@ -38,7 +38,6 @@ Engine::Engine(EngineOptions options_)
     if (options.virtualTime) clock = std::make_unique<VirtualClock>(options.virtualStart);
     else clock = std::make_unique<SystemClock>();
     audio = std::make_unique<RecordingAudio>();
-    openUrl = [this](const std::string& url) { log.Write("open url " + url); };
 }
 
 Engine::~Engine()
@@ -169,12 +168,6 @@ void Engine::NotifyQuit()
     world.BroadcastQuit();
     if (settings.Dirty()) settings.Flush();
     quitRequested = true;
-}
-
-void Application::OpenURL(const std::string& url)
-{
-    Engine& e = Engine::Current();
-    if (e.openUrl) e.openUrl(url);
 }
 
 } // namespace pv

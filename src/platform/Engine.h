@@ -111,7 +111,6 @@ public:
     std::unique_ptr<AudioBackend> audio;
     RenderBackend* renderer = nullptr;
     PlatformBackend* platform = nullptr;
-    std::function<void(const std::string&)> openUrl; // the desktop's link opener
 
     // Engine-held state of the facades.
     Camera* mainCamera = nullptr;
@@ -142,7 +141,6 @@ struct Time
 
 struct Application
 {
-    static void OpenURL(const std::string& url);
     static void Quit() { Engine::Current().Quit(); }
     static AudioBackend& Audio() { return *Engine::Current().audio; }
 };

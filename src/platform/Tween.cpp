@@ -199,6 +199,18 @@ Tween& Tweens::Shake(GameObject* o, Vector3 amount, float time)
     return t;
 }
 
+Tween& Tweens::ShakeRotation(GameObject* o, float degrees, float time)
+{
+    Tween& t = New(o, time);
+    auto base = std::make_shared<float>();
+    t.init = [o, base] { *base = o->localRotation; };
+    t.apply = [o, base, degrees](float e) {
+        const float fade = 1 - std::min(1.0f, std::max(0.0f, e));
+        o->localRotation = *base + degrees * std::sin(e * kPi * 6) * fade;
+    };
+    return t;
+}
+
 Tween& Tweens::ValueTo(float from, float to, float time, std::function<void(float)> set, GameObject* owner)
 {
     Tween& t = New(owner, time);

@@ -84,6 +84,9 @@ struct Tweens
     static Tween& RotateBy(GameObject* o, float degrees, float time);
     static Tween& PunchScale(GameObject* o, Vector3 amount, float time);
     static Tween& Shake(GameObject* o, Vector3 amount, float time);
+    // A rotation that swings about the start angle by up to degrees, dying out, and ends at the
+    // start angle.
+    static Tween& ShakeRotation(GameObject* o, float degrees, float time);
     static Tween& ValueTo(float from, float to, float time, std::function<void(float)> set, GameObject* owner = nullptr);
     // Alpha of every sprite, image and text on the object (not its children).
     static Tween& FadeTo(GameObject* o, float alpha, float time);

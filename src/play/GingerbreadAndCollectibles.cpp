@@ -3,9 +3,8 @@
 // move and escapes as a plain piece when it runs off the top; the player must clear it on the
 // way. Collectibles drop in at the top while a target still wants them, fall with the rest and
 // are collected, one per cascade pass, when they stand on an exit. Look next:
-// GingerbreadAndCollectibles.h for the hooks, match/Cascade.cpp for where a turn calls them,
+// board/Board.h for the declarations, match/Cascade.cpp for where a turn calls them,
 // match/Gravity.cpp for the refill that asks which collectible to drop.
-#include "play/GingerbreadAndCollectibles.h"
 
 #include <algorithm>
 
@@ -263,15 +262,4 @@ bool Board::CollectCollectible()
         return true;
     }
     return false;
-}
-
-// ---- the hooks ------------------------------------------------------------------------------
-
-void InstallGingerbreadAndCollectibleHooks()
-{
-    BoardHooks& h = BoardHooks::Installed();
-    h.MoveGingerbread = [](Board& b) { return b.MoveGingerbread(); };
-    h.GenerateGingerbread = [](Board& b) { return b.GenerateGingerbread(); };
-    h.CollectCollectible = [](Board& b) { return b.CollectCollectible(); };
-    h.CheckGenerateCollectible = [](Board& b) { return b.CheckGenerateCollectible(); };
 }

@@ -3,8 +3,7 @@
 // candy of its colour beside it; a cage breaks instead of its piece clearing and leaves the piece
 // free; the refill keeps marshmallows coming while the targets need them. Direct hits and the
 // chocolate's step down to one layer less are the common clearing's (match/Destroy.cpp).
-// Look next: Obstacles.h for the hooks, play/TurnFlow.cpp for CollectWaffle and CollectCage.
-#include "play/Obstacles.h"
+// Look next: board/Board.h and board/Node.h for the declarations, play/TurnFlow.cpp for CollectWaffle and CollectCage.
 
 #include "board/Board.h"
 #include "board/Cage.h"
@@ -144,17 +143,4 @@ bool Board::CheckGenerateMarshmallow()
     for (int slot = 1; slot <= 4; ++slot)
         if (level->TargetType(slot) == TARGET_TYPE::MARSHMALLOW) needed += *CounterOf(*this, slot);
     return level->marshmallowMoreThanTarget + needed > MarshmallowOnBoard();
-}
-
-// ---- the hooks ------------------------------------------------------------------------------
-
-void InstallObstacleHooks()
-{
-    BoardHooks& h = BoardHooks::Installed();
-    h.WaffleExplode = [](Node& cell) { cell.WaffleExplode(); };
-    h.CageExplode = [](Node& cell) { cell.CageExplode(); };
-    h.DestroyMarshmallow = [](Board& b, Item& item) { b.DestroyMarshmallow(&item); };
-    h.DestroyChocolate = [](Board& b, Item& item) { b.DestroyChocolate(&item); };
-    h.DestroyRockCandy = [](Board& b, Item& item) { b.DestroyRockCandy(&item); };
-    h.CheckGenerateMarshmallow = [](Board& b) { return b.CheckGenerateMarshmallow(); };
 }

@@ -13,7 +13,7 @@
 #include "platform/Storage.h"
 #include "play/TurnPopups.h"
 #include "play/UITarget.h"
-#include "play/UITop.h"
+#include "board/UITop.h"
 #include "presentation/Dialogs.h"
 #include "presentation/PopupOpener.h"
 #include "vocabulary/Configure.h"
@@ -222,6 +222,7 @@ GameObject* PlayHud::Build()
     board->amazingPopup = Opener(popups, "amazingPopup", TurnPopups::AmazingPopup(), canvas);
     board->excellentPopup = Opener(popups, "excellentPopup", TurnPopups::ExcellentPopup(), canvas);
     board->greatPopup = Opener(popups, "greatPopup", TurnPopups::GreatPopup(), canvas);
+    board->noMatchesPopup = Opener(popups, "noMatchesPopup", TurnPopups::NoMatchesPopup(), canvas);
     board->ratePopup = Opener(popups, "ratePopup", TurnPopups::RatePopup(), canvas);
     board->winpopupClassic = Opener(popups, "winpopupClassic", TurnPopups::WinPopupClassic(), canvas);
     board->losePopupClassic = Opener(popups, "losePopupClassic", TurnPopups::LosePopupClassic(), canvas);

@@ -2,7 +2,7 @@
 // pieces to the target panel, the target intro and the short popups of a turn, the pieces the
 // bonus phase draws on, and the record of a won level. Clearing a piece calls CollectItem at its
 // start; the cascade ends a turn. Look next: UITop.h and UITarget.h for the displays,
-// TurnPopups.h for the popups, TurnFlowHooks.h for the calls into parts built later.
+// TurnPopups.h for the popups.
 #include "board/Board.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "board/Cage.h"
+#include "board/Help.h"
 #include "board/Node.h"
 #include "board/Prefabs.h"
 #include "board/Waffle.h"
@@ -20,12 +21,13 @@
 #include "platform/Render.h"
 #include "platform/Scenes.h"
 #include "play/TurnFlow.h"
-#include "play/TurnFlowHooks.h"
-#include "play/UITop.h"
+#include "board/UITop.h"
 #include "play/UITarget.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
 #include "presentation/PopupOpener.h"
+#include "services/AdmobManager.h"
+#include "services/Services.h"
 #include "vocabulary/Configure.h"
 #include "vocabulary/SettingsKeys.h"
 
@@ -195,7 +197,6 @@ void Board::Start()
         target4Left = level->target4Amount;
     }
     GenerateBoard();
-    hooks.BeginBooster(*this);
     GenerateNoMatches();
     StartCoroutine(StartTargetPopup());
 }
@@ -267,10 +268,10 @@ Routine Board::StartTargetPopup()
     ClosePopupNamed("TargetPopup(Clone)");
     co_await WaitSeconds(0.5);
     state = GAME_STATE::WAITING_USER_SWAP;
-    if (hooks.HelpRunning())
-        hooks.HelpShow();
+    if (Help::instance && Help::instance->help)
+        Help::instance->Show();
     else
-        hooks.CheckHint(*this);
+        StartCoroutine(CheckHint());
     if (Configure::instance && Configure::instance->beginFiveMoves) StartCoroutine(Plus5MovesPopup());
 }
 
@@ -430,7 +431,7 @@ Routine FlyStar(Board& b, Handle<Item> piece)
 
 Routine Board::PreWinAutoPlay()
 {
-    hooks.HideHint(*this);
+    HideHint();
     dropTime = 1;
     state = GAME_STATE::OPENING_POPUP;
     co_await WaitSeconds(0.5);
@@ -526,33 +527,11 @@ void Board::ShowAds() {}
 Routine Board::ShowPopupAds()
 {
     co_await WaitSeconds(0.1);
-    if (TurnFlowHooks::ShowAdfull) TurnFlowHooks::ShowAdfull();
+    if (AdmobManager::instance) AdmobManager::instance->ShowAdfull(nullptr);
 }
 
 Routine Board::PostLevelScoretoServer()
 {
-    if (TurnFlowHooks::PostLevelScore) TurnFlowHooks::PostLevelScore(*this);
+    if (LevelLoader::instance) Services::Scores().UploadStoredBest(LevelLoader::instance->level);
     co_return;
-}
-
-// ---- the hooks the match engine calls -------------------------------------------------------
-
-void InstallTurnFlowHooks()
-{
-    BoardHooks& h = BoardHooks::Installed();
-    h.CollectItem = [](Board& b, Item& item) { b.CollectItem(&item); };
-    h.UpdateProgressBar = [](Board& b, int score) {
-        if (::UITop* top = b.UITop.Get()) top->UpdateProgressBar(score);
-    };
-    h.UpdateScoreAmount = [](Board& b, int score) {
-        if (::UITop* top = b.UITop.Get()) top->UpdateScoreAmount(score);
-    };
-    h.DecreaseMoves = [](Board& b, bool effect) {
-        if (::UITop* top = b.UITop.Get()) top->DecreaseMoves(effect);
-    };
-    h.IsLevelCompleted = [](Board& b) { return b.IsLevelCompleted(); };
-    h.PreWinAutoPlay = [](Board& b) { b.StartCoroutine(b.PreWinAutoPlay()); };
-    h.WinOrLose = [](Board& b) { b.WinOrLose(); };
-    h.ShowInspiringPopup = [](Board& b) { b.ShowInspiringPopup(); };
-    h.FinalPopupOpened = [](const Board& b) { return b.FinalPopupOpened(); };
 }

@@ -1,8 +1,5 @@
-// TurnFlow.h: the turn flow's part in the board's hooks: once installed, the match engine's
-// clearings count for targets and score, its moves reach the top bar and its cascades end the
-// turn with the bonus phase, the win or the lose popup. Also the target slots as the obstacles
-// and collectibles count on them. The operations themselves are Board's (board/Board.h),
-// defined in TurnFlow.cpp.
+// TurnFlow.h: the target slots as the turn flow, the obstacles and the collectibles count on
+// them. The turn flow's own operations are Board's (board/Board.h), defined in TurnFlow.cpp.
 #pragma once
 
 #include <string>
@@ -12,9 +9,6 @@
 
 class Board;
 class LevelLoader;
-
-// Fills the turn-flow members of BoardHooks::Installed(); boards made afterwards use them.
-void InstallTurnFlowHooks();
 
 // Target slots 1 to 4: the board's counter of a slot (null outside 1 to 4) and the colour, or
 // collectible number, the level gives it.

@@ -116,6 +116,18 @@ GameObject* BuildBanner(const std::string& name, const std::string& word, Color 
     return banner;
 }
 
+// The board has no move left: it is about to mix its pieces.
+GameObject* BuildNoMatchesPopup()
+{
+    GameObject* d = Dialogs::MakeDialog("NoMatchesdPopup", {580, 330});
+    Dialogs::Title(d, "No moves!");
+    Dialogs::Label(d, "Mixing the treats...", {0, 20, 0}, 44, LabelStyle::Heading, 500);
+    Dialogs::Label(d, "Your moves are kept", {0, -56, 0}, 30, LabelStyle::Body, 420);
+    Twinkle(d, {-230, -10, 0}, 72, 24);
+    Twinkle(d, {230, -10, 0}, 72, -24);
+    return d;
+}
+
 } // namespace
 
 void TurnPopups::Register()
@@ -126,6 +138,7 @@ void TurnPopups::Register()
     Templates::Register(TargetPopup(), BuildTargetPopup);
     Templates::Register(CompletedPopup(), BuildCompletedPopup);
     Templates::Register(Plus5MovesPopup(), BuildPlus5MovesPopup);
+    Templates::Register(NoMatchesPopup(), BuildNoMatchesPopup);
     Templates::Register(AmazingPopup(),
                         [] { return BuildBanner("AmazingPopup", "Amazing!", Color::Rgb8(122, 26, 48)); });
     Templates::Register(ExcellentPopup(),

@@ -16,6 +16,7 @@ struct TurnPopups
     static std::string AmazingPopup() { return "Prefabs/PlayScene/Popups/AmazingPopup"; }
     static std::string ExcellentPopup() { return "Prefabs/PlayScene/Popups/ExcellentPopup"; }
     static std::string GreatPopup() { return "Prefabs/PlayScene/Popups/GreatPopup"; }
+    static std::string NoMatchesPopup() { return "Prefabs/PlayScene/Popups/NoMatchesdPopup"; }
     static std::string WinPopup() { return "Prefabs/PlayScene/Popups/WinPopup"; }
     static std::string LosePopup() { return "Prefabs/PlayScene/Popups/LosePopup"; }
     static std::string RatePopup() { return "Prefabs/PlayScene/Popups/RatePopup"; }

@@ -2,7 +2,6 @@
 // a full-screen advert, and the rewarded video's events.
 #include "services/AdmobManager.h"
 
-#include "meta/MapHooks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +10,6 @@
 #include "platform/Log.h"
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
-#include "play/TurnFlowHooks.h"
-#include "presentation/SplashScene.h"
 #include "services/HouseAdNetwork.h"
 
 using namespace pv;
@@ -348,20 +345,4 @@ void MakeAdmobManager()
     manager->ReadSettings(*text);
     auto* house = static_cast<HouseAdNetwork*>(manager->service.get());
     if (!HouseAdNetwork::ReadSettings(*text, house->settings)) Log::Write("unreadable house advert settings");
-}
-
-void InstallAdvertHooks()
-{
-    SplashScene::showBanner = []
-    {
-        if (AdmobManager::instance) AdmobManager::instance->ShowBanner();
-    };
-    TurnFlowHooks::ShowAdfull = []
-    {
-        if (AdmobManager::instance) AdmobManager::instance->ShowAdfull(nullptr);
-    };
-    MapHooks::Installed().ShowBanner = []
-    {
-        if (AdmobManager::instance) AdmobManager::instance->ShowBanner();
-    };
 }

@@ -109,5 +109,3 @@ class AdmobManager : public pv::Component
 // Makes the manager over the house advert network with the settings of assets/Tuning/adverts.json
 // (a long-lived maker: a later copy removes itself).
 void MakeAdmobManager();
-// Points the start screen's banner and the turn flow's interstitial at the manager.
-void InstallAdvertHooks();

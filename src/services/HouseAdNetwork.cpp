@@ -10,6 +10,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/PopupOpener.h"
 #include "services/HouseAdScreens.h"
+#include "services/Services.h"
 #include "vocabulary/StoreLinks.h"
 
 using namespace pv;
@@ -377,5 +378,5 @@ void HouseAdNetwork::OpenInterstitial()
 
 void HouseAdNetwork::OpenDeveloperPage()
 {
-    Application::OpenURL(StoreLinks::DeveloperPage());
+    Services::Links().Open(StoreLinks::DeveloperPage());
 }

@@ -8,7 +8,6 @@
 #include "platform/Render.h"
 #include "platform/Scenes.h"
 #include "platform/Tween.h"
-#include "play/UITop.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/Dialogs.h"
 #include "presentation/Popup.h"
@@ -59,7 +58,7 @@ void CloseCorner(GameObject* popup, Vector3 at)
 // A cake on the kitchen counter with pieces hopping beside it, so the video reads as playing.
 void HoppingPieces(GameObject* picture)
 {
-    Dialogs::Picture(picture, "Cake", UITop::CakePicture(2, 4), {0, -86, 0}, {200, 200});
+    Dialogs::Picture(picture, "Cake", Configure::CakePicture(2, 4), {0, -86, 0}, {200, 200});
     const std::string pieces[] = {Configure::Cookie1(), Configure::Cookie4(), Configure::Cookie6(),
                                   Configure::Cookie5()};
     const Vector3 places[] = {{-215, -120, 0}, {-115, -120, 0}, {115, -120, 0}, {215, -120, 0}};
@@ -83,7 +82,7 @@ GameObject* BuildInterstitial()
     GameObject* poster = Dialogs::Picture(d, "Poster", HouseAdScreens::InterstitialPicture(), {0, 0, 0},
                                           {kReferenceWidth, kReferenceHeight});
     poster->GetComponent<Image>()->raycastTarget = true;
-    Dialogs::Picture(d, "Cake", UITop::CakePicture(8, 4), {0, -34, 0}, {440, 440});
+    Dialogs::Picture(d, "Cake", Configure::CakePicture(8, 4), {0, -34, 0}, {440, 440});
     GameObject* headline =
         NamedLabel(d, "Headline", "New levels are baking!", {0, 456, 0}, 62, LabelStyle::Title, 620);
     headline->GetComponent<pv::Text>()->outlineColor = kPlumOutline;

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "level/LevelLoader.h"
 #include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -17,8 +16,7 @@
 #include "platform/Md5.h"
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
-#include "play/TurnFlowHooks.h"
-#include "services/LoggedInUser.h"
+#include "services/Services.h"
 
 using namespace pv;
 
@@ -215,16 +213,12 @@ const WWWServer::Settings& WWWServer::StoredSettings()
 
 void MakeWWWServer() { GameObject::Create("WWWServer")->AddComponent<WWWServer>(); }
 
-void InstallScoreUpload()
+void ServerScoreUpload::UploadStoredBest(int level)
 {
     // The stored bests go up, not this play's result. The routine runs on the server component,
     // whose fields it reads when the answer comes.
-    TurnFlowHooks::PostLevelScore = [](Board&) {
-        const auto user = LoggedInUser::Current();
-        WWWServer* server = WWWServer::instance;
-        const LevelLoader* loader = LevelLoader::instance;
-        if (!user || !server || !loader) return;
-        const int level = loader->level;
-        server->StartCoroutine(server->PostScoreStar(*user, level, LocalScore(level), LocalStar(level)));
-    };
+    const auto user = Services::LoggedInUser();
+    WWWServer* server = WWWServer::instance;
+    if (!user || !server) return;
+    server->StartCoroutine(server->PostScoreStar(*user, level, LocalScore(level), LocalStar(level)));
 }

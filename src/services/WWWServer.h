@@ -19,6 +19,7 @@
 
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "services/Services.h"
 
 class WWWServer : public pv::Component
 {
@@ -61,5 +62,9 @@ public:
 
 // Makes the scene's score server object "WWWServer".
 void MakeWWWServer();
-// The upload of a won level's stored best when the player is logged in (the turn flow's hook).
-void InstallScoreUpload();
+// The upload of a won level's stored best to our score server, for the logged-in player.
+class ServerScoreUpload : public ScoreUpload
+{
+  public:
+    void UploadStoredBest(int level) override;
+};

@@ -11,7 +11,6 @@
 using namespace pv;
 
 Configure* Configure::instance = nullptr;
-void (*Configure::onLifeBarResume)(GameObject*) = nullptr;
 
 void Configure::Awake()
 {
@@ -115,12 +114,11 @@ void Configure::OnApplicationPause(bool paused)
         SaveLivesState();
         return;
     }
-    if (GameObject* lifeBar = GameObject::Find("LifeBar"))
+    if (GameObject::Find("LifeBar"))
     {
         exitDateTime = PlayerPrefs::GetString(exit_date_time, DateTime::Zero().ToString());
         timer = PlayerPrefs::GetFloat(stringTimer, 0);
         life = PlayerPrefs::GetInt(stringLife, maxLife);
-        if (onLifeBarResume) onLifeBarResume(lifeBar);
     }
 }
 

@@ -251,12 +251,13 @@ public:
     static std::string Level61Step1() { return "Prefabs/PlayScene/Help/Level61Step1"; }
     static std::string Level76Step1() { return "Prefabs/PlayScene/Help/Level76Step1"; }
     static std::string Cake(const std::string& name) { return "Cakes/" + name; }
+    // The picture of a level's cake at a stage from 1 (plain) to 4 (finished).
+    static std::string CakePicture(int cake, int stage)
+    {
+        return Cake("cake_" + std::to_string(cake) + "_" + std::to_string(stage));
+    }
     // The accessor of a tutorial step ("Prefabs/PlayScene/Help/Level3Step2"), or empty when the
     // level has no such step.
     static std::string HelpStep(int level, int step);
     static std::string HelpBeginStep(int level);
-
-    // Called when the game resumes in a scene with a life bar, after the lives state is read back;
-    // the life bar clears its running timer.
-    static void (*onLifeBarResume)(pv::GameObject* lifeBar);
 };

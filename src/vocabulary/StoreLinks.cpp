@@ -12,7 +12,7 @@ namespace
 struct Links
 {
     bool read = false;
-    std::string developerPage, developerAccount, gamePage;
+    std::string developerPage, developerAccount, gamePage, sharePicture;
 };
 
 Links& Current()
@@ -41,6 +41,7 @@ bool StoreLinks::Read(const std::string& text)
     links.developerPage = doc.value("developerPage", links.developerPage);
     links.developerAccount = doc.value("developerAccount", links.developerAccount);
     links.gamePage = doc.value("gamePage", links.gamePage);
+    links.sharePicture = doc.value("sharePicture", links.sharePicture);
     return true;
 }
 
@@ -51,3 +52,4 @@ std::string StoreLinks::DeveloperPage()
 }
 
 std::string StoreLinks::GamePage() { return Current().gamePage; }
+std::string StoreLinks::SharePicture() { return Current().sharePicture; }

@@ -10,6 +10,8 @@ struct StoreLinks
     // The developer page with the query key "id" set to the publisher's account name.
     static std::string DeveloperPage();
     static std::string GamePage();
+    // The picture a shared result or an invitation shows.
+    static std::string SharePicture();
     // Reads the links from a JSON text (comments allowed); false, and a log line, when unreadable.
     static bool Read(const std::string& text);
 };

@@ -1,16 +1,34 @@
 // The cascade routine: passes while lines remain with the score multiplier rising, the settlement
-// of the turn through its hooks, several routines at once, and the board left whole afterwards.
+// of the turn, several routines at once, and the board left whole afterwards.
 #include <gtest/gtest.h>
 
 #include "board/Board.h"
 #include "board/Node.h"
 #include "match/Item.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "presentation/AudioManager.h"
 #include "support/Boards.h"
 #include "support/TestWorld.h"
 #include "vocabulary/Configure.h"
 
 using D = SWAP_DIRECTION;
+
+namespace
+{
+
+int Played(TestWorld& w, const std::string& clip)
+{
+    return static_cast<pv::RecordingAudio&>(*w.engine.audio).CountOf(clip);
+}
+
+int Encouragements(TestWorld& w)
+{
+    const AudioManager& audio = *AudioManager::instance;
+    return Played(w, audio.amazing) + Played(w, audio.exellent) + Played(w, audio.great);
+}
+
+} // namespace
 
 TEST(Cascade, AThreePassCascadeScoresEachPassAtItsMultiplier)
 {
@@ -18,9 +36,7 @@ TEST(Cascade, AThreePassCascadeScoresEachPassAtItsMultiplier)
     // the top row is holes.
     TestWorld w;
     Board& board = BuildGrid(w, {". . . .", "o y y p", "y b r g", "r r b b"});
-    int encouraged = 0, hints = 0;
-    board.hooks.ShowInspiringPopup = [&](Board&) { ++encouraged; };
-    board.hooks.CheckHint = [&](Board&) { ++hints; };
+    board.moveLeft = 5;
     Drag(w, 3, 2, D::TOP);
     RunUntilStill(w);
     const int s = Configure::instance->scoreItem;
@@ -28,81 +44,59 @@ TEST(Cascade, AThreePassCascadeScoresEachPassAtItsMultiplier)
     EXPECT_EQ(board.dropTime, 3);
     // After the last fall the purple slides from the column on its right into the bottom row.
     EXPECT_EQ(GridOf(board), (std::vector<std::string>{". . . .", "0 0 0 0", "0 0 0 0", "o 0 p g"}));
-    EXPECT_EQ(encouraged, 1) << "the third pass reaches the encouragement";
-    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(Encouragements(w), 1) << "the third pass reaches the encouragement";
+    EXPECT_EQ(board.checkHintCall, 1) << "the turn ends by looking for the next hint";
     EXPECT_EQ(board.CheckInvariants(), "");
 }
 
 TEST(Cascade, OnlyTheLastRoutineSettlesTheTurn)
 {
+    // On the last move each settlement would open the level's end: it opens once.
     TestWorld w;
     Board& board = BuildGrid(w, {". . . .", "o y b p", "y b r g", "r r g b"});
-    int settled = 0;
-    board.hooks.CheckHint = [&](Board&) { ++settled; };
+    board.moveLeft = 0;
     board.lockSwap = true;
     board.FindMatches();
     board.FindMatches();
     board.FindMatches();
     EXPECT_EQ(board.matching, 3);
     RunUntilStill(w);
-    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(Played(w, AudioManager::instance->UIPopupLose), 1);
+    w.Step(15); // the release comes 0.2 s after the settlement
     EXPECT_EQ(board.matching, 0);
     EXPECT_FALSE(board.lockSwap);
 }
 
-TEST(Cascade, TheSettlementGoesThroughTheTurnFlowsHooks)
+TEST(Cascade, TheSettlementEndsTheTurnByItsMovesAndTargets)
 {
     struct Case
     {
         int moves;
         bool completed;
-        const char* expected;
+        GAME_STATE state; // once still
+        bool hint, lost;
     };
     const Case cases[] = {
-        {5, true, "prewin"},
-        {5, false, "gingerbread generate hint"},
-        {0, false, "end"},
-        {-1, false, ""},
+        {5, true, GAME_STATE::OPENING_POPUP, false, false}, // the bonus phase, then the win
+        {5, false, GAME_STATE::WAITING_USER_SWAP, true, false},
+        {0, false, GAME_STATE::OPENING_POPUP, false, true},
+        {-1, false, GAME_STATE::WAITING_USER_SWAP, false, false},
     };
     for (const Case& c : cases)
     {
         TestWorld w;
         Board& board = BuildGrid(w, {"b g o", "o p r"});
-        std::string calls;
-        auto note = [&](const char* what) { calls += (calls.empty() ? "" : " ") + std::string(what); };
         board.moveLeft = c.moves;
-        board.hooks.IsLevelCompleted = [&](Board&) { return c.completed; };
-        board.hooks.PreWinAutoPlay = [&](Board&) { note("prewin"); };
-        board.hooks.MoveGingerbread = [&](Board&)
-        {
-            note("gingerbread");
-            return false;
-        };
-        board.hooks.GenerateGingerbread = [&](Board&)
-        {
-            note("generate");
-            return false;
-        };
-        board.hooks.CheckHint = [&](Board&) { note("hint"); };
-        board.hooks.WinOrLose = [&](Board&) { note("end"); };
+        board.target1Left = c.completed ? 0 : 3;
+        board.checkHintCall = 0; // the level start's check stopped there: hints are off
         board.FindMatches();
         RunUntilStill(w);
-        EXPECT_EQ(calls, c.expected) << c.moves;
+        EXPECT_EQ(board.state, c.state) << c.moves;
+        EXPECT_EQ(board.checkHintCall == 1, c.hint) << c.moves;
+        EXPECT_EQ(Played(w, AudioManager::instance->UIPopupLose) == 1, c.lost) << c.moves;
+        if (c.completed)
+        {
+            EXPECT_TRUE(board.FinalPopupOpened()) << "the bonus phase ends in the win popup";
+        }
     }
-}
-
-TEST(Cascade, GingerbreadThatMovesStartsAnotherRoutine)
-{
-    TestWorld w;
-    Board& board = BuildGrid(w, {"b g o", "o p r"});
-    int moved = 0, hints = 0;
-    board.hooks.MoveGingerbread = [&](Board&) { return ++moved == 1; };
-    board.hooks.CheckHint = [&](Board&) { ++hints; };
-    board.FindMatches();
-    RunUntilStill(w);
-    // The first routine moved the gingerbread, waited and started a second one, then went on
-    // without waiting for it; by the time the second ends the first has left, so it settles too.
-    EXPECT_EQ(moved, 2);
-    EXPECT_EQ(hints, 2);
-    EXPECT_EQ(board.matching, 0);
 }

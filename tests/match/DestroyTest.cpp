@@ -27,21 +27,32 @@ std::vector<std::string> Cells(const std::vector<Item*>& area)
     return cells;
 }
 
-// Records the pieces whose clearing starts while the move's first pass runs (dropTime 1), by
-// the cell they stood in: what a combination clears, without the cascades after it.
+// The cells of the pieces cleared while the move's first pass runs (dropTime 1): what a
+// combination clears, without the cascades after it.
 struct Cleared
 {
+    std::vector<ClearSeen>& seen;
     std::set<std::pair<int, int>> cells;
-    explicit Cleared(Board& board)
+    explicit Cleared(TestWorld& w) : seen(WatchClearings(w)) {}
+    size_t Count()
     {
-        board.hooks.CollectItem = [this](Board& b, Item& piece)
-        {
-            if (b.dropTime <= 1) cells.insert({piece.node->i, piece.node->j});
-        };
+        Collect();
+        return cells.size();
+    }
+    bool Has(int i, int j)
+    {
+        Collect();
+        return cells.count({i, j}) > 0;
+    }
+    void Collect()
+    {
+        for (const ClearSeen& c : seen)
+            if (c.pass <= 1) cells.insert({c.i, c.j});
     }
     // The cleared cells as rows of x (cleared) and . (not), the shape of the board.
-    std::vector<std::string> Map(const Board& board) const
+    std::vector<std::string> Map(const Board& board)
     {
+        Collect();
         return MapCells(board, [&](int i, int j) { return cells.count({i, j}) ? "x" : "."; });
     }
 };
@@ -204,7 +215,7 @@ TEST(Destroy, ARainbowInABreakersAreaClearsAColourOfTheLevel)
     // The level's only colour by weight is yellow, so the rainbow clears every yellow piece.
     TestWorld w;
     Board& board = BuildGrid(w, {". . . . .", "b y @ y g", "y b r g y", "o g y o b"}, "0,0,0,0,0,1");
-    Cleared cleared(board);
+    Cleared cleared(w);
     PieceAt(board, 1, 0)->type = T::COOKIE_1_ROW_BREAKER;
     SetOff(w, 1, 0);
     RunUntilStill(w);
@@ -336,7 +347,7 @@ TEST(Combinations, EachOfTheSevenOnASmallBoard)
     {
         TestWorld w;
         Board& board = BuildGrid(w, c.rows);
-        Cleared cleared(board);
+        Cleared cleared(w);
         Drag(w, c.i, c.j, c.direction);
         RunUntilStill(w);
         EXPECT_EQ(cleared.Map(board), c.cleared) << c.what;
@@ -372,12 +383,12 @@ TEST(Combinations, ARainbowAndAPlainPieceClearThatColourOnePerTenthOfASecond)
     // gingerbread and the rock candy of that colour.
     TestWorld w;
     Board& board = BuildGrid(w, {". . . . .", "b g r p o", "@ o b| Gb kb", "o r p g r"});
-    Cleared cleared(board);
+    Cleared cleared(w);
     Drag(w, 2, 0, D::TOP); // the rainbow onto the blue above it
     w.Step(10);
-    const size_t first = cleared.cells.size();
+    const size_t first = cleared.Count();
     w.Step(6);
-    EXPECT_EQ(cleared.cells.size(), first + 1) << "one piece every tenth of a second";
+    EXPECT_EQ(cleared.Count(), first + 1) << "one piece every tenth of a second";
     RunUntilStill(w);
     EXPECT_EQ(cleared.Map(board),
               (std::vector<std::string>{". . . . .", "x . x . .", "x . x x x", ". . x . ."}));
@@ -391,7 +402,7 @@ TEST(Combinations, ARainbowAndAStripeTurnTheColourIntoStripesThatGoOffOneByOne)
     TestWorld w;
     Board& board = BuildGrid(w, {". . . . . .", "p o r p g b", "o @ g- r b o", "g b o p r o"});
     const pv::Handle<Item> swapped = PieceAt(board, 2, 2);
-    Cleared cleared(board);
+    Cleared cleared(w);
     Drag(w, 2, 2, D::LEFT);
     w.Step(10);
     ASSERT_EQ(board.changingList.size(), 2u);
@@ -404,8 +415,8 @@ TEST(Combinations, ARainbowAndAStripeTurnTheColourIntoStripesThatGoOffOneByOne)
     EXPECT_FALSE(board.changingList[1]->destroying);
     RunUntilStill(w);
     EXPECT_EQ(board.state, GAME_STATE::WAITING_USER_SWAP);
-    EXPECT_TRUE(cleared.cells.count({1, 4}));
-    EXPECT_TRUE(cleared.cells.count({3, 0}));
+    EXPECT_TRUE(cleared.Has(1, 4));
+    EXPECT_TRUE(cleared.Has(3, 0));
     EXPECT_TRUE(swapped);
     EXPECT_EQ(board.CheckInvariants(), "");
 }
@@ -414,14 +425,14 @@ TEST(Combinations, TwoRainbowsClearTheWholeBoardColumnByColumnButNotCollectibles
 {
     TestWorld w;
     Board& board = BuildGrid(w, {". . . .", "b g $2 p", "@ @ o r", "o r p g"});
-    Cleared cleared(board);
+    Cleared cleared(w);
     Drag(w, 2, 0, D::RIGHT);
     w.Step(10); // the swap ends and the first column goes
-    EXPECT_TRUE(cleared.cells.count({1, 0}));
-    EXPECT_FALSE(cleared.cells.count({1, 1}));
+    EXPECT_TRUE(cleared.Has(1, 0));
+    EXPECT_FALSE(cleared.Has(1, 1));
     w.Step(12);
-    EXPECT_TRUE(cleared.cells.count({1, 1}));
-    EXPECT_FALSE(cleared.cells.count({1, 3}));
+    EXPECT_TRUE(cleared.Has(1, 1));
+    EXPECT_FALSE(cleared.Has(1, 3));
     RunUntilStill(w);
     EXPECT_EQ(cleared.Map(board), (std::vector<std::string>{". . . .", "x x . x", "x x x x", "x x x x"}));
     EXPECT_EQ(GridOf(board)[3].substr(4, 2), "$2") << "the collectible stays and falls";

@@ -46,13 +46,14 @@ TEST(Gravity, UnderAnythingThatStopsFallsACellFillsOnlyBySlidingFromTheUpperLeft
     {
         TestWorld w;
         Board& board = BuildGrid(w, {"b g o", std::string("p ") + blocker + " r", "o y b"}, "0,0,0,0,0,1");
-        board.hooks.DestroyChocolate = [](Board&, Item&) {}; // the chocolate keeps its layers here
         Clear(w, {{2, 1}});
         EXPECT_FALSE(board.GetNode(2, 1)->CanGenerateNewItem()) << blocker;
         Item* slider = PieceAt(board, 1, 0);
         board.Drop();
         EXPECT_EQ(PieceAt(board, 2, 1), slider) << blocker;
-        EXPECT_EQ(GridOf(board)[1].substr(2), std::string(blocker) + " r") << blocker;
+        // The clearing below hit the chocolate once; nothing else is hit by a yellow.
+        const std::string after = std::string(blocker) == "c2" ? "c1" : blocker;
+        EXPECT_EQ(GridOf(board)[1].substr(2), after + " r") << blocker;
         ASSERT_EQ(slider->dropPath.size(), 2u) << blocker;
         EXPECT_EQ(slider->dropPath.front(), board.NodeLocalPosition(1, 0));
         EXPECT_EQ(slider->dropPath.back(), board.NodeLocalPosition(2, 1));
@@ -153,8 +154,11 @@ TEST(Gravity, ARefillMakesOneMarshmallowAtMost)
     for (uint64_t seed = 1; seed <= 12; ++seed)
     {
         TestWorld w(seed);
-        Board& board = BuildGrid(w, {"b g o p r", "o p r b g", "r b g o p"}, "0,0,0,0,0,1");
-        board.hooks.CheckGenerateMarshmallow = [](Board&) { return true; };
+        LevelText t = GridText({"b g o p r", "o p r b g", "r b g o p"}, "0,0,0,0,0,1");
+        t.properties["target_1"] = "3,20"; // marshmallows wanted: every refill may make one
+        ASSERT_TRUE(w.Load(t.Build()));
+        Board& board = w.Build();
+        ASSERT_TRUE(board.CheckGenerateMarshmallow());
         Clear(w, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}});
         board.Drop();
         int marshmallows = 0;
@@ -174,9 +178,11 @@ TEST(Gravity, CollectiblesAppearOnlyInTheTopRowOfTheirColumns)
         TestWorld w(seed);
         LevelText t = GridText({"b g o p", "o p r b", "r b g o"}, "0,0,0,0,0,1");
         t.properties["collectible_generate_marker"] = "1,3";
+        t.properties["target_1"] = "5,1,3"; // one collectible number 3 still wanted
+        t.properties["collectible_max_on_board"] = 1;
         ASSERT_TRUE(w.Load(t.Build()));
         Board& board = w.Build();
-        board.hooks.CheckGenerateCollectible = [](Board&) { return std::vector<T>{T::COLLECTIBLE_3}; };
+        ASSERT_EQ(board.CheckGenerateCollectible(), std::vector<T>{T::COLLECTIBLE_3});
         Clear(w, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}});
         board.Drop();
         int found = 0;

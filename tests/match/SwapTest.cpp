@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "board/Board.h"
+#include "board/Help.h"
+#include "board/UITop.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
 #include "match/Item.h"
@@ -133,12 +135,11 @@ TEST(Swap, TheTutorialAllowsOnlyItsGuidedSwap)
     };
     TestWorld w;
     Board& board = BuildGrid(w, std::vector<std::string>(9, "? ? ? ? ? ? ? ? ?"));
-    int step = 0;
-    board.hooks.HelpStep = [&] { return step; };
+    Help* help = pv::GameObject::Create("Help")->AddComponent<Help>();
     for (const Case& c : cases)
     {
         w.Loader().level = c.level;
-        step = c.step;
+        help->step = c.step;
         const Item* piece = board.nodes[static_cast<size_t>(c.order)]->item.Get();
         EXPECT_EQ(piece->CheckHelpSwapable(c.direction), c.allowed)
             << "level " << c.level << " step " << c.step << " order " << c.order << " "
@@ -171,12 +172,11 @@ TEST(Swap, ASwapThatMakesALineSpendsAMove)
     TestWorld w;
     Board& board = BuildGrid(w, {"b g o", "r b b"});
     const int moves = board.moveLeft;
-    int decreased = 0;
-    board.hooks.DecreaseMoves = [&](Board&, bool effect) { decreased += effect ? 100 : 1; };
+    const int shown = board.UITop->moves;
     Drag(w, 0, 0, D::BOTTOM);
     FinishSwap(w);
     EXPECT_EQ(board.moveLeft, moves - 1);
-    EXPECT_EQ(decreased, 1);
+    EXPECT_EQ(board.UITop->moves, shown - 1) << "the top bar shows the move spent";
     EXPECT_EQ(PieceAt(board, 1, 0)->type, T::COOKIE_1);
     EXPECT_EQ(PieceAt(board, 0, 0)->type, T::COOKIE_5);
     EXPECT_EQ(PieceAt(board, 1, 0)->node.Get(), board.GetNode(1, 0));

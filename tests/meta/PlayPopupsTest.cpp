@@ -15,6 +15,7 @@
 #include "platform/Storage.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/PopupOpener.h"
+#include "support/Links.h"
 #include "support/LevelText.h"
 #include "support/TestWorld.h"
 #include "vocabulary/Configure.h"
@@ -89,8 +90,8 @@ TEST(WinPopup, TheRatePopupOpensTheStorePageAndRemembersIt)
 {
     TestWorld w;
     Board& b = Won(w, 500);
-    std::vector<std::string> opened;
-    w.engine.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    RecordedLinks links;
+    const std::vector<std::string>& opened = links.opened;
     GameObject* popup = b.ratePopup->OpenPopup();
     w.Step();
     EXPECT_EQ(popup->name, "RatePopup(Clone)");

@@ -252,11 +252,7 @@ TEST(Collectibles, TwoThatReachExitsInOneDropAreCollectedOnePassApart)
     TestWorld w;
     Board& b =
         Grid(w, {". . .", "$1 b $1", "g g g"}, {"5,2,1", "1,1000"}, {{"collectible_collect_marker", "0,2"}});
-    std::vector<std::pair<int, int>> collected; // (column, cascade pass)
-    b.hooks.CollectItem = [&](Board&, Item& piece)
-    {
-        if (piece.IsCollectible()) collected.emplace_back(piece.node->j, piece.board->dropTime);
-    };
+    const std::vector<ClearSeen>& cleared = WatchClearings(w);
     b.dropTime = 1;
     b.FindMatches();
     w.Step(); // the line starts clearing
@@ -266,6 +262,9 @@ TEST(Collectibles, TwoThatReachExitsInOneDropAreCollectedOnePassApart)
     EXPECT_EQ(pv::GameObject::Find("Flying Collectible")->GetComponent<pv::SpriteRenderer>()->picture,
               Configure::Collectible1());
     RunUntilStill(w);
+    std::vector<std::pair<int, int>> collected; // (column, cascade pass)
+    for (const ClearSeen& c : cleared)
+        if (c.type >= ITEM_TYPE::COLLECTIBLE_1 && c.type <= ITEM_TYPE::COLLECTIBLE_20) collected.emplace_back(c.j, c.pass);
     EXPECT_EQ(collected, (std::vector<std::pair<int, int>>{{0, 2}, {2, 3}}));
     EXPECT_EQ(b.target1Left, 0);
     EXPECT_EQ(b.CollectibleOnBoard(0), 0);

@@ -179,16 +179,18 @@ TEST(Obstacles, TheRefillMakesMarshmallowsUntilTheTargetsAndTheMarginAreOnTheBoa
     // Six marshmallows, one target of 5 left and a margin of 2: the board may hold 7.
     Board& b = Grid(w, {"m m m ? ?", "m m m ? ?", "? ? ? ? ?", "? ? ? ? ?"}, {"3,5"},
                     [](LevelText& t) { t.properties["marshmallow_more_than_target"] = 2; });
-    b.hooks.DestroyMarshmallow = [](Board&, Item&) {}; // the clearings below leave them alone
     EXPECT_EQ(b.MarshmallowOnBoard(), 6);
     EXPECT_TRUE(b.CheckGenerateMarshmallow());
     // Clears every other piece and lets the board refill.
     auto refill = [&]
     {
+        // Cleared as in the bonus phase, where a clearing hits nothing beside it.
+        b.state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
         for (const pv::Handle<Node>& n : b.nodes)
             if (Item* p = n->item.Get(); p && !p->IsMarshmallow()) p->Destroy(false);
         do w.Step();
         while (b.destroyingItems > 0);
+        b.state = GAME_STATE::WAITING_USER_SWAP;
         b.Drop();
         while (b.droppingItems > 0) w.Step();
     };

@@ -9,7 +9,7 @@
 #include "platform/Particles.h"
 #include "platform/Render.h"
 #include "play/UITarget.h"
-#include "play/UITop.h"
+#include "board/UITop.h"
 #include "support/LevelText.h"
 #include "support/TestWorld.h"
 #include "vocabulary/Configure.h"
@@ -28,7 +28,7 @@ UITop& TopBar(TestWorld& w)
 
 std::string CakeStage(int stage)
 {
-    return UITop::CakePicture(4, stage);
+    return Configure::CakePicture(4, stage);
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Storage.h"
-#include "play/TurnFlowHooks.h"
 #include "play/UITarget.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
@@ -209,9 +208,8 @@ TEST(TargetIntro, ThePopupShowsForASecondThenThePlayersTurnBegins)
 {
     TestWorld w;
     Board& b = Level(w, {"2,3,1"});
-    int hints = 0;
-    b.hooks.CheckHint = [&](Board&) { ++hints; };
     Configure::instance->beginFiveMoves = true;
+    b.checkHintCall = 0; // hints are off: the level start's check stopped and kept its count
 
     b.TargetPopup();
     EXPECT_EQ(b.state, GAME_STATE::OPENING_POPUP);
@@ -227,10 +225,10 @@ TEST(TargetIntro, ThePopupShowsForASecondThenThePlayersTurnBegins)
     EXPECT_EQ(b.state, GAME_STATE::OPENING_POPUP);
     w.Step(29);
     EXPECT_EQ(b.state, GAME_STATE::OPENING_POPUP);
-    EXPECT_EQ(hints, 0);
+    EXPECT_EQ(b.checkHintCall, 0);
     w.Step(1); // 2.0 s
     EXPECT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
-    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(b.checkHintCall, 1) << "the hint check started";
     w.Step(1);
     EXPECT_FALSE(watched);
 

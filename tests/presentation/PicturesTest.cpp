@@ -12,7 +12,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/Dialogs.h"
 #include "presentation/PopupOpener.h"
-#include "presentation/SplashScene.h"
+#include "meta/SplashScene.h"
 #include "presentation/Transition.h"
 
 using namespace pv;

@@ -8,9 +8,12 @@
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Scenes.h"
-#include "presentation/SplashScene.h"
+#include "meta/SplashScene.h"
 #include "presentation/Transition.h"
 #include "vocabulary/SettingsKeys.h"
+#include "services/AdmobManager.h"
+#include "services/FakeAdvertNetwork.h"
+#include "support/Links.h"
 
 using namespace pv;
 
@@ -93,30 +96,33 @@ TEST(SplashScene, TouchStartStoresReplayShowsTheBannerAndGoesToTheMap)
     SceneManager::Register("splash", [] { SplashScene::Build("fade-to"); });
     Engine e;
     PlayerPrefs::SetInt(SettingsKeys::REPLAY, 1);
-    int banners = 0;
-    SplashScene::showBanner = [&] { ++banners; };
     e.LoadSceneNow("splash");
+    auto network = std::make_unique<FakeAdvertNetwork>();
+    FakeAdvertNetwork* adverts = network.get();
+    GameObject::Create("AdmobManager")->AddComponent<AdmobManager>(std::move(network));
     e.Steps(5);
+    ASSERT_NE(adverts->banner, nullptr);
+    const int before = adverts->banner->shows;
+    const int& shows = adverts->banner->shows;
 
     Input::PushUI(PointerEvent::Type::Down, {0, 200}); // anywhere on the screen
     Input::PushUI(PointerEvent::Type::Up, {0, 200});
     e.Steps(8);
     EXPECT_EQ(PlayerPrefs::GetInt(SettingsKeys::REPLAY), 0);
-    EXPECT_EQ(banners, 1);
+    EXPECT_EQ(shows - before, 1);
     EXPECT_TRUE(e.log.Contains("fade-toloadlevel"));
     GameObject::Find("SplashScene")->GetComponent<SplashScene>()->TouchStartClick(); // a second tap
     e.Steps(60);
     EXPECT_EQ(e.activeScene, "fade-to");
-    EXPECT_EQ(banners, 1);
-    SplashScene::showBanner = nullptr;
+    EXPECT_EQ(shows - before, 1);
 }
 
 TEST(SplashScene, MoreOpensTheDevelopersPageAndTheMusicFadesIn)
 {
     SceneManager::Register("splash", [] { SplashScene::Build("fade-to"); });
     Engine e;
-    std::vector<std::string> opened;
-    e.openUrl = [&](const std::string& url) { opened.push_back(url); };
+    RecordedLinks links;
+    const std::vector<std::string>& opened = links.opened;
     e.LoadSceneNow("splash");
     e.Step();
     auto& audio = static_cast<RecordingAudio&>(Application::Audio());

@@ -8,8 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scenes.h"
-#include "play/TurnFlowHooks.h"
-#include "presentation/SplashScene.h"
 #include "services/AdmobManager.h"
 #include "services/FakeAdvertNetwork.h"
 #include "services/HouseAdNetwork.h"
@@ -298,22 +296,6 @@ TEST(AdmobManager, WithoutANetworkEveryRequestFailsAtOnce)
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(ads->IsVideoLoaded());
     EXPECT_EQ(ads->GetBannerHeight(), 0);
-}
-
-TEST(AdmobManager, TheStartScreensBannerAndTheTurnFlowsInterstitialReachIt)
-{
-    InstallAdvertHooks();
-    Ads a;
-    a.ads->isShowingBanner = false;
-    const int shows = a.net->banner->shows;
-    SplashScene::showBanner();
-    EXPECT_TRUE(a.ads->isShowingBanner);
-    EXPECT_EQ(a.net->banner->shows, shows + 1);
-
-    a.net->interstitials.back()->loaded = true;
-    TurnFlowHooks::ShowAdfull();
-    EXPECT_EQ(a.net->interstitialShows, 1);
-    EXPECT_TRUE(a.ads->_isShoingAds);
 }
 
 TEST(AdmobManager, TheGameMakesItOverTheHouseNetworkWithTheShippedSettings)

@@ -10,7 +10,7 @@
 #include "platform/Scenes.h"
 #include "platform/SdlRenderer.h"
 #include "presentation/Popup.h"
-#include "presentation/SplashScene.h"
+#include "meta/SplashScene.h"
 #include "services/AdmobManager.h"
 #include "services/HouseAdNetwork.h"
 

@@ -13,6 +13,7 @@
 #include "services/AdmobManager.h"
 #include "services/HouseAdNetwork.h"
 #include "services/HouseAdScreens.h"
+#include "support/Links.h"
 
 using namespace pv;
 
@@ -28,11 +29,11 @@ struct House
     HouseAdNetwork* net = nullptr; // owned by the manager
     AdmobManager* ads = nullptr;
     int succeeded = 0, failed = 0, done = 0;
-    std::vector<std::string> opened;
+    RecordedLinks links;
+    std::vector<std::string>& opened = links.opened;
 
     explicit House(HouseAdSettings settings = {})
     {
-        e.openUrl = [this](const std::string& url) { opened.push_back(url); };
         auto network = std::make_unique<HouseAdNetwork>(settings);
         net = network.get();
         ads = GameObject::Create("AdmobManager")->AddComponent<AdmobManager>(std::move(network));

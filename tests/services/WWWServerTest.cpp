@@ -13,7 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Md5.h"
 #include "platform/TableHttp.h"
-#include "services/LoggedInUser.h"
+#include "support/Links.h"
 #include "services/WWWServer.h"
 #include "support/Boards.h"
 #include "support/TestWorld.h"
@@ -297,10 +297,9 @@ TEST(ScoreUpload, AWinUploadsTheStoredBestWhenLoggedIn)
 {
     TestWorld w;
     TableHttp* table = UseTable(w);
-    LoggedInUser::UserId = [] { return std::optional<std::string>("4242"); };
+    const LoggedInAs player("4242");
     GameData::instance->SaveLevelStatistics(7, 99999, 3); // a better result of an earlier play
     WinLevel(w);
-    LoggedInUser::UserId = nullptr;
     const WWWServer& server = *WWWServer::instance;
     ASSERT_EQ(table->requested.size(), 1u);
     EXPECT_EQ(table->requested[0], server.addScoreURL + "fb_id=4242&level=7&score=99999&star=3&hash=" +
@@ -311,8 +310,6 @@ TEST(ScoreUpload, NothingIsSentWhenNobodyIsLoggedIn)
 {
     TestWorld w;
     TableHttp* table = UseTable(w);
-    LoggedInUser::UserId = [] { return std::optional<std::string>(); };
     WinLevel(w);
-    LoggedInUser::UserId = nullptr;
     EXPECT_TRUE(table->requested.empty());
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <sstream>
@@ -178,4 +179,34 @@ void Drag(TestWorld& w, int i, int j, SWAP_DIRECTION direction)
 int RunUntilStill(TestWorld& w, int maxFrames)
 {
     return StepUntilStill(w.engine, w.GetBoard(), maxFrames);
+}
+
+namespace
+{
+
+class ClearWatcher : public pv::Component
+{
+  public:
+    Board* board = nullptr;
+    std::vector<ClearSeen> seen;
+    std::vector<pv::Handle<Item>> known;
+    void Update() override
+    {
+        for (const auto& cell : board->nodes)
+            if (Item* piece = cell->item.Get();
+                piece && piece->destroying && std::find(known.begin(), known.end(), pv::Handle<Item>(piece)) == known.end())
+            {
+                known.emplace_back(piece);
+                seen.push_back({cell->i, cell->j, board->dropTime, piece->type});
+            }
+    }
+};
+
+} // namespace
+
+std::vector<ClearSeen>& WatchClearings(TestWorld& w)
+{
+    auto* watcher = pv::GameObject::Create("ClearWatcher")->AddComponent<ClearWatcher>();
+    watcher->board = &w.GetBoard();
+    return watcher->seen;
 }

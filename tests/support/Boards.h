@@ -44,3 +44,12 @@ Item* PieceAt(const Board& board, int i, int j);
 void Drag(TestWorld& w, int i, int j, SWAP_DIRECTION direction);
 // Steps until the board is still (or the frames run out); returns the frames stepped.
 int RunUntilStill(TestWorld& w, int maxFrames = 3600);
+
+// Every piece seen clearing, once each, with the cascade pass it was first seen in: the board is
+// looked at every frame, and a clearing lasts several frames, so none is missed.
+struct ClearSeen
+{
+    int i, j, pass;
+    ITEM_TYPE type;
+};
+std::vector<ClearSeen>& WatchClearings(TestWorld& w);

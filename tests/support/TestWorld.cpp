@@ -8,6 +8,7 @@
 #include "board/Node.h"
 #include "level/LevelLoader.h"
 #include "platform/GameObject.h"
+#include "vocabulary/Configure.h"
 
 static pv::EngineOptions Options(uint64_t seed)
 {
@@ -22,6 +23,9 @@ TestWorld::TestWorld(uint64_t seed) : engine(Options(seed))
     if (LevelLoader::instance) throw std::logic_error("another TestWorld is still alive");
     plumvale::RegisterGame();
     plumvale::MakeLongLivedObjects();
+    // Most tests play small fixed boards that often hold no move: the idle hint and the no-move
+    // reshuffle would change them. The tests of those, and the soak, switch them back on.
+    Configure::instance->showHint = false;
 }
 
 TestWorld::~TestWorld() = default;

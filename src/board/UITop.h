@@ -42,9 +42,6 @@ class UITop : public pv::Component
     pv::Routine StartUpdateProgress(float progress);
     pv::Routine Star2Gold(pv::Handle<pv::Image> progressStar);
 
-    // The cake picture of the level's cake at a stage from 1 (plain) to 4 (finished).
-    static std::string CakePicture(int cake, int stage);
-
   private:
     void RingAtMoves();
     void Greet(bool& greeting, int stage, pv::Handle<pv::Image> progressStar);

@@ -1,5 +1,5 @@
 // UITop.cpp: the top bar's set-up and animations.
-#include "play/UITop.h"
+#include "board/UITop.h"
 
 #include <string>
 
@@ -12,11 +12,6 @@
 #include "vocabulary/SettingsKeys.h"
 
 using namespace pv;
-
-std::string UITop::CakePicture(int cakeNumber, int stage)
-{
-    return Configure::Cake("cake_" + std::to_string(cakeNumber) + "_" + std::to_string(stage));
-}
 
 static int LevelCake()
 {
@@ -40,7 +35,7 @@ void UITop::Start()
         star3 = level->score3Star;
     }
     if (Image* bar = progess.Get()) bar->fillAmount = 0;
-    if (Image* picture = cake.Get()) picture->picture = CakePicture(LevelCake(), 1);
+    if (Image* picture = cake.Get()) picture->picture = Configure::CakePicture(LevelCake(), 1);
 }
 
 void UITop::UpdateScoreAmount(int score)
@@ -95,7 +90,7 @@ void UITop::Greet(bool& greeting, int stage, Handle<Image> progressStar)
     greeting = true;
     if (Image* picture = cake.Get())
     {
-        picture->picture = CakePicture(LevelCake(), stage);
+        picture->picture = Configure::CakePicture(LevelCake(), stage);
         Tweens::PunchScale(picture->gameObject, {0.5f, 0.5f, 0}, 2.0f);
     }
     StartCoroutine(Star2Gold(progressStar));

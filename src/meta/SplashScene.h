@@ -1,10 +1,9 @@
 // SplashScene.h: the start screen: the title, a breathing "Tap to start", the music fading in,
 // and the "more" button. A tap anywhere stores 0 under "REPLAY", shows the banner advert and
 // changes to the level map through the screen's transition; "more" opens the publisher's
-// developer page. Look next: SceneTransition.h, and services/AdmobManager.h, which fills showBanner.
+// developer page. Look next: presentation/SceneTransition.h, services/AdmobManager.h.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -15,9 +14,6 @@ class SceneTransition;
 class SplashScene : public pv::Component
 {
 public:
-    // Shows the banner advert; set by the advert wrapper, does nothing while empty (headless).
-    static std::function<void()> showBanner;
-
     pv::Handle<SceneTransition> transition;
 
     void Start() override;

@@ -1,5 +1,5 @@
 // SplashScene.cpp: the start screen's buttons and its objects.
-#include "presentation/SplashScene.h"
+#include "meta/SplashScene.h"
 
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -8,13 +8,13 @@
 #include "presentation/BackgroundMusic.h"
 #include "presentation/Dialogs.h"
 #include "presentation/SceneTransition.h"
+#include "services/AdmobManager.h"
+#include "services/Services.h"
 #include "vocabulary/Configure.h"
 #include "vocabulary/SettingsKeys.h"
 #include "vocabulary/StoreLinks.h"
 
 using namespace pv;
-
-std::function<void()> SplashScene::showBanner;
 
 void SplashScene::Start()
 {
@@ -26,7 +26,7 @@ void SplashScene::TouchStartClick()
     if (started) return;
     started = true;
     PlayerPrefs::SetInt(SettingsKeys::REPLAY, 0);
-    if (showBanner) showBanner();
+    if (AdmobManager::instance) AdmobManager::instance->ShowBanner();
     if (SceneTransition* t = transition.Get()) t->PerformTransition();
 }
 
@@ -43,7 +43,7 @@ std::string SplashScene::TreatPicture(int color)
     }
 }
 
-void SplashScene::more() { Application::OpenURL(StoreLinks::DeveloperPage()); }
+void SplashScene::more() { Services::Links().Open(StoreLinks::DeveloperPage()); }
 
 void SplashScene::Build(const std::string& nextScene)
 {
