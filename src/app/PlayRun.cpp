@@ -16,7 +16,7 @@
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "meta/PlayPopups.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

@@ -9,7 +9,7 @@
 #include "board/Tile.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Scenes.h"
 #include "vocabulary/Configure.h"
 

@@ -5,7 +5,7 @@
 #include "board/Prefabs.h"
 #include "board/Tile.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Scenes.h"
 
 using namespace pv;

@@ -5,7 +5,7 @@
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "board/Waffle.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Render.h"

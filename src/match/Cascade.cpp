@@ -10,7 +10,7 @@
 #include "board/Board.h"
 #include "board/Help.h"
 #include "board/Node.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 

@@ -8,7 +8,7 @@
 #include "board/Node.h"
 #include "board/Prefabs.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Render.h"

@@ -10,7 +10,7 @@
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "presentation/AudioManager.h"

@@ -1,7 +1,7 @@
 // Item.cpp: what a piece is (the type predicates), the same-colour conversions between the
 // families, the type the level file gave its cell, the recolouring of the new board's no-match
 // pass and the random special piece of the bonus phase. Look next: Swap.cpp, Destroy.cpp.
-#include "match/Item.h"
+#include "board/Item.h"
 
 #include "board/Board.h"
 #include "board/Cage.h"

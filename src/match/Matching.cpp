@@ -10,7 +10,7 @@
 #include "board/Board.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 
 using namespace pv;

@@ -11,7 +11,7 @@
 #include "board/Node.h"
 #include "board/UITop.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

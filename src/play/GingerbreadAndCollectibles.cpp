@@ -15,7 +15,7 @@
 #include "board/Tile.h"
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"

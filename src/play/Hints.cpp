@@ -11,7 +11,7 @@
 
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"

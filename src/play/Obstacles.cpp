@@ -11,7 +11,7 @@
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "play/TurnFlow.h"

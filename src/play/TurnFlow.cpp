@@ -15,7 +15,7 @@
 #include "board/Prefabs.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"

@@ -14,7 +14,7 @@
 #include "board/Tile.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Render.h"

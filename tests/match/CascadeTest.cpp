@@ -4,7 +4,7 @@
 
 #include "board/Board.h"
 #include "board/Node.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "presentation/AudioManager.h"

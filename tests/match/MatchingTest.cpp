@@ -8,7 +8,7 @@
 #include "board/Board.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Storage.h"
 #include "support/Boards.h"

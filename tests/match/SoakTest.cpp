@@ -20,7 +20,7 @@
 #include "board/Board.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Storage.h"
 #include "support/Moves.h"
 #include "support/Paths.h"

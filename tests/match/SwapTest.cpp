@@ -8,7 +8,7 @@
 #include "board/UITop.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "support/Boards.h"

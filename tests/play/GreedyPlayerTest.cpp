@@ -19,7 +19,7 @@
 #include "board/Node.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Storage.h"
 #include "support/Boards.h"
 #include "support/Moves.h"

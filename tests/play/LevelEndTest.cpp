@@ -7,7 +7,7 @@
 
 #include "board/Board.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "progress/GameData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

@@ -9,7 +9,7 @@
 #include "board/Node.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "presentation/AudioManager.h"

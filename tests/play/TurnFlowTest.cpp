@@ -11,7 +11,7 @@
 #include "board/Prefabs.h"
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "progress/GameData.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

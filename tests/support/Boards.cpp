@@ -11,7 +11,7 @@
 #include "board/Board.h"
 #include "board/Node.h"
 #include "board/Tile.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "support/Moves.h"
 #include "support/TestWorld.h"
 

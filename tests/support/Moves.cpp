@@ -5,7 +5,7 @@
 
 #include "board/Board.h"
 #include "board/Node.h"
-#include "match/Item.h"
+#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 

@@ -1,10 +1,11 @@
 // Item.h: one piece on the board (a plain piece, a special piece, a blocker, a gingerbread piece
 // or a collectible). The component sits on the piece's scene object, made from the template of
-// its type; its cell refers to it by a weak handle. This header declares the piece's fields and
-// operations; each is defined with the subsystem that owns it: Item.cpp (predicates, conversions,
-// recolouring), Swap.cpp (the player's swap), Matching.cpp (in-place special pieces), Destroy.cpp
-// (clearing, explosions, combinations), Gravity.cpp (falls), play/GingerbreadAndCollectibles.cpp
-// (turning into a gingerbread). Look next: board/Board.h.
+// its type; its cell refers to it by a weak handle. The header sits with the board, which makes
+// the pieces; it declares the piece's fields and operations, each defined with the subsystem
+// that owns it: match/Item.cpp (predicates, conversions, recolouring), match/Swap.cpp (the
+// player's swap), match/Matching.cpp (in-place special pieces), match/Destroy.cpp (clearing,
+// explosions, combinations), match/Gravity.cpp (falls), play/GingerbreadAndCollectibles.cpp
+// (turning into a gingerbread). Look next: Board.h.
 #pragma once
 
 #include <vector>
