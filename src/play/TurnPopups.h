@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "vocabulary/Enums.h"
+
 struct TurnPopups
 {
     static std::string TargetPopup() { return "Prefabs/PlayScene/Popups/TargetPopup"; }
@@ -23,6 +25,12 @@ struct TurnPopups
     static std::string WinPopupClassic() { return "Prefabs/PlayScene/Popups/WinPopupClassic"; }
     static std::string LosePopupClassic() { return "Prefabs/PlayScene/Popups/LosePopupClassic"; }
     static std::string SettingsPopup() { return "Prefabs/PlayScene/Popups/SettingsPopup"; }
+    // The purchase popup of an in-play booster (single, column, row, rainbow, oven), which the
+    // booster bar opens when the stock is empty; built with the shop's popups in meta/.
+    static std::string BoosterPopup(BOOSTER_TYPE type)
+    {
+        return "Prefabs/PlayScene/Popups/BoosterPopup" + std::to_string(static_cast<int>(type));
+    }
 
     // Registers the turn's own popups (once per run).
     static void Register();
