@@ -42,19 +42,24 @@ std::string UsageText()
            "  --scene NAME        start, map or play\n"
            "  --level N           numbered level N (implies --scene play)\n"
            "  --level-file PATH   a level file (implies --scene play)\n"
-           "  --move ORDER:DIR    a player swap by cell index and TOP, RIGHT, BOTTOM or LEFT (repeatable)\n"
+           "  --move ORDER:DIR    a player swap by cell index and TOP, RIGHT, BOTTOM or LEFT\n"
            "  --press NAME        a tap on the centre of the first active, interactable button named NAME\n"
-           "                      that the tap reaches; status 1 when none appears within 10 seconds\n"
+           "                      that a tap there reaches; status 1 when none appears within 10 seconds\n"
            "  --tap X,Y           a tap on the 720 x 1280 reference screen, X,Y from its top-left corner\n"
-           "                      (the rectangles of --dump ui)\n"
-           "  --wait SECONDS      lets virtual time run\n"
+           "                      (the coordinates of the rectangles of --dump ui)\n"
+           "  --wait SECONDS      lets virtual time run (up to 3600 seconds)\n"
            "  --clock ISO-8601    sets the local clock the game reads, for example 2026-06-01T09:00:00\n"
            "                      (headless it starts at 2026-06-01T09:00:00 and runs with virtual time)\n"
            "  --advance-clock S   moves that clock on by S whole seconds (back when S is negative)\n"
-           "                      The inputs above run in the order given, each once the game takes\n"
-           "                      input: no scene is loading and the board, if any, is still.\n"
-           "  --dump WHAT         level, board, state or ui (repeatable)\n"
-           "  --out FILE.png      the picture to write (shot)\n";
+           "  --dump WHAT         level, board, state or ui (repeatable); ui is {\"objects\": [{\"name\",\n"
+           "                      \"path\", \"text\", \"rect\": [x, y, w, h], \"interactable\"}], "
+           "\"popups\": [...]}\n"
+           "  --out FILE.png      the picture to write (shot)\n"
+           "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
+           "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
+           "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
+           "it ends with the click of the button it lands on, once the game takes input again. Without\n"
+           "--frames, a run ends once the inputs are done and the game has settled.\n";
 }
 
 constexpr long long kHundredYears = 100LL * 366 * 86400;
@@ -330,11 +335,11 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     }
     // Without a frame count: until the scene settles after the last input, bounded so a stuck game
     // still ends.
-    const int limit = static_cast<int>((60 * 30 + input.Seconds()) * o.fps);
+    const int limit = 60 * 60 * 30 * std::max(1, o.fps / 60) + static_cast<int>(input.Seconds() * o.fps);
     for (int k = 0; k < limit && !engine.quitRequested; ++k)
     {
         if (!frame()) return false;
-        if (input.Finished() && SceneSettled(engine)) break;
+        if (input.Finished() && (input.Settled(engine) || SceneSettled(engine))) break;
     }
     return true;
 }

@@ -31,7 +31,11 @@ std::string Listed(const std::vector<std::string>& names)
 
 } // namespace
 
-HeadlessInput::HeadlessInput(const Options& options) : steps(options.inputs), moves(options.moves) {}
+HeadlessInput::HeadlessInput(const Options& options) : steps(options.inputs), moves(options.moves)
+{
+    for (const InputStep& s : steps)
+        if (s.kind == InputStep::Kind::Press || s.kind == InputStep::Kind::Tap) fingers = true;
+}
 
 nlohmann::json HeadlessInput::MovesReport() const
 {
@@ -104,6 +108,11 @@ std::string HeadlessInput::Busy(const Engine& engine) const
                       b->flyingItems == 0 && b->matching == 0;
     if (idle && b->state == GAME_STATE::OPENING_POPUP && DialogOpen()) return {};
     return "the board is not still";
+}
+
+bool HeadlessInput::Settled(const Engine& engine) const
+{
+    return fingers && Busy(engine).empty();
 }
 
 // A press on this frame and the release on the next, at a point of the reference screen.

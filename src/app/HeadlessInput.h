@@ -7,7 +7,8 @@
 // one, is still (a press, a tap) or takes the swap (a move). A press or a tap is a press on one
 // frame and a release on the next; when it lands on a button, the step ends with that button's
 // click (an AnimatedButton clicks 0.1 s after its press, a ScrolledButton on its release).
-// Clock steps at the start act before the first scene is built, so the game reads them at once.
+// A wait starts as soon as the step before it is done, and clock steps act at once; clock steps
+// at the start act before the first scene is built, so the game reads them from its first frame.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,9 @@ class HeadlessInput
     void EndOfFrames(pv::Engine& engine);
     // Every input is made (and the last move's board is still again).
     bool Finished() const { return current >= steps.size(); }
+    // A run with presses or taps has settled once the game takes input again, a board paused
+    // under a dialog included; other runs settle as the scene does (Game.h's SceneSettled).
+    bool Settled(const pv::Engine& engine) const;
     // Why the run cannot go on (a button that never appeared); empty while it can.
     const std::string& Failure() const { return failure; }
     // The virtual seconds the inputs need at most, beyond the run's usual bound.
@@ -69,6 +73,7 @@ class HeadlessInput
     void RefreshBoard(pv::Engine& engine);
 
     std::vector<InputStep> steps;
+    bool fingers = false; // a press or a tap among the steps
     HeadlessMoves moves;
     size_t current = 0;
     Phase phase = Phase::Waiting;
