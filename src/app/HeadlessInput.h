@@ -3,10 +3,12 @@
 // taps go through the engine's pointer input, as presses and releases at a screen point; waits
 // let virtual time run; clock steps set or move the local clock the game reads.
 //
-// A step waits until the game takes input: no scene is loading and the board, if the scene has
-// one, is still (a press, a tap) or takes the swap (a move). A press or a tap is a press on one
-// frame and a release on the next; when it lands on a button, the step ends with that button's
-// click (an AnimatedButton clicks 0.1 s after its press, a ScrolledButton on its release).
+// A move waits until the board is still and waits for the player. A press or a tap waits until
+// the game takes input: no scene is loading, no dialog is opening or closing, and the board, if
+// the scene has one, is still or paused under a dialog. It is a press on one frame and a release
+// on the next; when it lands on a button, the step ends a frame after that button's click (an
+// AnimatedButton clicks 0.1 s after its press, a ScrolledButton on its release), once the game
+// takes input again, so what the click opens has opened and what it closes has gone.
 // A wait starts as soon as the step before it is done, and clock steps act at once; clock steps
 // at the start act before the first scene is built, so the game reads them from its first frame.
 #pragma once
