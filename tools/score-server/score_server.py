@@ -28,6 +28,7 @@ import json
 import os
 import queue
 import re
+import selectors
 import signal
 import sqlite3
 import ssl
@@ -137,10 +138,14 @@ class ConnectionPool:
 
 class SqliteStore:
     """The records in one SQLite file, written ahead (several readers, one writer at a time, also
-    across worker processes); every upload is its own committed statement."""
+    across worker processes); every upload is its own committed statement. A commit is flushed to
+    disk at the next checkpoint rather than at once: a crash of the machine (not of the server)
+    may lose the last uploads, never the file, and the game uploads its best again whenever the
+    server's record is lower."""
 
     def __init__(self, path, connections=8):
         self.path = path
+        self.writing = threading.Lock()  # this process's writers queue here, not in SQLite's retries
         self.pool = ConnectionPool(self.connect, connections)
         def schema(db):
             db.execute("PRAGMA journal_mode=WAL")
@@ -152,15 +157,19 @@ class SqliteStore:
 
     def connect(self):
         # A writer waits up to ten seconds for another one, in this process or another.
-        return sqlite3.connect(self.path, timeout=10, isolation_level=None, check_same_thread=False)
+        db = sqlite3.connect(self.path, timeout=10, isolation_level=None, check_same_thread=False)
+        db.execute("PRAGMA synchronous=NORMAL")
+        return db
 
     def add(self, fb_id, level, score, star):
         """Keeps the best score and, on its own, the best stars, as the game does locally."""
-        self.pool.run(lambda db: db.execute(
-            "INSERT INTO scores (fb_id, level, score, star) VALUES (?, ?, ?, ?)"
-            " ON CONFLICT (fb_id, level) DO UPDATE SET"
-            " score = max(score, excluded.score), star = max(star, excluded.star)",
-            (fb_id, level, score, star)), sqlite3.OperationalError)
+        def write(db):
+            with self.writing:
+                db.execute("INSERT INTO scores (fb_id, level, score, star) VALUES (?, ?, ?, ?)"
+                           " ON CONFLICT (fb_id, level) DO UPDATE SET"
+                           " score = max(score, excluded.score), star = max(star, excluded.star)",
+                           (fb_id, level, score, star))
+        self.pool.run(write, sqlite3.OperationalError)
 
     def get(self, fb_ids, level):
         """The records of these users for the level, in the order the ids were given."""
@@ -405,7 +414,7 @@ ROUTES = {ADD_PATH: add_score, GET_PATH: get_scores}
 class ScoreHandler(http.server.BaseHTTPRequestHandler):
     server_version = "PlumvaleScores/2"
     sys_version = ""
-    timeout = 15  # a client that stops sending is let go
+    timeout = 10  # a client that stops sending within its request is let go
 
     def setup(self):
         super().setup()
@@ -451,11 +460,87 @@ class ScoreHandler(http.server.BaseHTTPRequestHandler):
                 "ascii", "backslashreplace").decode("ascii")))
 
 
-class ScoreServer(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-    request_queue_size = LISTEN_BACKLOG
+class PooledHTTPServer(http.server.HTTPServer):
+    """HTTP on a fixed pool of threads. The accepting loop keeps each new connection until its
+    request begins to arrive, then hands it to a thread; one that sends nothing for
+    `idle_seconds` is closed. So a burst of connects is accepted at once (and waits in the
+    listen backlog meanwhile), and idle connections hold no thread."""
 
-    def __init__(self, address, store, secret, quiet=False, tokens=None):
+    request_queue_size = LISTEN_BACKLOG
+    threads = 16
+    idle_seconds = 15
+    ACCEPTS_PER_ROUND = 256
+
+    def server_activate(self):
+        super().server_activate()
+        self.stopping = threading.Event()
+        self.stopped = threading.Event()
+
+    def serve_forever(self, poll_interval=0.5):
+        self.stopping.clear()
+        self.stopped.clear()
+        pending = queue.SimpleQueue()
+        workers = [threading.Thread(target=self.work, args=(pending,), daemon=True) for _ in range(self.threads)]
+        for worker in workers:
+            worker.start()
+        self.socket.setblocking(False)  # with several processes, another may take a connection first
+        waiting = {}
+        swept = time.monotonic()
+        try:
+            with selectors.DefaultSelector() as selector:
+                selector.register(self.socket, selectors.EVENT_READ)
+                while not self.stopping.is_set():
+                    ready = selector.select(poll_interval)
+                    now = time.monotonic()
+                    for key, _ in ready:
+                        if key.fileobj is self.socket:
+                            self.accept_all(selector, waiting, now)
+                        else:
+                            selector.unregister(key.fileobj)
+                            pending.put((key.fileobj, waiting.pop(key.fileobj)[0]))
+                    if now - swept >= 1.0:
+                        swept = now
+                        for conn, (_, since) in list(waiting.items()):
+                            if now - since > self.idle_seconds:
+                                selector.unregister(conn)
+                                del waiting[conn]
+                                self.shutdown_request(conn)
+        finally:
+            for conn in waiting:
+                self.shutdown_request(conn)
+            for _ in workers:
+                pending.put(None)  # after the requests already handed over
+            for worker in workers:
+                worker.join(10)
+            self.stopped.set()
+
+    def accept_all(self, selector, waiting, now):
+        for _ in range(self.ACCEPTS_PER_ROUND):
+            try:
+                conn, address = self.socket.accept()
+            except OSError:  # none left (or no descriptor to spare just now)
+                return
+            selector.register(conn, selectors.EVENT_READ)
+            waiting[conn] = (address, now)
+
+    def work(self, pending):
+        while (item := pending.get()) is not None:
+            conn, address = item
+            try:
+                self.finish_request(conn, address)
+            except Exception:
+                self.handle_error(conn, address)
+            finally:
+                self.shutdown_request(conn)
+
+    def shutdown(self):
+        self.stopping.set()
+        self.stopped.wait()
+
+
+class ScoreServer(PooledHTTPServer):
+    def __init__(self, address, store, secret, quiet=False, tokens=None, threads=16):
+        self.threads = threads
         super().__init__(address, ScoreHandler)
         self.store = store
         self.secret = secret
@@ -491,7 +576,6 @@ def serve(server):
 def run_workers(server, workers, make_store):
     """Forks the worker processes, which take connections from the one listening socket, each
     with its own connections to the records; the parent only waits and passes SIGTERM on."""
-    server.socket.setblocking(False)  # a worker that loses a connection to another goes on
     children = []
     for _ in range(workers):
         pid = os.fork()
@@ -547,14 +631,15 @@ def main(argv=None):
     parser.add_argument("--token-cache-seconds", type=float, default=30.0,
                         help="how long the owner of a token is remembered (30; 0 asks every time)")
     parser.add_argument("--workers", type=int, default=1, help="worker processes (1)")
+    parser.add_argument("--threads", type=int, default=16, help="request threads in each worker (16)")
     parser.add_argument("--connections", type=int, default=8,
                         help="connections to the records for each worker (8)")
     parser.add_argument("--certfile", help="serve HTTPS with this certificate chain (PEM)")
     parser.add_argument("--keyfile", help="the certificate's private key (PEM)")
     parser.add_argument("--quiet", action="store_true", help="no request log")
     args = parser.parse_args(argv)
-    if args.workers < 1 or args.connections < 1:
-        parser.error("--workers and --connections are at least 1")
+    if min(args.workers, args.threads, args.connections) < 1:
+        parser.error("--workers, --threads and --connections are at least 1")
     if not args.no_token_check and not args.graph_url:
         parser.error("uploads are checked against the graph service: give --graph-url "
                      "(or --no-token-check for clients that send no access token)")
@@ -570,7 +655,7 @@ def main(argv=None):
     if args.workers > 1:
         store.close()  # each worker opens its own after the fork
         store = None
-    server = ScoreServer((args.host, args.port), store, secret, args.quiet, tokens)
+    server = ScoreServer((args.host, args.port), store, secret, args.quiet, tokens, args.threads)
     scheme = "http"
     if args.certfile:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

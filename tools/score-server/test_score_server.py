@@ -247,6 +247,19 @@ class RequestsTest(Fixture):
             self.assertIn(status, self.raw(request), request[:40])
         self.assertEqual(self.get("12", 3), (200, ""))
 
+    def test_connections_that_send_nothing_hold_up_no_one(self):
+        self.stop()
+        self.store = score_server.open_store(self.db())
+        self.scores = Running(score_server.ScoreServer(("127.0.0.1", 0), self.store, SECRET, True, threads=2))
+        port = self.scores.server.server_address[1]
+        idle = [socket.create_connection(("127.0.0.1", port), timeout=10) for _ in range(6)]
+        try:
+            self.assertEqual(self.add(12, 3, 300, 2), (200, "ok"))
+            self.assertEqual(self.get("12", 3), (200, "12_300_2"))
+        finally:
+            for s in idle:
+                s.close()
+
 
 class TokenCheckTest(Fixture):
     """Uploads checked against the graph service: only the token's own user is written."""
