@@ -93,7 +93,8 @@ TEST_F(Client, AnIdThatNeedsEscapingIsEscapedInTheQueryAndHashedAsItIs)
 
 TEST_F(Client, TheAccessTokenGoesWithUploadsEscapedAndOutsideTheDigest)
 {
-    const std::string upload = kAdd + "fb_id=12&level=3&score=300&star=2&hash=a02dbe88fbfe9487e7196738eab7ea73";
+    const std::string upload =
+        kAdd + "fb_id=12&level=3&score=300&star=2&hash=a02dbe88fbfe9487e7196738eab7ea73";
     Run(server->PostScoreStar("12", 3, 300, 2, "tok a&b=c"));
     Run(server->PostScoreStar("12", 3, 300, 2, ""));
     EXPECT_EQ(table->requested, (std::vector<std::string>{upload + "&access_token=tok%20a%26b%3Dc", upload}));
@@ -105,8 +106,9 @@ TEST_F(Client, TheAccessTokenGoesWithUploadsEscapedAndOutsideTheDigest)
     Run(server->GetMyScoreStar("12", 3, "tok-12"));
     table->Answer(kGet + "fb_ids=12" + kLevel3, "");
     Run(server->GetMyScoreStar("12", 3, "tok-12"));
-    EXPECT_EQ(table->requested, (std::vector<std::string>{kGet + "fb_ids=12" + kLevel3, upload + "&access_token=tok-12",
-                                                          kGet + "fb_ids=12" + kLevel3, upload + "&access_token=tok-12"}));
+    const std::string own = kGet + "fb_ids=12" + kLevel3;
+    EXPECT_EQ(table->requested, (std::vector<std::string>{own, upload + "&access_token=tok-12", own,
+                                                          upload + "&access_token=tok-12"}));
 }
 
 TEST_F(Client, FriendsIdsAreJoinedInTheirOrderAsOneValue)
