@@ -303,6 +303,8 @@ class TokenCheck:
         self.timeout = timeout
         self.lock = threading.Lock()
         self.known = {}
+        # Straight to the graph service, whatever proxy the environment names.
+        self.opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
 
     def user_of(self, token):
         now = time.monotonic()
@@ -312,7 +314,7 @@ class TokenCheck:
                 return kept[0]
         url = "%s/me?fields=id&access_token=%s" % (self.graph_url, urllib.parse.quote(token, safe=""))
         try:
-            with urllib.request.urlopen(url, timeout=self.timeout) as answer:
+            with self.opener.open(url, timeout=self.timeout) as answer:
                 user = json.loads(answer.read().decode("utf-8")).get("id")
         except urllib.error.HTTPError as refused:
             refused.close()
