@@ -58,8 +58,8 @@ void Item::Destroy(bool forced)
         b->hooks.CageExplode(*cell); // the cage breaks instead; the piece stays
         return;
     }
-    b->destroyingItems += 1;
     Tweens::ScaleTo(gameObject, Vector3::zero(), tuning::DestroyTime())
+        .Hold(CountedShare(b, b->destroyingItems))
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });
 }
@@ -156,12 +156,6 @@ void Item::OnCompleteDestroy()
     else if (holds)
         cell->item.Reset();
 
-    b->destroyingItems -= 1;
-    if (dropping)
-    {
-        b->droppingItems -= 1; // its fall can no longer end
-        dropping = false;
-    }
     pv::Destroy(gameObject);
 }
 

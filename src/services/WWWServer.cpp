@@ -78,7 +78,7 @@ void WWWServer::Awake()
 {
     if (instance && instance != this)
     {
-        Destroy(gameObject);
+        Discard(gameObject);
         return;
     }
     instance = this;
