@@ -224,15 +224,20 @@ TEST_F(Fixture, StopAllCoroutinesStopsOnlyTheCallingComponentsRoutines)
 
 TEST_F(Fixture, AnExceptionThrownOutOfARoutineEndsTheGameWithItsMessage)
 {
-    auto throws = []() -> Routine
+    // Thrown in a child awaited in place: nothing is passed up to the parent.
+    auto parent = []() -> Routine
     {
-        co_await WaitNextFrame();
-        throw std::runtime_error("the board has no cell 99");
+        auto child = []() -> Routine
+        {
+            co_await WaitNextFrame();
+            throw std::runtime_error("the board has no cell 99");
+        };
+        co_await child();
+        trace.push_back("parent went on");
     };
-    auto child = [&]() -> Routine { co_await throws(); };
     EXPECT_DEATH(
         {
-            host->StartCoroutine(child());
+            host->StartCoroutine(parent());
             engine.Step();
         },
         "a timed routine threw: the board has no cell 99");
