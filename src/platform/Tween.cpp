@@ -111,6 +111,7 @@ static Tween& New(GameObject* o, float time)
     t->target = Handle<GameObject>(o);
     t->hasTarget = o != nullptr;
     t->duration = time;
+    if (!o) t->Kill(); // nothing to animate: it ends at once, without its callbacks
     return Engine::Current().tweens.Add(std::move(t));
 }
 
@@ -212,7 +213,6 @@ Tween& Tweens::ValueTo(GameObject* owner, float from, float to, float time, std:
     {
         // Nothing would stop it writing into whatever set captured once that is freed.
         Log::Write("a value animation without the object it writes to is not run");
-        t.Kill();
         return t;
     }
     t.apply = [from, to, set = std::move(set)](float e) { set(Lerp(from, to, e)); };

@@ -94,7 +94,7 @@ private:
     std::vector<std::unique_ptr<Tween>> incoming;
 };
 
-// Builders over the running engine's tween system.
+// Builders over the running engine's tween system. An animation of no object (null) does nothing.
 struct Tweens
 {
     static Tween& MoveTo(GameObject* o, Vector3 to, float time);     // world position (SetLocal for local)

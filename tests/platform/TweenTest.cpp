@@ -169,6 +169,10 @@ TEST(Tweens, AValueAnimationDiesWithTheObjectItWritesInto)
     EXPECT_EQ(value, 0);
     EXPECT_FALSE(completed);
     EXPECT_TRUE(e.log.Contains("a value animation without the object it writes to is not run"));
+    Tweens::MoveTo(nullptr, {1, 0, 0}, 0.1f).OnStart([&] { completed = true; }); // nothing to move
+    e.Steps(10);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(e.tweens.Count(), 0u);
 }
 
 TEST(Tweens, AHeldCountComesDownHoweverTheAnimationEnds)
