@@ -23,7 +23,7 @@ void Board::FindMatches()
 
 Routine Board::DestroyMatches()
 {
-    matching += 1;
+    CountedShare running(this, matching);
     for (;;)
     {
         const std::vector<Line> lists = GetMatches(FIND_DIRECTION::NONE, 3);
@@ -45,7 +45,7 @@ Routine Board::DestroyMatches()
     co_await WaitEndOfFrame();
     if (matching >= 2)
     {
-        matching -= 1; // another routine is still running and will end the turn
+        running.Release(); // another routine is still running and will end the turn
         co_return;
     }
 
@@ -82,7 +82,7 @@ Routine Board::DestroyMatches()
         else if (moveLeft == 0)
             WinOrLose();
     }
-    matching -= 1;
+    running.Release();
     if (dropTime >= tuning::EncouragingPopup() && state == GAME_STATE::WAITING_USER_SWAP &&
         !showingInspiringPopup)
         ShowInspiringPopup();

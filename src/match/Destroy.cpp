@@ -59,8 +59,8 @@ void Item::Destroy(bool forced)
         cell->CageExplode(); // the cage breaks instead; the piece stays
         return;
     }
-    b->destroyingItems += 1;
     Tweens::ScaleTo(gameObject, Vector3::zero(), tuning::DestroyTime())
+        .Hold(CountedShare(b, b->destroyingItems))
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });
 }
@@ -160,12 +160,6 @@ void Item::OnCompleteDestroy()
     else if (holds)
         cell->item.Reset();
 
-    b->destroyingItems -= 1;
-    if (dropping)
-    {
-        b->droppingItems -= 1; // its fall can no longer end
-        dropping = false;
-    }
     pv::Destroy(gameObject);
 }
 
