@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/GameObject.h"
 #include "platform/Routine.h"
 
 namespace pv
@@ -42,7 +43,7 @@ public:
     // Stops the routines this component started; other components' routines go on.
     void StopAllCoroutines();
 
-    std::shared_ptr<void> AliveToken() const;
+    LifeToken AliveToken() const;
 
 protected:
     bool receivesUpdates = true; // false for components without Start, Update or FixedUpdate (drawing)

@@ -4,6 +4,7 @@
 // World.h for scenes, finding and removal.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,66 @@ namespace pv
 
 class Component;
 class GameObject;
+
+// Whether an object still exists, shared by the object and every handle to it. The game runs
+// on one thread, so the count is a plain integer: copying a handle costs an increment, asking it
+// a load. Blocks come from a free list and go back to it when the last holder lets go.
+class LifeToken
+{
+public:
+    LifeToken() = default;
+    static LifeToken Make();
+    LifeToken(const LifeToken& o) : block(o.block)
+    {
+        if (block) ++block->refs;
+    }
+    LifeToken(LifeToken&& o) noexcept : block(o.block) { o.block = nullptr; }
+    LifeToken& operator=(const LifeToken& o)
+    {
+        if (o.block) ++o.block->refs;
+        Drop();
+        block = o.block;
+        return *this;
+    }
+    LifeToken& operator=(LifeToken&& o) noexcept
+    {
+        if (this != &o)
+        {
+            Drop();
+            block = o.block;
+            o.block = nullptr;
+        }
+        return *this;
+    }
+    ~LifeToken() { Drop(); }
+
+    bool Alive() const { return block && block->alive; }
+    bool expired() const { return !Alive(); }
+    // The object is gone: every holder sees it from now on.
+    void End()
+    {
+        if (block) block->alive = false;
+    }
+    void reset() { Drop(); }
+    // The same object's token (or both empty).
+    bool SameAs(const LifeToken& o) const { return block == o.block; }
+
+    struct Block
+    {
+        uint32_t refs = 1;
+        bool alive = true;
+        Block* nextFree = nullptr;
+    };
+
+private:
+    void Drop()
+    {
+        if (block && --block->refs == 0) Free(block);
+        block = nullptr;
+    }
+    static void Free(Block* b);
+    Block* block = nullptr;
+};
 
 // A weak reference to an object or component: it answers whether its target still exists.
 template <class T> class Handle
@@ -32,7 +93,7 @@ public:
             alive = target->AliveToken();
         }
     }
-    T* Get() const { return (ptr && !alive.expired()) ? ptr : nullptr; }
+    T* Get() const { return alive.Alive() ? ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -42,7 +103,7 @@ public:
 
 private:
     T* ptr = nullptr;
-    std::weak_ptr<void> alive;
+    LifeToken alive;
 };
 
 class GameObject
@@ -122,10 +183,10 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
     // Removal and scene survival (see World.h for the timing).
-    bool IsRemoved() const { return !alive; }
+    bool IsRemoved() const { return !alive.Alive(); }
     bool persistent = false; // survives scene changes; set through DontDestroyOnLoad
 
-    std::shared_ptr<void> AliveToken() const { return alive; }
+    const LifeToken& AliveToken() const { return alive; }
 
 private:
     friend class World;
@@ -144,7 +205,7 @@ private:
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;
-    std::shared_ptr<void> alive;
+    LifeToken alive;
 };
 
 } // namespace pv

@@ -11,9 +11,54 @@
 namespace pv
 {
 
+// ---- LifeToken ----------------------------------------------------------------------------
+
+namespace
+{
+// Blocks are made in chunks and kept for the program's life: a handle may outlive its engine.
+struct LifePool
+{
+    std::vector<std::unique_ptr<LifeToken::Block[]>> chunks;
+    LifeToken::Block* free = nullptr;
+};
+LifePool& Lives()
+{
+    // Never freed: handles held by static objects let go after every destructor has run.
+    static LifePool& pool = *new LifePool;
+    return pool;
+}
+} // namespace
+
+LifeToken LifeToken::Make()
+{
+    LifePool& pool = Lives();
+    if (!pool.free)
+    {
+        constexpr size_t kChunk = 1024;
+        pool.chunks.push_back(std::make_unique<Block[]>(kChunk));
+        Block* chunk = pool.chunks.back().get();
+        for (size_t k = 0; k < kChunk; ++k) chunk[k].nextFree = k + 1 < kChunk ? &chunk[k + 1] : nullptr;
+        pool.free = chunk;
+    }
+    LifeToken t;
+    t.block = pool.free;
+    pool.free = t.block->nextFree;
+    t.block->refs = 1;
+    t.block->alive = true;
+    t.block->nextFree = nullptr;
+    return t;
+}
+
+void LifeToken::Free(Block* b)
+{
+    LifePool& pool = Lives();
+    b->nextFree = pool.free;
+    pool.free = b;
+}
+
 // ---- GameObject -------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name_) : name(std::move(name_)), alive(std::make_shared<char>(0)) {}
+GameObject::GameObject(std::string name_) : name(std::move(name_)), alive(LifeToken::Make()) {}
 
 GameObject::~GameObject()
 {
@@ -203,7 +248,7 @@ void Component::StopAllCoroutines()
     Engine::Current().scheduler.StopStartedBy(this, gameObject->AliveToken());
 }
 
-std::shared_ptr<void> Component::AliveToken() const { return gameObject ? gameObject->AliveToken() : nullptr; }
+LifeToken Component::AliveToken() const { return gameObject ? gameObject->AliveToken() : LifeToken(); }
 
 // ---- CountedShare ----------------------------------------------------------------------
 
@@ -394,7 +439,7 @@ void World::RemoveNow(GameObject* object)
     for (GameObject* o : subtree)
     {
         for (auto& c : o->components) Unregister(c.get());
-        o->alive.reset();
+        o->alive.End();
     }
     auto owned = Detach(object);
     owned.reset();
