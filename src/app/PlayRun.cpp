@@ -222,7 +222,17 @@ Board* PlayBoard()
 
 bool PlaySceneSettled()
 {
-    const Board* board = FindBoard();
+    // Asked every frame of a run: the board is looked up again only in a new scene (a new camera)
+    // or while there is none.
+    static Handle<Camera> sceneCamera;
+    static Handle<Board> found;
+    Camera* camera = Camera::main();
+    if (!found || sceneCamera.Get() != camera)
+    {
+        sceneCamera = Handle<Camera>(camera);
+        found = Handle<Board>(FindBoard());
+    }
+    const Board* board = found.Get();
     return board && !board->nodes.empty() && board->IsStill();
 }
 
