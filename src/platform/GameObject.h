@@ -19,6 +19,17 @@ namespace pv
 class Component;
 class GameObject;
 
+// The component as a T, or null: Component.h defines it (a look-up table by class, no
+// dynamic_cast on the way).
+template <class T> T* ComponentAs(Component* c);
+// A small number for each component class, handed out as classes are first used.
+int NextComponentTypeId();
+template <class T> int ComponentTypeId()
+{
+    static const int id = NextComponentTypeId();
+    return id;
+}
+
 // Whether an object still exists, shared by the object and every handle to it. The game runs
 // on one thread, so the count is a plain integer: copying a handle costs an increment, asking it
 // a load. Blocks come from a free list and go back to it when the last holder lets go.
@@ -156,13 +167,13 @@ public:
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), CallbacksOf<T>());
+        Attach(std::move(owned), CallbacksOf<T>(), ComponentTypeId<T>());
         return raw;
     }
     template <class T> T* GetComponent() const
     {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
@@ -177,7 +188,7 @@ public:
     {
         if (!includeInactive && !active) return;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (auto& ch : children) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
@@ -190,7 +201,7 @@ public:
 
 private:
     friend class World;
-    void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
+    void Attach(std::unique_ptr<Component> component, uint8_t callbacks, int typeId);
     // Which of Start, Update and FixedUpdate T declares (itself or a base between it and
     // Component): a member T only inherits from Component has Component's member type.
     template <class T> static constexpr uint8_t CallbacksOf()

@@ -210,10 +210,17 @@ float GameObject::WorldRotation() const
     return r;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks)
+int NextComponentTypeId()
+{
+    static int next = 0;
+    return next++;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks, int typeId)
 {
     Component* raw = component.get();
     raw->gameObject = this;
+    raw->typeId = typeId;
     raw->callbacks = callbacks;
     components.push_back(std::move(component));
     Engine::Current().world.Register(raw);
