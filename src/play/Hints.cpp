@@ -206,21 +206,59 @@ bool Board::GetHintByColor()
 {
     LevelLoader* level = LevelLoader::instance;
     if (!level) return false;
+    // The search tries every colour at every cell in twelve shapes: what it asks of a cell is read
+    // once into a table (the cells GetNode has, null elsewhere), and the list is filled only for
+    // the shape that holds.
+    struct Cell
+    {
+        Item* piece = nullptr;
+        int color = 0;
+        bool matchable = false, movable = false;
+    };
+    const int rows = gridRows, columns = gridColumns;
+    std::vector<Cell> cells(static_cast<size_t>(std::max(0, rows * columns)));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const Node* cell = GetNode(r, c);
+            if (Item* piece = cell ? cell->item.Get() : nullptr)
+                cells[static_cast<size_t>(r * columns + c)] = {piece, piece->color, piece->Matchable(), piece->Movable()};
+        }
+    auto at = [&](int r, int c) -> const Cell*
+    {
+        if (r < 0 || c < 0 || r >= rows || c >= columns) return nullptr;
+        const Cell& cell = cells[static_cast<size_t>(r * columns + c)];
+        return cell.piece ? &cell : nullptr;
+    };
+    // CheckHintNode's test.
+    auto takes = [](const Cell* cell, int k, bool needMove)
+    { return cell && cell->color == k && cell->matchable && (!needMove || cell->movable); };
+    size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
     for (int k : Shuffle(level->usingColors))
         for (int c = 0; c < GridColumns(); ++c)
             for (int r = 0; r < GridRows(); ++r)
             {
-                Node* target = GetNode(r, c);
-                if (!MovableAt(target)) continue;
+                const Cell* target = at(r, c);
+                if (!target || !target->movable) continue;
                 for (const Shape& shape : kShapes)
                 {
-                    CheckHintNode(GetNode(r + shape.mover.di, c + shape.mover.dj), k, true);
-                    CheckHintNode(GetNode(r + shape.a.di, c + shape.a.dj), k, false);
-                    CheckHintNode(GetNode(r + shape.b.di, c + shape.b.dj), k, false);
-                    if (hintItems.size() == 3) return true;
+                    const Cell* line[] = {at(r + shape.mover.di, c + shape.mover.dj),
+                                          at(r + shape.a.di, c + shape.a.dj), at(r + shape.b.di, c + shape.b.dj)};
+                    const bool took[] = {takes(line[0], k, true), takes(line[1], k, false), takes(line[2], k, false)};
+                    if (held + took[0] + took[1] + took[2] == 3)
+                    {
+                        for (size_t n = 0; n < 3; ++n)
+                            if (took[n]) hintItems.push_back(line[n]->piece);
+                        return true;
+                    }
                     hintItems.clear();
+                    held = 0;
                 }
-                if (CrossHint(*target, k)) return true;
+                // The cross needs three neighbours of colour k: fewer never make one.
+                int around = 0;
+                for (const Offset& side : {Offset{0, -1}, Offset{0, +1}, Offset{-1, 0}, Offset{+1, 0}})
+                    around += takes(at(r + side.di, c + side.dj), k, false);
+                if (around >= 3 && CrossHint(*GetNode(r, c), k)) return true;
                 hintItems.clear();
             }
     return false;
