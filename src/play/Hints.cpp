@@ -207,57 +207,62 @@ bool Board::GetHintByColor()
     LevelLoader* level = LevelLoader::instance;
     if (!level) return false;
     // The search tries every colour at every cell in twelve shapes: what it asks of a cell is read
-    // once into a table (the cells GetNode has, null elsewhere), and the list is filled only for
-    // the shape that holds.
+    // once into a table with a border of two empty cells (GetNode's cells; none beyond them), and
+    // the list is filled only for the shape that holds.
+    const int rows = gridRows, columns = gridColumns, stride = columns + 4;
     struct Cell
     {
         Item* piece = nullptr;
-        int color = 0;
-        bool matchable = false, movable = false;
+        int color = -1; // the piece's colour when it is matchable, -1 otherwise
+        bool movable = false;
     };
-    const int rows = gridRows, columns = gridColumns;
-    std::vector<Cell> cells(static_cast<size_t>(std::max(0, rows * columns)));
+    std::vector<Cell> cells(static_cast<size_t>(std::max(0, (rows + 4) * stride)));
+    auto index = [stride](int r, int c) { return static_cast<size_t>((r + 2) * stride + c + 2); };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
             const Node* cell = GetNode(r, c);
             if (Item* piece = cell ? cell->item.Get() : nullptr)
-                cells[static_cast<size_t>(r * columns + c)] = {piece, piece->color, piece->Matchable(), piece->Movable()};
+                cells[index(r, c)] = {piece, piece->Matchable() ? piece->color : -1, piece->Movable()};
         }
-    auto at = [&](int r, int c) -> const Cell*
+    // Offsets of each shape's mover and line cells in the table.
+    int shapes[std::size(kShapes)][3];
+    for (size_t n = 0; n < std::size(kShapes); ++n)
     {
-        if (r < 0 || c < 0 || r >= rows || c >= columns) return nullptr;
-        const Cell& cell = cells[static_cast<size_t>(r * columns + c)];
-        return cell.piece ? &cell : nullptr;
-    };
-    // CheckHintNode's test.
-    auto takes = [](const Cell* cell, int k, bool needMove)
-    { return cell && cell->color == k && cell->matchable && (!needMove || cell->movable); };
+        const Shape& shape = kShapes[n];
+        shapes[n][0] = shape.mover.di * stride + shape.mover.dj;
+        shapes[n][1] = shape.a.di * stride + shape.a.dj;
+        shapes[n][2] = shape.b.di * stride + shape.b.dj;
+    }
+    const int sides[] = {-1, +1, -stride, +stride};
     size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
     for (int k : Shuffle(level->usingColors))
         for (int c = 0; c < GridColumns(); ++c)
             for (int r = 0; r < GridRows(); ++r)
             {
-                const Cell* target = at(r, c);
-                if (!target || !target->movable) continue;
-                for (const Shape& shape : kShapes)
+                // Cells past the built grid hold nothing (a level larger than its grid).
+                if (r >= rows || c >= columns) continue;
+                const size_t t = index(r, c);
+                if (!cells[t].piece || !cells[t].movable) continue;
+                const Cell* at = &cells[t];
+                for (const auto& shape : shapes)
                 {
-                    const Cell* line[] = {at(r + shape.mover.di, c + shape.mover.dj),
-                                          at(r + shape.a.di, c + shape.a.dj), at(r + shape.b.di, c + shape.b.dj)};
-                    const bool took[] = {takes(line[0], k, true), takes(line[1], k, false), takes(line[2], k, false)};
+                    const Cell &m = at[shape[0]], &a = at[shape[1]], &b = at[shape[2]];
+                    // CheckHintNode's test: the colour, matchable, and movable for the mover.
+                    const bool took[] = {m.color == k && m.movable, a.color == k, b.color == k};
                     if (held + took[0] + took[1] + took[2] == 3)
                     {
+                        const Cell* line[] = {&m, &a, &b};
                         for (size_t n = 0; n < 3; ++n)
                             if (took[n]) hintItems.push_back(line[n]->piece);
                         return true;
                     }
-                    hintItems.clear();
                     held = 0;
                 }
+                hintItems.clear();
                 // The cross needs three neighbours of colour k: fewer never make one.
                 int around = 0;
-                for (const Offset& side : {Offset{0, -1}, Offset{0, +1}, Offset{-1, 0}, Offset{+1, 0}})
-                    around += takes(at(r + side.di, c + side.dj), k, false);
+                for (const int side : sides) around += at[side].color == k;
                 if (around >= 3 && CrossHint(*GetNode(r, c), k)) return true;
                 hintItems.clear();
             }
