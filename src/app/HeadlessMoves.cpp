@@ -101,23 +101,26 @@ std::string HeadlessMoves::CheckCells() const
 void HeadlessMoves::BeforeFrame(Board* board)
 {
     if (!board || current >= moves.size()) return;
-    const Move& m = moves[current];
-    const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
-    Node* cell = CellOf(*board, m.order);
-    if (!cell) return;
-    const Vector3 at = PositionOf(*board, *cell), towards = Towards(d);
     if (phase == Phase::Waiting)
     {
         if (!board->IsStill()) return;
+        const Move& m = moves[current];
+        const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
+        Node* cell = CellOf(*board, m.order);
+        if (!cell) return;
+        const Vector3 at = PositionOf(*board, *cell), towards = Towards(d);
         refusal = Refusal(*board, cell, d);
         movesBefore = board->moveLeft;
         swapStarted = false;
         dragFrame = 0;
+        dragFrom = at;
+        dragTowards = towards;
         Input::PushWorld(PointerEvent::Type::Down, at);
         phase = Phase::Dragging;
     }
     else if (phase == Phase::Dragging)
     {
+        const Vector3 at = dragFrom, towards = dragTowards;
         ++dragFrame;
         const float along = kDragLength * static_cast<float>(dragFrame) / kDragSteps;
         if (dragFrame <= kDragSteps)

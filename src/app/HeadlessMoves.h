@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/Math.h"
 
 class Board;
 
@@ -44,6 +45,8 @@ class HeadlessMoves
     size_t current = 0;
     Phase phase = Phase::Waiting;
     int dragFrame = 0;
+    // Where the drag of the move under way starts and which way it goes (world units).
+    pv::Vector3 dragFrom, dragTowards;
     std::string refusal; // why the board would refuse the current move, empty when it takes it
     int movesBefore = 0;
     bool swapStarted = false;

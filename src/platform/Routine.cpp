@@ -234,6 +234,7 @@ void Scheduler::Finish(RoutineTask& task)
 {
     if (task.finished) return;
     task.finished = true;
+    ++finishedSinceCompact;
     if (task.root)
     {
         auto root = task.root;
@@ -336,12 +337,18 @@ void Scheduler::StopAll()
 
 void Scheduler::Compact()
 {
+    if (finishedSinceCompact == 0) return;
+    finishedSinceCompact = 0;
     size_t w = 0;
     for (size_t r = 0; r < tasks.size(); ++r)
     {
         RoutineTask* t = tasks[r];
         if (t->finished && !t->running) GiveBack(t);
-        else tasks[w++] = t;
+        else
+        {
+            if (t->finished) ++finishedSinceCompact; // still on the stack: the next compaction
+            tasks[w++] = t;
+        }
     }
     tasks.resize(w);
 }

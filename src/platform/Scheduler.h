@@ -62,6 +62,7 @@ private:
     void Finish(RoutineTask& task);
     void Compact();
     std::vector<RoutineTask*> tasks; // in start order
+    size_t finishedSinceCompact = 0;
     uint64_t nextId = 1;
 };
 
