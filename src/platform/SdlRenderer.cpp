@@ -5,10 +5,15 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Pictures.h"
@@ -53,6 +58,8 @@ struct SdlRenderer::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target
+    SDL_Surface* pixels = nullptr;  // the output's pixels, when the software renderer draws into them
+    bool drawingLevel = false;      // composing a still picture, not the output
     bool ttfStarted = false;
     std::string fontPath[2];
     std::unordered_map<int, TTF_Font*> fonts; // key: size * 2 + bold
@@ -64,15 +71,68 @@ struct SdlRenderer::Impl
         SDL_Texture* texture;
         int w, h;
         uint64_t used;
+        bool opaque = false; // every pixel fully covered: drawn at full alpha it is a copy, no blend
+        int askedW = 0, askedH = 0; // the size it was rasterised for (a picture keeps its aspect)
     };
-    std::unordered_map<std::string, Cached> textures;
+    std::unordered_map<std::string, Cached> textures; // labels, by text and style
+    // Pictures by key: rasters at the sizes drawn, and the sizes asked for last frame that have no
+    // raster yet (a size asked for two frames running is a size at rest: it gets its own raster).
+    struct PictureRasters
+    {
+        std::vector<Cached> rasters;
+        std::vector<std::pair<int, int>> askedBefore, askedNow;
+        uint64_t askedFrame = ~uint64_t{0}; // never
+        bool shownBefore = false; // asked for in the frame before askedFrame
+    };
+    std::unordered_map<std::string, PictureRasters> pictures;
+    size_t pictureCount = 0;
     uint64_t frame = 0;
+
+    // What stands still from frame to frame is composed into pictures of the whole output, drawn
+    // with one copy; only the places where that changes are composed again. Two levels: the base
+    // holds what has drawn the same for two seconds (background, cells, borders, panels), composed
+    // from the commands; the still picture holds what has drawn the same for two frames (pieces at
+    // rest as well), composed from the base by a copy and the younger commands over it. A command
+    // belongs to a level only when nothing outside that level is drawn under it, so drawing a
+    // level first and the rest over it in order is the same picture. The rest is drawn one by one.
+    struct StillItem
+    {
+        uint64_t sign;
+        SDL_Rect box;
+    };
+    struct Level
+    {
+        explicit Level(uint64_t age) : minAge(age) {}
+        uint64_t minAge;
+        SDL_Texture* texture = nullptr;
+        std::vector<StillItem> items;  // the members last frame, in drawing order
+        std::vector<uint8_t> member;   // this frame's, by command
+        std::vector<SDL_Rect> dirty;   // where the picture must be composed again
+        bool whole = false;
+    };
+    Level base{120}, steady{2};
+    int stillW = 0, stillH = 0;
+    uint64_t stillClear = 0;
+    SDL_FRect stillView{};
+    std::vector<std::pair<uint64_t, uint64_t>> ages, nextAges; // (sign, first frame drawn so), sorted
+    std::vector<uint64_t> signs;
+    std::vector<SDL_Rect> boxes;
+    std::vector<uint8_t> exact;
+    std::vector<uint64_t> known;
+    std::vector<uint8_t> moving; // a coarse grid of the output: cells under what is outside a level
+    int gridW = 0, gridH = 0;
+    static constexpr int kCell = 16;
+    const SDL_Rect* outerClip = nullptr; // while a part of the composed picture is drawn again
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
 
     ~Impl()
     {
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
+        for (auto& [k, p] : pictures)
+            for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
+        if (base.texture) SDL_DestroyTexture(base.texture);
+        if (steady.texture) SDL_DestroyTexture(steady.texture);
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -89,13 +149,16 @@ struct SdlRenderer::Impl
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
 
-    TTF_Font* Font(int px, bool bold)
+    // A font of each size, weight and outline: a font keeps its glyphs drawn, and changing its
+    // outline would throw them away.
+    TTF_Font* Font(int px, bool bold, int outline = 0)
     {
-        const int key = px * 2 + (bold ? 1 : 0);
+        const int key = (px * 2 + (bold ? 1 : 0)) * 64 + std::clamp(outline, 0, 63);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
         const std::string& path = fontPath[bold ? 1 : 0].empty() ? fontPath[1] : fontPath[bold ? 1 : 0];
         TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+        if (f && outline > 0) TTF_SetFontOutline(f, std::clamp(outline, 0, 63));
         fonts[key] = f;
         return f;
     }
@@ -110,20 +173,78 @@ struct SdlRenderer::Impl
         return t;
     }
 
-    const Cached* Picture(const std::string& key, float wpx, float hpx)
+    // A raster of the picture for a drawing of wpx x hpx output pixels, drawn pixel for pixel: the
+    // exact size for a size at rest; for an animated size the nearest larger of the steps of about
+    // 19%, drawn scaled (an animation passes through sizes that are kept a few frames at most).
+    const Cached* Picture(const std::string& key, float wpx, float hpx, int ew, int eh)
     {
-        const int qw = Quantize(wpx), qh = Quantize(hpx);
-        const std::string ck = key + "@" + std::to_string(qw) + "x" + std::to_string(qh);
-        auto it = textures.find(ck);
-        if (it != textures.end())
+        PictureRasters& entry = pictures[key];
+        for (Cached& r : entry.rasters)
+            if (r.askedW == ew && r.askedH == eh)
+            {
+                r.used = frame;
+                return &r;
+            }
+        if (entry.askedFrame != frame)
         {
-            it->second.used = frame;
-            return &it->second;
+            entry.askedBefore.swap(entry.askedNow);
+            entry.shownBefore = entry.askedFrame + 1 == frame;
+            entry.askedNow.clear();
+            entry.askedFrame = frame;
         }
+        entry.askedNow.push_back({ew, eh});
+        // A picture that was not drawn last frame is taken to be at rest (a still picture, a
+        // picture appearing): one raster. A size that changes from frame to frame is animated.
+        const bool atRest = !entry.shownBefore || std::find(entry.askedBefore.begin(), entry.askedBefore.end(),
+                                                            std::pair{ew, eh}) != entry.askedBefore.end();
+        const int qw = atRest ? ew : Quantize(wpx), qh = atRest ? eh : Quantize(hpx);
+        for (Cached& r : entry.rasters)
+            if (r.askedW == qw && r.askedH == qh)
+            {
+                r.used = frame;
+                return &r;
+            }
         if (missing.count(key)) return nullptr;
+        SDL_Surface* s = Rasterise(key, qw, qh);
+        if (!s)
+        {
+            missing[key] = true;
+            Log::Write("missing picture " + key);
+            return nullptr;
+        }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        entry.rasters.push_back({t, s->w, s->h, frame, Opaque(s), qw, qh});
+        ++pictureCount;
+        SDL_FreeSurface(s);
+        return &entry.rasters.back();
+    }
+
+    static bool Opaque(SDL_Surface* s)
+    {
+        if (!s->format->Amask) return true;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        bool opaque = s->format->BytesPerPixel == 4;
+        for (int y = 0; y < s->h && opaque; ++y)
+        {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] & s->format->Amask) != s->format->Amask)
+                {
+                    opaque = false;
+                    break;
+                }
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return opaque;
+    }
+
+    // The picture's pixels at w x h: its vector file or registered SVG rasterised at that size,
+    // or its PNG file as it is.
+    SDL_Surface* Rasterise(const std::string& key, int w, int h)
+    {
         SDL_Surface* s = nullptr;
         const std::string* svg = Pictures::RegisteredSvg(key);
-        std::string fileText;
         if (!svg)
         {
             auto file = Pictures::FileOf(key);
@@ -140,17 +261,10 @@ struct SdlRenderer::Impl
         if (svg && !svg->empty())
         {
             SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-            s = IMG_LoadSizedSVG_RW(rw, qw, qh);
+            s = IMG_LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
         }
-        if (!s)
-        {
-            missing[key] = true;
-            Log::Write("missing picture " + key);
-            return nullptr;
-        }
-        Keep(ck, s);
-        return &textures[ck];
+        return s;
     }
 
     const Cached* Label(const DrawCommand& d, int px)
@@ -185,14 +299,17 @@ struct SdlRenderer::Impl
         if (outline > 0 && d.outlineColor.a > 0)
         {
             // The outline is a second rendering with a thick stroke, in the outline colour, under the fill.
-            TTF_SetFontOutline(f, outline);
+            TTF_Font* stroke = Font(px, d.bold, outline);
+            if (!stroke) stroke = f;
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+            TTF_SetFontWrappedAlign(stroke, TTF_GetFontWrappedAlign(f));
+#endif
             const SDL_Color oc{static_cast<Uint8>(d.outlineColor.r * 255), static_cast<Uint8>(d.outlineColor.g * 255),
                                static_cast<Uint8>(d.outlineColor.b * 255), 255};
             // The stroke widens a line by the outline on each side: wrap it that much wider, or a line
             // that just fits would break in the outline and not in the fill.
             const int outlineWrap = wrap > 0 ? wrap + 2 * outline : 0;
-            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), oc, static_cast<Uint32>(outlineWrap));
-            TTF_SetFontOutline(f, 0);
+            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(stroke, d.text->c_str(), oc, static_cast<Uint32>(outlineWrap));
             if (back)
             {
                 SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -216,6 +333,15 @@ struct SdlRenderer::Impl
 
     void Evict()
     {
+        // Rasters of animated sizes come and go: the cache keeps what was drawn lately.
+        if (pictureCount > 1200)
+            for (auto& [k, p] : pictures)
+                std::erase_if(p.rasters, [&](const Cached& r) {
+                    if (frame - r.used <= 120) return false;
+                    SDL_DestroyTexture(r.texture);
+                    --pictureCount;
+                    return true;
+                });
         if (textures.size() < 1500) return;
         for (auto it = textures.begin(); it != textures.end();)
             if (frame - it->second.used > 120)
@@ -314,6 +440,12 @@ struct SdlRenderer::Impl
                 if (d.align == TextAlign::Left) x = cx - box / 2;
                 else if (d.align == TextAlign::Right) x = cx + box / 2 - t->w;
             }
+            if (d.rotation == 0)
+            {
+                const SDL_Rect at{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(cy - t->h / 2.0f)), t->w, t->h};
+                SDL_RenderCopy(renderer, t->texture, nullptr, &at);
+                return;
+            }
             SDL_FRect dst{x, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
             return;
@@ -322,10 +454,22 @@ struct SdlRenderer::Impl
         if (w < 0.5f || h < 0.5f) return;
         if (*d.picture == kSolidPicture)
         {
+            if (d.rotation == 0 && (d.fillMethod == FillMethod::None || d.fillAmount >= 1))
+            {
+                // A plain rectangle: filled, not drawn as triangles.
+                const SDL_Color col = ToSdl(d.color);
+                if (col.a < 255 && BlendFill(cx - w / 2, cy - h / 2, w, h, col)) return;
+                SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+                const SDL_FRect at{cx - w / 2, cy - h / 2, w, h};
+                SDL_RenderFillRectF(renderer, &at);
+                return;
+            }
             Geometry(nullptr, d, cx, cy, w, h);
             return;
         }
-        const Cached* t = Picture(*d.picture, w, h);
+        int pw, ph;
+        DrawnSize(w, h, pw, ph);
+        const Cached* t = Picture(*d.picture, w, h, pw, ph);
         if (!t || !t->texture) return;
         if (d.fillMethod != FillMethod::None && d.fillAmount < 1)
         {
@@ -335,8 +479,452 @@ struct SdlRenderer::Impl
         const SDL_Color col = ToSdl(d.color);
         SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t->texture, col.a);
+        if (Fits(*t, pw, ph) && d.rotation == 0 && !d.flipX)
+        {
+            // Pixel for pixel: a plain blit, no scaling; a copy when nothing shows through.
+            const SDL_Rect at = Placed(*t, cx, cy);
+            SDL_SetTextureBlendMode(t->texture, t->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer, t->texture, nullptr, &at);
+            SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    // Blends a rectangle of one colour straight into the output's pixels, as SDL's software fill
+    // does it (the same sums), many times faster: a screen dimmed under a dialog. Only where the
+    // output's pixels are at hand (the software renderer drawing into its own picture); false
+    // otherwise, and the renderer fills.
+    bool BlendFill(float left, float top, float w, float h, SDL_Color c)
+    {
+        SDL_Surface* out = pixels;
+        if (!out || drawingLevel || out->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        SDL_Rect r;
+        // SDL's own rounding of a float rectangle to pixels (SDL_RenderFillRectF, software).
+        r.x = static_cast<int>(left);
+        r.y = static_cast<int>(top);
+        r.w = std::max(static_cast<int>(w), 1);
+        r.h = std::max(static_cast<int>(h), 1);
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        const SDL_Rect all{0, 0, out->w, out->h};
+        if (SDL_RectEmpty(&clip)) clip = all;
+        if (!SDL_IntersectRect(&r, &clip, &r) || !SDL_IntersectRect(&r, &all, &r)) return true;
+        SDL_RenderFlush(renderer); // what was drawn before lies under it
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+        const unsigned a = c.a, inva = 255 - a;
+        // Per channel of a pixel (b, g, r, a in memory): inva * d / 255 + s, with s the colour
+        // times its alpha / 255; x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
+        const unsigned s[4] = {c.b * a / 255, c.g * a / 255, c.r * a / 255, a};
+        auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };
+        for (int row = r.y; row < r.y + r.h; ++row)
+        {
+            auto* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + r.x * 4;
+            int k = 0;
+#if defined(__SSE2__)
+            const __m128i mul = _mm_set1_epi16(static_cast<short>(inva));
+            const __m128i add = _mm_setr_epi16(static_cast<short>(s[0]), static_cast<short>(s[1]), static_cast<short>(s[2]),
+                                               static_cast<short>(s[3]), static_cast<short>(s[0]), static_cast<short>(s[1]),
+                                               static_cast<short>(s[2]), static_cast<short>(s[3]));
+            const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+            auto blend = [&](__m128i d)
+            {
+                const __m128i m = _mm_mullo_epi16(d, mul);
+                const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8)), 8);
+                return _mm_add_epi16(q, add);
+            };
+            for (; k + 4 <= r.w; k += 4)
+            {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * 4));
+                const __m128i lo = blend(_mm_unpacklo_epi8(v, zero)), hi = blend(_mm_unpackhi_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), _mm_packus_epi16(lo, hi));
+            }
+#endif
+            for (; k < r.w; ++k)
+                for (int ch = 0; ch < 4; ++ch) p[k * 4 + ch] = static_cast<Uint8>(div255(inva * p[k * 4 + ch]) + s[ch]);
+        }
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        return true;
+    }
+
+    // What a command draws, as one number: two commands with the same sign draw the same.
+    uint64_t Sign(const DrawCommand& d, const DrawList& list) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* data, size_t n)
+        {
+            const auto* b = static_cast<const unsigned char*>(data);
+            for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+        };
+        auto mixString = [&](const std::string* str)
+        {
+            if (str) mix(str->data(), str->size());
+            mix("|", 1);
+        };
+        mixString(d.picture);
+        mixString(d.text);
+        const float numbers[] = {d.cx, d.cy, d.w, d.h, d.rotation, d.color.r, d.color.g, d.color.b, d.color.a,
+                                 d.fillAmount, d.fontSize, d.outlineWidth, d.maxWidth, d.outlineColor.r,
+                                 d.outlineColor.g, d.outlineColor.b, d.outlineColor.a};
+        mix(numbers, sizeof numbers);
+        const int flags[] = {static_cast<int>(d.kind), d.flipX, static_cast<int>(d.fillMethod), d.fillOrigin,
+                             static_cast<int>(d.align), d.bold, d.masked, d.clipCount};
+        mix(flags, sizeof flags);
+        if (d.masked)
+            for (int k = 0; k < d.clipCount; ++k) mix(&list.clips[static_cast<size_t>(d.clipBegin + k)], sizeof(Rect));
+        return h;
+    }
+
+    void DrawOne(const DrawList& list, const DrawCommand& d)
+    {
+        if (!d.masked)
+        {
+            Draw(d);
+            return;
+        }
+        // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
+        for (int k = 0; k < d.clipCount; ++k)
+        {
+            const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
+            const int x0 = static_cast<int>(std::lround(view.x + r.x * scale));
+            const int y0 = static_cast<int>(std::lround(view.y + r.y * scale));
+            const int x1 = static_cast<int>(std::lround(view.x + (r.x + r.w) * scale));
+            const int y1 = static_cast<int>(std::lround(view.y + (r.y + r.h) * scale));
+            SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+            if (outerClip && !SDL_IntersectRect(&clip, outerClip, &clip)) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+            Draw(d);
+        }
+        SDL_RenderSetClipRect(renderer, outerClip);
+    }
+
+    // The size in whole pixels a picture is rasterised at for a drawing of w x h output pixels.
+    static void DrawnSize(float w, float h, int& pw, int& ph)
+    {
+        pw = std::max(1, static_cast<int>(std::lround(w)));
+        ph = std::max(1, static_cast<int>(std::lround(h)));
+    }
+    // A raster drawn as it is for that size: a picture keeps its aspect, so its raster may be a
+    // pixel narrower or lower than asked.
+    static bool Fits(const Cached& r, int pw, int ph) { return std::abs(r.w - pw) <= 1 && std::abs(r.h - ph) <= 1; }
+    // Where a raster drawn pixel for pixel goes: centred on the drawing, on whole pixels.
+    static SDL_Rect Placed(const Cached& r, float cx, float cy)
+    {
+        return {static_cast<int>(std::lround(cx - r.w / 2.0f)), static_cast<int>(std::lround(cy - r.h / 2.0f)), r.w, r.h};
+    }
+
+    // Whether the command is drawn pixel for pixel (no scaling, turning or partial fill): only
+    // those are composed into the still pictures, where they may be drawn again clipped to a part.
+    bool PixelForPixel(const DrawCommand& d)
+    {
+        if (d.rotation != 0) return false;
+        if (d.kind == DrawCommand::Kind::Label) return true;
+        if (d.fillMethod != FillMethod::None && d.fillAmount < 1) return false;
+        if (*d.picture == kSolidPicture) return true;
+        if (d.flipX) return false;
+        int pw, ph;
+        DrawnSize(d.w * scale, d.h * scale, pw, ph);
+        auto it = pictures.find(*d.picture);
+        if (it == pictures.end()) return false;
+        for (Cached& r : it->second.rasters)
+            if (r.askedW == pw && r.askedH == ph)
+            {
+                r.used = frame; // shown through a still picture: kept
+                return Fits(r, pw, ph);
+            }
+        return false;
+    }
+
+    // The output pixels a command may touch (a little more, never less); empty when it draws
+    // nothing.
+    SDL_Rect Bounds(const DrawCommand& d)
+    {
+        const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
+        float x = 0, y = 0, w = 0, h = 0;
+        if (d.kind == DrawCommand::Kind::Label)
+        {
+            const int px = std::max(4, static_cast<int>(std::lround(d.fontSize * scale * 0.8f)));
+            const Cached* t = Label(d, px);
+            if (!t || !t->texture) return {0, 0, 0, 0};
+            w = static_cast<float>(t->w);
+            h = static_cast<float>(t->h);
+            x = cx - w / 2;
+            if (d.maxWidth > 0 || d.align != TextAlign::Center)
+            {
+                const float box = d.maxWidth > 0 ? d.maxWidth * scale : 0;
+                if (d.align == TextAlign::Left) x = cx - box / 2;
+                else if (d.align == TextAlign::Right) x = cx + box / 2 - w;
+            }
+            y = cy - h / 2;
+        }
+        else
+        {
+            w = d.w * scale;
+            h = d.h * scale;
+            if (w < 0.5f || h < 0.5f) return {0, 0, 0, 0};
+            x = cx - w / 2;
+            y = cy - h / 2;
+        }
+        if (d.rotation != 0)
+        {
+            // The rotated rectangle's own box: about its centre.
+            const float mx = x + w / 2, my = y + h / 2;
+            const float rad = d.rotation * kPi / 180.0f, c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+            const float rw = w * c + h * sn, rh = w * sn + h * c;
+            x = mx - rw / 2;
+            y = my - rh / 2;
+            w = rw;
+            h = rh;
+        }
+        const int x0 = static_cast<int>(std::floor(x)) - 2, y0 = static_cast<int>(std::floor(y)) - 2;
+        const int x1 = static_cast<int>(std::ceil(x + w)) + 2, y1 = static_cast<int>(std::ceil(y + h)) + 2;
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // The coarse grid of what is drawn one by one.
+    template <class F> void ForCells(const SDL_Rect& r, F&& f)
+    {
+        if (r.w <= 0 || r.h <= 0) return;
+        const int c0 = std::max(0, r.x / kCell), c1 = std::min(gridW - 1, (r.x + r.w - 1) / kCell);
+        const int r0 = std::max(0, r.y / kCell), r1 = std::min(gridH - 1, (r.y + r.h - 1) / kCell);
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col)
+                if (f(moving[static_cast<size_t>(row * gridW + col)])) return;
+    }
+    bool OverMoving(const SDL_Rect& r)
+    {
+        bool over = false;
+        ForCells(r, [&](uint8_t& cell) { return over = cell != 0; });
+        return over;
+    }
+    void MarkMoving(const SDL_Rect& r)
+    {
+        ForCells(r, [](uint8_t& cell) {
+            cell = 1;
+            return false;
+        });
+    }
+
+    void Background(Color clear)
+    {
+        SDL_SetRenderDrawColor(renderer, 18, 12, 10, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectF(renderer, &view);
+    }
+
+    // The level's members this frame: old enough, and over nothing drawn before them that is not.
+    // Joining can wait (a command outside a level is drawn all the same): a frame lets in new
+    // members up to an eighth of the output, so that a board coming to rest is composed over a few
+    // frames; one waiting keeps out what lies over it.
+    void Members(Level& level, const std::vector<uint64_t>& since)
+    {
+        const size_t n = signs.size();
+        level.member.assign(n, 0);
+        std::fill(moving.begin(), moving.end(), 0);
+        known.clear();
+        for (const StillItem& item : level.items) known.push_back(item.sign);
+        std::sort(known.begin(), known.end());
+        const long budget = static_cast<long>(stillW) * stillH / 8;
+        long joining = budget;
+        for (size_t k = 0; k < n; ++k)
+        {
+            bool in = frame - since[k] >= level.minAge && exact[k] && boxes[k].w > 0 && !OverMoving(boxes[k]);
+            if (in && !std::binary_search(known.begin(), known.end(), signs[k]))
+            {
+                // The first to join may be larger than the whole (the background).
+                const long area = static_cast<long>(boxes[k].w) * boxes[k].h;
+                in = area <= joining || joining == budget;
+                if (in) joining = std::max(0L, joining - area);
+            }
+            if (in) level.member[k] = 1;
+            else MarkMoving(boxes[k]);
+        }
+    }
+
+    // Where the level's picture changed since last frame: members that left or joined, or moved
+    // in the order. Merged where they overlap.
+    void Changes(Level& level)
+    {
+        std::vector<StillItem> items;
+        std::vector<uint8_t> kept(level.items.size(), 0);
+        size_t at = 0; // last frame's members are matched in order
+        for (size_t k = 0; k < signs.size(); ++k)
+        {
+            if (!level.member[k]) continue;
+            items.push_back({signs[k], boxes[k]});
+            size_t found = at;
+            while (found < level.items.size() && level.items[found].sign != signs[k]) ++found;
+            if (found < level.items.size())
+            {
+                kept[found] = 1;
+                at = found + 1;
+            }
+            else
+                level.dirty.push_back(boxes[k]);
+        }
+        for (size_t k = 0; k < level.items.size(); ++k)
+            if (!kept[k]) level.dirty.push_back(level.items[k].box);
+        level.items.swap(items);
+    }
+
+    static void Merge(std::vector<SDL_Rect>& rects, int ow, int oh)
+    {
+        const SDL_Rect all{0, 0, ow, oh};
+        std::vector<SDL_Rect> out;
+        for (const SDL_Rect& r : rects)
+        {
+            SDL_Rect part;
+            if (SDL_IntersectRect(&r, &all, &part)) out.push_back(part);
+        }
+        for (bool merged = true; merged;)
+        {
+            merged = false;
+            for (size_t a = 0; a < out.size() && !merged; ++a)
+                for (size_t b = a + 1; b < out.size(); ++b)
+                {
+                    if (!SDL_HasIntersection(&out[a], &out[b])) continue;
+                    // Overlapping places become one where that adds little to compose.
+                    SDL_Rect both;
+                    SDL_UnionRect(&out[a], &out[b], &both);
+                    const long sum = static_cast<long>(out[a].w) * out[a].h + static_cast<long>(out[b].w) * out[b].h;
+                    if (static_cast<long>(both.w) * both.h * 4 > sum * 5) continue;
+                    out[a] = both;
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(b));
+                    merged = true;
+                    break;
+                }
+        }
+        rects.swap(out);
+    }
+
+    bool Target(Level& level, int ow, int oh)
+    {
+        if (!level.texture)
+        {
+            level.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+            if (!level.texture) return false;
+            SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_NONE);
+            level.whole = true;
+        }
+        return SDL_SetRenderTarget(renderer, level.texture) == 0;
+    }
+
+    // Composes the level's picture inside rect (all of it when null): the base from the
+    // background and its members, the still picture from the base and its members younger than it.
+    void Compose(const DrawList& list, Level& level, const SDL_Rect* rect)
+    {
+        outerClip = rect;
+        SDL_RenderSetClipRect(renderer, rect);
+        const bool overBase = &level == &steady;
+        if (overBase) SDL_RenderCopy(renderer, base.texture, rect, rect);
+        else
+        {
+            SDL_SetRenderDrawColor(renderer, 18, 12, 10, 255);
+            if (rect) SDL_RenderFillRect(renderer, rect);
+            else SDL_RenderClear(renderer);
+            const SDL_Color c = ToSdl(list.clear);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+            SDL_RenderFillRectF(renderer, &view);
+        }
+        for (size_t k = 0; k < list.commands.size(); ++k)
+            if (level.member[k] && !(overBase && base.member[k]) && (!rect || SDL_HasIntersection(&boxes[k], rect)))
+                DrawOne(list, list.commands[k]);
+        outerClip = nullptr;
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void Recompose(const DrawList& list, Level& level)
+    {
+        if (level.whole) Compose(list, level, nullptr);
+        else
+            for (const SDL_Rect& r : level.dirty) Compose(list, level, &r);
+        level.whole = false;
+        level.dirty.clear();
+    }
+
+    void DropLevels()
+    {
+        for (Level* level : {&base, &steady})
+        {
+            if (level->texture) SDL_DestroyTexture(level->texture);
+            level->texture = nullptr;
+            level->items.clear();
+            level->dirty.clear();
+        }
+    }
+
+    // Draws the frame: the still picture, brought up to date where it changed, and the rest over
+    // it one by one.
+    void Frame(const DrawList& list)
+    {
+        const size_t n = list.commands.size();
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const uint64_t clear = (static_cast<uint64_t>(ToSdl(list.clear).r) << 16) |
+                               (static_cast<uint64_t>(ToSdl(list.clear).g) << 8) | ToSdl(list.clear).b;
+        if (ow != stillW || oh != stillH || clear != stillClear || view.x != stillView.x || view.y != stillView.y ||
+            view.w != stillView.w || view.h != stillView.h)
+        {
+            DropLevels();
+            stillW = ow;
+            stillH = oh;
+            stillClear = clear;
+            stillView = view;
+        }
+        signs.resize(n);
+        boxes.resize(n);
+        exact.resize(n);
+        gridW = ow / kCell + 1;
+        gridH = oh / kCell + 1;
+        moving.assign(static_cast<size_t>(gridW * gridH), 0);
+        // How long each command has drawn the same, by its sign.
+        nextAges.clear();
+        std::vector<uint64_t> since(n);
+        for (size_t k = 0; k < n; ++k)
+        {
+            signs[k] = Sign(list.commands[k], list);
+            boxes[k] = Bounds(list.commands[k]);
+            exact[k] = PixelForPixel(list.commands[k]);
+            auto it = std::lower_bound(ages.begin(), ages.end(), std::pair{signs[k], uint64_t{0}});
+            since[k] = it != ages.end() && it->first == signs[k] ? it->second : frame;
+            nextAges.push_back({signs[k], since[k]});
+        }
+        std::sort(nextAges.begin(), nextAges.end());
+        nextAges.erase(std::unique(nextAges.begin(), nextAges.end(), [](auto& a, auto& b) { return a.first == b.first; }),
+                       nextAges.end());
+        ages.swap(nextAges);
+        Members(base, since);
+        Members(steady, since);
+        Changes(base);
+        Changes(steady);
+        Merge(base.dirty, ow, oh);
+        steady.dirty.insert(steady.dirty.end(), base.dirty.begin(), base.dirty.end()); // the base shows through
+        Merge(steady.dirty, ow, oh);
+        drawingLevel = true;
+        if (Target(base, ow, oh))
+        {
+            Recompose(list, base);
+            if (Target(steady, ow, oh))
+            {
+                if (base.whole || steady.whole) steady.whole = true;
+                Recompose(list, steady);
+                SDL_SetRenderTarget(renderer, nullptr);
+                drawingLevel = false;
+                SDL_RenderCopy(renderer, steady.texture, nullptr, nullptr);
+                for (size_t k = 0; k < n; ++k)
+                    if (!steady.member[k]) DrawOne(list, list.commands[k]);
+                return;
+            }
+        }
+        // No picture to compose into: everything is drawn one by one.
+        SDL_SetRenderTarget(renderer, nullptr);
+        drawingLevel = false;
+        DropLevels();
+        Background(list.clear);
+        for (size_t k = 0; k < n; ++k) DrawOne(list, list.commands[k]);
     }
 };
 
@@ -364,6 +952,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height)
     r->impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!r->impl->surface) return nullptr;
     r->impl->renderer = SDL_CreateSoftwareRenderer(r->impl->surface);
+    r->impl->pixels = r->impl->surface;
     if (!r->impl->renderer) return nullptr;
     r->impl->Start();
     return r;
@@ -374,33 +963,9 @@ void SdlRenderer::Present(const DrawList& list)
     Impl& m = *impl;
     ++m.frame;
     m.Layout();
-    SDL_SetRenderDrawColor(m.renderer, 18, 12, 10, 255);
-    SDL_RenderClear(m.renderer);
-    const SDL_Color c = Impl::ToSdl(list.clear);
-    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderFillRectF(m.renderer, &m.view);
-    for (const DrawCommand& d : list.commands)
-    {
-        if (!d.masked)
-        {
-            m.Draw(d);
-            continue;
-        }
-        // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
-        for (int k = 0; k < d.clipCount; ++k)
-        {
-            const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
-            const int x0 = static_cast<int>(std::lround(m.view.x + r.x * m.scale));
-            const int y0 = static_cast<int>(std::lround(m.view.y + r.y * m.scale));
-            const int x1 = static_cast<int>(std::lround(m.view.x + (r.x + r.w) * m.scale));
-            const int y1 = static_cast<int>(std::lround(m.view.y + (r.y + r.h) * m.scale));
-            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(m.renderer, &clip);
-            m.Draw(d);
-        }
-        SDL_RenderSetClipRect(m.renderer, nullptr);
-    }
+    m.Frame(list);
     if (m.window) SDL_RenderPresent(m.renderer);
+    else SDL_RenderFlush(m.renderer); // the picture is whole when the frame ends
     m.Evict();
 }
 
