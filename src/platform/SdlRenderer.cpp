@@ -73,16 +73,30 @@ struct SdlRenderer::Impl
         uint64_t used;
         bool opaque = false; // every pixel fully covered: drawn at full alpha it is a copy, no blend
         int askedW = 0, askedH = 0; // the size it was rasterised for (a picture keeps its aspect)
+        SDL_Rect content{0, 0, 0, 0}; // the pixels that are not fully clear, in the raster
     };
     std::unordered_map<std::string, Cached> textures; // labels, by text and style
-    // Pictures by key: rasters at the sizes drawn, and the sizes asked for last frame that have no
-    // raster yet (a size asked for two frames running is a size at rest: it gets its own raster).
+    // Pictures by key: rasters at the sizes drawn, and the sizes without a raster of their own
+    // asked for last frame and this frame, with the frames running they have been asked for (a
+    // size asked for kRestFrames running is a size at rest: it gets its own raster).
+    static constexpr int kRestFrames = 6;
+    struct Asked
+    {
+        int w, h, frames;
+    };
     struct PictureRasters
     {
         std::vector<Cached> rasters;
-        std::vector<std::pair<int, int>> askedBefore, askedNow;
+        std::vector<Asked> askedBefore, askedNow;
         uint64_t askedFrame = ~uint64_t{0}; // never
-        bool shownBefore = false; // asked for in the frame before askedFrame
+        // The last frame it was drawn in (or shown through a still picture), and the one before.
+        uint64_t seen = ~uint64_t{0}, seenBefore = ~uint64_t{0};
+        void Seen(uint64_t now)
+        {
+            if (seen == now) return;
+            seenBefore = seen;
+            seen = now;
+        }
     };
     std::unordered_map<std::string, PictureRasters> pictures;
     size_t pictureCount = 0;
@@ -119,9 +133,10 @@ struct SdlRenderer::Impl
     std::vector<SDL_Rect> boxes;
     std::vector<uint8_t> exact;
     std::vector<uint64_t> known;
-    std::vector<uint8_t> moving; // a coarse grid of the output: cells under what is outside a level
+    std::vector<SDL_Rect> blockers;          // what is outside a level, so far in drawing order
+    std::vector<std::vector<int>> buckets;   // blockers by square of the output
     int gridW = 0, gridH = 0;
-    static constexpr int kCell = 16;
+    static constexpr int kBucket = 64;
     const SDL_Rect* outerClip = nullptr; // while a part of the composed picture is drawn again
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
@@ -168,7 +183,7 @@ struct SdlRenderer::Impl
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures[key] = {t, s->w, s->h, frame};
+        textures[key] = {t, s->w, s->h, frame, false, s->w, s->h, {0, 0, s->w, s->h}};
         SDL_FreeSurface(s);
         return t;
     }
@@ -179,6 +194,7 @@ struct SdlRenderer::Impl
     const Cached* Picture(const std::string& key, float wpx, float hpx, int ew, int eh)
     {
         PictureRasters& entry = pictures[key];
+        entry.Seen(frame);
         for (Cached& r : entry.rasters)
             if (r.askedW == ew && r.askedH == eh)
             {
@@ -188,22 +204,52 @@ struct SdlRenderer::Impl
         if (entry.askedFrame != frame)
         {
             entry.askedBefore.swap(entry.askedNow);
-            entry.shownBefore = entry.askedFrame + 1 == frame;
+            if (entry.askedFrame + 1 != frame) entry.askedBefore.clear();
             entry.askedNow.clear();
             entry.askedFrame = frame;
         }
-        entry.askedNow.push_back({ew, eh});
+        int running = 1;
+        for (const Asked& a : entry.askedNow)
+            if (a.w == ew && a.h == eh) running = 0; // already counted this frame
+        if (running)
+        {
+            for (const Asked& a : entry.askedBefore)
+                if (a.w == ew && a.h == eh) running = a.frames + 1;
+            entry.askedNow.push_back({ew, eh, running});
+        }
+        else
+            for (const Asked& a : entry.askedNow)
+                if (a.w == ew && a.h == eh) running = a.frames;
         // A picture that was not drawn last frame is taken to be at rest (a still picture, a
-        // picture appearing): one raster. A size that changes from frame to frame is animated.
-        const bool atRest = !entry.shownBefore || std::find(entry.askedBefore.begin(), entry.askedBefore.end(),
-                                                            std::pair{ew, eh}) != entry.askedBefore.end();
+        // picture appearing): one raster. A size that changes within a few frames is animated.
+        const bool atRest = entry.seenBefore + 1 != frame || running >= kRestFrames;
         const int qw = atRest ? ew : Quantize(wpx), qh = atRest ? eh : Quantize(hpx);
+        Cached* near = nullptr;
+        float nearest = 0;
         for (Cached& r : entry.rasters)
+        {
             if (r.askedW == qw && r.askedH == qh)
             {
                 r.used = frame;
                 return &r;
             }
+            // An animated size is drawn scaled from a raster of a size close to it, when there is
+            // one: rasterising a large picture takes milliseconds, a frame of a growing dialog
+            // less than that.
+            const float kx = static_cast<float>(r.askedW) / static_cast<float>(ew);
+            const float ky = static_cast<float>(r.askedH) / static_cast<float>(eh);
+            const float off = std::max(std::fabs(std::log(kx)), std::fabs(std::log(ky)));
+            if (!atRest && kx >= 0.7f && kx <= 1.6f && ky >= 0.7f && ky <= 1.6f && (!near || off < nearest))
+            {
+                near = &r;
+                nearest = off;
+            }
+        }
+        if (near)
+        {
+            near->used = frame;
+            return near;
+        }
         if (missing.count(key)) return nullptr;
         SDL_Surface* s = Rasterise(key, qw, qh);
         if (!s)
@@ -214,10 +260,33 @@ struct SdlRenderer::Impl
         }
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        entry.rasters.push_back({t, s->w, s->h, frame, Opaque(s), qw, qh});
+        entry.rasters.push_back({t, s->w, s->h, frame, Opaque(s), qw, qh, Content(s)});
         ++pictureCount;
         SDL_FreeSurface(s);
         return &entry.rasters.back();
+    }
+
+    // The box of the pixels that show (alpha above 0).
+    static SDL_Rect Content(SDL_Surface* s)
+    {
+        if (!s->format->Amask || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {0, 0, s->w, s->h};
+        int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < s->h; ++y)
+        {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if (row[x] & s->format->Amask)
+                {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (x1 < 0) return {0, 0, 0, 0};
+        return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
 
     static bool Opaque(SDL_Surface* s)
@@ -616,8 +685,10 @@ struct SdlRenderer::Impl
 
     // Whether the command is drawn pixel for pixel (no scaling, turning or partial fill): only
     // those are composed into the still pictures, where they may be drawn again clipped to a part.
-    bool PixelForPixel(const DrawCommand& d)
+    // raster: the picture's raster then (null for labels and rectangles).
+    bool PixelForPixel(const DrawCommand& d, const Cached*& raster)
     {
+        raster = nullptr;
         if (d.rotation != 0) return false;
         if (d.kind == DrawCommand::Kind::Label) return true;
         if (d.fillMethod != FillMethod::None && d.fillAmount < 1) return false;
@@ -627,10 +698,12 @@ struct SdlRenderer::Impl
         DrawnSize(d.w * scale, d.h * scale, pw, ph);
         auto it = pictures.find(*d.picture);
         if (it == pictures.end()) return false;
+        it->second.Seen(frame);
         for (Cached& r : it->second.rasters)
             if (r.askedW == pw && r.askedH == ph)
             {
                 r.used = frame; // shown through a still picture: kept
+                raster = &r;
                 return Fits(r, pw, ph);
             }
         return false;
@@ -638,9 +711,15 @@ struct SdlRenderer::Impl
 
     // The output pixels a command may touch (a little more, never less); empty when it draws
     // nothing.
-    SDL_Rect Bounds(const DrawCommand& d)
+    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster)
     {
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
+        if (raster)
+        {
+            // Drawn pixel for pixel: exactly the raster's pixels that show.
+            const SDL_Rect at = Placed(*raster, cx, cy);
+            return {at.x + raster->content.x, at.y + raster->content.y, raster->content.w, raster->content.h};
+        }
         float x = 0, y = 0, w = 0, h = 0;
         if (d.kind == DrawCommand::Kind::Label)
         {
@@ -682,28 +761,27 @@ struct SdlRenderer::Impl
         return {x0, y0, x1 - x0, y1 - y0};
     }
 
-    // The coarse grid of what is drawn one by one.
-    template <class F> void ForCells(const SDL_Rect& r, F&& f)
+    // What is drawn one by one so far, for the overlap test: boxes by buckets of the output.
+    bool Blocked(const SDL_Rect& r)
     {
-        if (r.w <= 0 || r.h <= 0) return;
-        const int c0 = std::max(0, r.x / kCell), c1 = std::min(gridW - 1, (r.x + r.w - 1) / kCell);
-        const int r0 = std::max(0, r.y / kCell), r1 = std::min(gridH - 1, (r.y + r.h - 1) / kCell);
+        if (r.w <= 0 || r.h <= 0) return false;
+        const int c0 = std::clamp(r.x / kBucket, 0, gridW - 1), c1 = std::clamp((r.x + r.w - 1) / kBucket, 0, gridW - 1);
+        const int r0 = std::clamp(r.y / kBucket, 0, gridH - 1), r1 = std::clamp((r.y + r.h - 1) / kBucket, 0, gridH - 1);
         for (int row = r0; row <= r1; ++row)
             for (int col = c0; col <= c1; ++col)
-                if (f(moving[static_cast<size_t>(row * gridW + col)])) return;
+                for (int k : buckets[static_cast<size_t>(row * gridW + col)])
+                    if (SDL_HasIntersection(&r, &blockers[static_cast<size_t>(k)])) return true;
+        return false;
     }
-    bool OverMoving(const SDL_Rect& r)
+    void Block(const SDL_Rect& r)
     {
-        bool over = false;
-        ForCells(r, [&](uint8_t& cell) { return over = cell != 0; });
-        return over;
-    }
-    void MarkMoving(const SDL_Rect& r)
-    {
-        ForCells(r, [](uint8_t& cell) {
-            cell = 1;
-            return false;
-        });
+        if (r.w <= 0 || r.h <= 0) return;
+        const int k = static_cast<int>(blockers.size());
+        blockers.push_back(r);
+        const int c0 = std::clamp(r.x / kBucket, 0, gridW - 1), c1 = std::clamp((r.x + r.w - 1) / kBucket, 0, gridW - 1);
+        const int r0 = std::clamp(r.y / kBucket, 0, gridH - 1), r1 = std::clamp((r.y + r.h - 1) / kBucket, 0, gridH - 1);
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col) buckets[static_cast<size_t>(row * gridW + col)].push_back(k);
     }
 
     void Background(Color clear)
@@ -723,7 +801,8 @@ struct SdlRenderer::Impl
     {
         const size_t n = signs.size();
         level.member.assign(n, 0);
-        std::fill(moving.begin(), moving.end(), 0);
+        blockers.clear();
+        for (auto& b : buckets) b.clear();
         known.clear();
         for (const StillItem& item : level.items) known.push_back(item.sign);
         std::sort(known.begin(), known.end());
@@ -731,7 +810,7 @@ struct SdlRenderer::Impl
         long joining = budget;
         for (size_t k = 0; k < n; ++k)
         {
-            bool in = frame - since[k] >= level.minAge && exact[k] && boxes[k].w > 0 && !OverMoving(boxes[k]);
+            bool in = frame - since[k] >= level.minAge && exact[k] && boxes[k].w > 0 && !Blocked(boxes[k]);
             if (in && !std::binary_search(known.begin(), known.end(), signs[k]))
             {
                 // The first to join may be larger than the whole (the background).
@@ -740,7 +819,7 @@ struct SdlRenderer::Impl
                 if (in) joining = std::max(0L, joining - area);
             }
             if (in) level.member[k] = 1;
-            else MarkMoving(boxes[k]);
+            else Block(boxes[k]);
         }
     }
 
@@ -877,17 +956,18 @@ struct SdlRenderer::Impl
         signs.resize(n);
         boxes.resize(n);
         exact.resize(n);
-        gridW = ow / kCell + 1;
-        gridH = oh / kCell + 1;
-        moving.assign(static_cast<size_t>(gridW * gridH), 0);
+        gridW = ow / kBucket + 1;
+        gridH = oh / kBucket + 1;
+        buckets.resize(static_cast<size_t>(gridW * gridH));
         // How long each command has drawn the same, by its sign.
         nextAges.clear();
         std::vector<uint64_t> since(n);
         for (size_t k = 0; k < n; ++k)
         {
             signs[k] = Sign(list.commands[k], list);
-            boxes[k] = Bounds(list.commands[k]);
-            exact[k] = PixelForPixel(list.commands[k]);
+            const Cached* raster = nullptr;
+            exact[k] = PixelForPixel(list.commands[k], raster);
+            boxes[k] = Bounds(list.commands[k], raster);
             auto it = std::lower_bound(ages.begin(), ages.end(), std::pair{signs[k], uint64_t{0}});
             since[k] = it != ages.end() && it->first == signs[k] ? it->second : frame;
             nextAges.push_back({signs[k], since[k]});
