@@ -405,6 +405,7 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
 static int RunWindow(const Options& o, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, false));
+    engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; }; // the renderer says which it is
     std::string why;
     auto platform = pv::SdlPlatform::Open(engine, 540, 960, why);
     if (!platform)
@@ -417,7 +418,6 @@ static int RunWindow(const Options& o, std::ostream& err)
     engine.renderer = &platform->Renderer();
     Services::Install(std::make_unique<DesktopLinkOpener>());
     engine.audio = pv::SdlAudio::Open();
-    engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; };
     if (auto web = pv::CurlHttp::Open(why)) engine.http.SetBackend(std::move(web));
     else engine.log.Write("no network: " + why);
     Services::ReportAbsent();

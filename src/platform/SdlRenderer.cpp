@@ -1015,6 +1015,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window)
 {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->impl->window = window;
+    // The graphics card's renderer when the machine has one, else SDL's software renderer.
     r->impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->impl->renderer) r->impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->impl->renderer)
@@ -1022,6 +1023,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window)
         Log::Write(std::string("cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r->impl->renderer, &info) == 0)
+        Log::Write(std::string("drawing with the ") + (info.name ? info.name : "unnamed") + " renderer (" +
+                   ((info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software") + ")");
     r->impl->Start();
     return r;
 }
