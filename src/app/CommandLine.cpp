@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -427,10 +428,20 @@ static int RunWindow(const Options& o, std::ostream& err)
         err << "plumvale: " << StartupFailure() << "\n";
         return 1;
     }
+    bool first = true;
     while (!engine.quitRequested)
     {
         const uint64_t begin = SDL_GetPerformanceCounter();
         engine.Step();
+        if (first)
+        {
+            // Start-up, loading the libraries included: what a player waits for the first picture.
+            first = false;
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            engine.log.Write("the first frame is drawn after " +
+                             std::to_string(cpu.tv_sec * 1000 + cpu.tv_nsec / 1000000) + " ms of processor time");
+        }
         // Without vertical sync, keep to about 60 frames a second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
         if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
