@@ -6,12 +6,16 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <list>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -251,7 +255,15 @@ struct SdlRenderer::Impl
             return near;
         }
         if (missing.count(key)) return nullptr;
-        SDL_Surface* s = Rasterise(key, qw, qh);
+        if (planning)
+        {
+            for (const Needed& n : needed)
+                if (n.w == qw && n.h == qh && n.key == key) return nullptr;
+            // SVG only: the PNG loader sets itself up on first use, on the drawing thread.
+            if (Source source = SourceOf(key); source.png.empty()) needed.push_back({key, qw, qh, source});
+            return nullptr;
+        }
+        SDL_Surface* s = Made(key, qw, qh);
         if (!s)
         {
             missing[key] = true;
@@ -310,30 +322,163 @@ struct SdlRenderer::Impl
 
     // The picture's pixels at w x h: its vector file or registered SVG rasterised at that size,
     // or its PNG file as it is.
-    SDL_Surface* Rasterise(const std::string& key, int w, int h)
+    // Where a picture's pixels come from: its SVG text (registered, or its file read once and
+    // kept), or its PNG file. Read on the drawing thread; rasterising may run on others.
+    struct Source
     {
-        SDL_Surface* s = nullptr;
-        const std::string* svg = Pictures::RegisteredSvg(key);
-        if (!svg)
+        const std::string* svg = nullptr;
+        std::string png;
+    };
+    Source SourceOf(const std::string& key)
+    {
+        Source source;
+        source.svg = Pictures::RegisteredSvg(key);
+        if (source.svg) return source;
+        auto file = Pictures::FileOf(key);
+        if (file && file->size() > 4 && file->compare(file->size() - 4, 4, ".png") == 0)
+            source.png = *file;
+        else if (file)
         {
-            auto file = Pictures::FileOf(key);
-            if (file && file->size() > 4 && file->compare(file->size() - 4, 4, ".png") == 0)
-                s = IMG_Load(file->c_str());
-            else if (file)
-            {
-                auto cached = svgText.find(key);
-                if (cached == svgText.end())
-                    cached = svgText.emplace(key, ReadWholeFile(*file).value_or(std::string())).first;
-                svg = &cached->second;
-            }
+            auto cached = svgText.find(key);
+            if (cached == svgText.end())
+                cached = svgText.emplace(key, ReadWholeFile(*file).value_or(std::string())).first;
+            source.svg = &cached->second;
         }
-        if (svg && !svg->empty())
-        {
-            SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-            s = IMG_LoadSizedSVG_RW(rw, w, h);
-            SDL_RWclose(rw);
-        }
+        return source;
+    }
+    static SDL_Surface* RasteriseSvg(const std::string& svg, int w, int h)
+    {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
         return s;
+    }
+
+    // A large picture (a whole-screen background takes tens of milliseconds) is rasterised in
+    // horizontal bands side by side: each band is the same picture with its view box cut to the
+    // band. Null when the picture does not lend itself (no view box, or drawn out of its aspect).
+    static SDL_Surface* RasteriseInBands(const std::string& svg, int w, int h)
+    {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const int bands = static_cast<int>(std::min(8u, cores));
+        if (bands < 2 || static_cast<long>(w) * h < 150000) return nullptr;
+        const size_t open = svg.find("<svg"), close = open == std::string::npos ? open : svg.find('>', open);
+        if (close == std::string::npos) return nullptr;
+        std::string root = svg.substr(open, close - open);
+        const size_t at = root.find("viewBox=\"");
+        double vx, vy, vw, vh;
+        if (at == std::string::npos || std::sscanf(root.c_str() + at + 9, "%lf %lf %lf %lf", &vx, &vy, &vw, &vh) != 4 ||
+            vw <= 0 || vh <= 0)
+            return nullptr;
+        const double scale = w / vw;
+        if (std::fabs(h / vh - scale) > 1e-6) return nullptr;
+        // The root element without its size and view box: each band sets its own.
+        for (const char* attribute : {"viewBox=\"", "width=\"", "height=\""})
+            if (size_t a = root.find(std::string(" ") + attribute); a != std::string::npos)
+                root.erase(a, root.find('"', a + std::strlen(attribute) + 1) + 1 - a);
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!whole) return nullptr;
+        std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
+        std::vector<std::thread> pool;
+        const int step = (h + bands - 1) / bands;
+        for (int k = 0; k < bands; ++k)
+            pool.emplace_back([&, k]
+            {
+                const int y0 = k * step, rows = std::min(step, h - y0);
+                if (rows <= 0) return;
+                char box[200];
+                std::snprintf(box, sizeof box, " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%.9g\" height=\"%.9g\"", vx,
+                              vy + y0 / scale, vw, rows / scale, vw, rows / scale);
+                const std::string band = svg.substr(0, open) + root + box + svg.substr(close);
+                parts[static_cast<size_t>(k)] = RasteriseSvg(band, w, rows);
+            });
+        for (std::thread& t : pool) t.join();
+        bool ok = true;
+        for (int k = 0; k < bands; ++k)
+        {
+            SDL_Surface* part = parts[static_cast<size_t>(k)];
+            const int y0 = k * step, rows = std::min(step, h - y0);
+            if (rows <= 0) continue;
+            if (!part || part->w != w || part->h != rows) ok = false;
+            if (part && ok)
+            {
+                SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+                SDL_Rect to{0, y0, w, rows};
+                SDL_BlitSurface(part, nullptr, whole, &to);
+            }
+            if (part) SDL_FreeSurface(part);
+        }
+        if (ok) return whole;
+        SDL_FreeSurface(whole);
+        return nullptr;
+    }
+
+    static SDL_Surface* Rasterise(const Source& source, int w, int h)
+    {
+        if (!source.png.empty()) return IMG_Load(source.png.c_str());
+        if (!source.svg || source.svg->empty()) return nullptr;
+        if (SDL_Surface* banded = RasteriseInBands(*source.svg, w, h)) return banded;
+        return RasteriseSvg(*source.svg, w, h);
+    }
+
+    // The rasters a frame will make, found before it draws and made side by side on several
+    // threads (the first frame of a scene rasterises dozens of pictures).
+    struct Needed
+    {
+        std::string key;
+        int w, h;
+        Source source;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Needed> needed;
+    bool planning = false; // Picture notes what it would rasterise instead of rasterising it
+
+    void Prepare(const DrawList& list)
+    {
+        needed.clear();
+        planning = true;
+        for (const DrawCommand& d : list.commands)
+        {
+            if (d.kind != DrawCommand::Kind::Picture || !d.picture || *d.picture == kSolidPicture) continue;
+            const float w = d.w * scale, h = d.h * scale;
+            if (w < 0.5f || h < 0.5f) continue;
+            int pw, ph;
+            DrawnSize(w, h, pw, ph);
+            Picture(*d.picture, w, h, pw, ph);
+        }
+        planning = false;
+        if (needed.size() < 2) return; // one is made where it is drawn
+        const size_t threads = std::min<size_t>({needed.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
+        std::atomic<size_t> next{0};
+        auto work = [&]
+        {
+            for (size_t k; (k = next.fetch_add(1)) < needed.size();)
+                needed[k].surface = Rasterise(needed[k].source, needed[k].w, needed[k].h);
+        };
+        std::vector<std::thread> pool;
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+    }
+
+    // A raster made ahead for this frame, or one made now.
+    SDL_Surface* Made(const std::string& key, int w, int h)
+    {
+        for (Needed& n : needed)
+            if (n.surface && n.w == w && n.h == h && n.key == key)
+            {
+                SDL_Surface* s = n.surface;
+                n.surface = nullptr;
+                return s;
+            }
+        return Rasterise(SourceOf(key), w, h);
+    }
+
+    void DropNeeded()
+    {
+        for (Needed& n : needed)
+            if (n.surface) SDL_FreeSurface(n.surface);
+        needed.clear();
     }
 
     const Cached* Label(const DrawCommand& d, int px)
@@ -1048,7 +1193,9 @@ void SdlRenderer::Present(const DrawList& list)
     Impl& m = *impl;
     ++m.frame;
     m.Layout();
+    m.Prepare(list);
     m.Frame(list);
+    m.DropNeeded();
     if (m.window) SDL_RenderPresent(m.renderer);
     else SDL_RenderFlush(m.renderer); // the picture is whole when the frame ends
     m.Evict();
