@@ -110,7 +110,8 @@ GameObject* EffectPool::Spawn(const std::string& path, Vector3 worldPosition, fl
     effect->SetPosition(worldPosition);
     effect->localRotation = rotation;
     float duration = 0;
-    std::vector<ParticleSystem*> systems;
+    static std::vector<ParticleSystem*> systems; // kept: an effect is spawned many times a move
+    systems.clear();
     effect->GetComponentsInChildren<ParticleSystem>(systems, true);
     for (ParticleSystem* s : systems)
     {
@@ -140,7 +141,8 @@ void PooledEffect::Update()
     if (timeLeft > 0) return;
     // At rest in the pool: off the frame's lists until it is spawned again.
     gameObject->SetActive(false);
-    std::vector<ParticleSystem*> systems;
+    static std::vector<ParticleSystem*> systems; // kept, as in Spawn
+    systems.clear();
     gameObject->GetComponentsInChildren<ParticleSystem>(systems, true);
     for (ParticleSystem* s : systems) s->SetReceivesUpdates(false);
     SetReceivesUpdates(false);

@@ -222,6 +222,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks,
     raw->gameObject = this;
     raw->typeId = typeId;
     raw->callbacks = callbacks;
+    if (components.empty()) components.reserve(4); // most objects have a few
     components.push_back(std::move(component));
     Engine::Current().world.Register(raw);
     raw->Awake();
@@ -439,7 +440,11 @@ static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out)
 void World::RemoveNow(GameObject* object)
 {
     if (!object || object->IsRemoved()) return;
-    std::vector<GameObject*> subtree;
+    // OnDestroy may remove more at once: each removal has its own list, the outermost kept.
+    std::vector<GameObject*> local;
+    std::vector<GameObject*>& subtree = removing ? local : scratch;
+    removing = true;
+    subtree.clear();
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree)
         for (size_t k = 0; k < o->components.size(); ++k) o->components[k]->OnDestroy();
@@ -450,6 +455,7 @@ void World::RemoveNow(GameObject* object)
     }
     auto owned = Detach(object);
     owned.reset();
+    if (&subtree == &scratch) removing = false;
 }
 
 bool World::RemoveDue(double now)
@@ -458,14 +464,17 @@ bool World::RemoveDue(double now)
     // Removing can ask for more removals (OnDestroy); a few rounds settle it.
     for (int round = 0; round < 16 && !pending.empty(); ++round)
     {
-        std::vector<Pending> due;
-        std::vector<Pending> later;
-        for (auto& p : pending)
+        // The due ones move out, the rest keep their order (lists kept from frame to frame).
+        due.clear();
+        size_t keep = 0;
+        for (size_t k = 0; k < pending.size(); ++k)
         {
-            if (!p.object) continue;
-            (p.due <= now + 1e-7 ? due : later).push_back(p);
+            if (!pending[k].object) continue;
+            if (pending[k].due <= now + 1e-7) due.push_back(std::move(pending[k]));
+            else if (keep != k) pending[keep++] = std::move(pending[k]);
+            else ++keep;
         }
-        pending = std::move(later);
+        pending.resize(keep);
         if (due.empty()) break;
         for (auto& p : due)
             if (GameObject* o = p.object.Get())
@@ -474,6 +483,7 @@ bool World::RemoveDue(double now)
                 any = true;
             }
     }
+    due.clear();
     Compact();
     return any;
 }
