@@ -172,6 +172,13 @@ void TweenSystem::Advance(float dt)
             progress = 1;
             done = true;
         }
+        else if (t.loops == 1)
+        {
+            // One play (nearly every animation): the same sums as below, without the loop count.
+            const float plays = run / t.duration;
+            done = plays >= 1;
+            progress = done ? 1 : plays;
+        }
         else
         {
             const float plays = run / t.duration;
