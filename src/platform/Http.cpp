@@ -26,7 +26,7 @@ void WebRequest::await_suspend(Routine::Handle waiter) const noexcept
     if (!task || !state) return; // a routine never started: it simply stays suspended
     Scheduler& s = CurrentScheduler();
     task->current = waiter;
-    task->wait = WaitKind::Response;
+    s.SetWait(*task, WaitKind::Response);
     task->waitSerial = s.phaseSerial;
     task->waitFrame = s.frame;
     state->waiters.push_back(task->Ref());

@@ -61,7 +61,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
     if (!task) return; // a routine never started: it simply stays suspended
     Scheduler& s = CurrentScheduler();
     task->current = h;
-    task->wait = kind;
+    s.SetWait(*task, kind);
     task->waitSerial = s.phaseSerial;
     task->waitFrame = s.frame;
     task->wakeTime = s.now + seconds;
@@ -122,6 +122,7 @@ RoutineTask* TakeTask()
 void GiveBack(RoutineTask* t)
 {
     if (t->root) t->root.destroy(); // a routine still waiting when its scheduler goes
+    if (t->scheduler) t->scheduler->SetWait(*t, WaitKind::None);
     ++t->generation; // references to this use of the slot see nothing from now on
     t->id = 0;
     t->scheduler = nullptr;
@@ -187,8 +188,8 @@ void RoutineHandle::await_suspend(Routine::Handle waiter) const noexcept
     RoutineTask* target = task.Get();
     if (!self || !target) return;
     self->current = waiter;
-    self->wait = WaitKind::OtherRoutine;
     Scheduler& s = CurrentScheduler();
+    s.SetWait(*self, WaitKind::OtherRoutine);
     self->waitSerial = s.phaseSerial;
     self->waitFrame = s.frame;
     target->waiters.push_back(self->Ref());
@@ -224,7 +225,7 @@ void Scheduler::Resume(RoutineTask& task)
         return;
     }
     task.running = true;
-    task.wait = WaitKind::None;
+    SetWait(task, WaitKind::None);
     task.current.resume();
     task.running = false;
     if (task.root.done() || task.stopRequested) Finish(task);
@@ -235,6 +236,7 @@ void Scheduler::Finish(RoutineTask& task)
     if (task.finished) return;
     task.finished = true;
     ++finishedSinceCompact;
+    SetWait(task, WaitKind::None);
     if (task.root)
     {
         auto root = task.root;
@@ -260,9 +262,26 @@ void Scheduler::Stop(RoutineTask& task)
     Finish(task);
 }
 
+void Scheduler::SetWait(RoutineTask& task, WaitKind kind)
+{
+    if (task.wait != WaitKind::None) --waiting[static_cast<size_t>(task.wait)];
+    task.wait = kind;
+    if (kind != WaitKind::None) ++waiting[static_cast<size_t>(kind)];
+}
+
 void Scheduler::ResumeDue(WaitKind phase)
 {
     const uint64_t serial = ++phaseSerial;
+    // A phase nothing waits for has nothing to resume (a routine whose object was removed is
+    // stopped right after the removal, StopOrphans).
+    const size_t waiters = phase == WaitKind::NextFrame
+                           ? waiting[static_cast<size_t>(WaitKind::NextFrame)] + waiting[static_cast<size_t>(WaitKind::Seconds)]
+                           : waiting[static_cast<size_t>(phase)];
+    if (waiters == 0)
+    {
+        Compact();
+        return;
+    }
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {

@@ -3,6 +3,7 @@
 // StopOrphans after removing objects. Look next: Engine.cpp for the frame order.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -56,6 +57,8 @@ public:
     // Resumes the task where it waits; a task whose owner is gone is stopped instead.
     void Resume(RoutineTask& task);
     void Stop(RoutineTask& task);
+    // Sets what the task waits for, keeping the count of the waiting by kind.
+    void SetWait(RoutineTask& task, WaitKind kind);
     const std::vector<RoutineTask*>& Tasks() const { return tasks; }
 
 private:
@@ -63,6 +66,7 @@ private:
     void Compact();
     std::vector<RoutineTask*> tasks; // in start order
     size_t finishedSinceCompact = 0;
+    size_t waiting[8] = {}; // tasks by what they wait for (WaitKind)
     uint64_t nextId = 1;
 };
 
