@@ -1,10 +1,14 @@
 // SdlRenderer.h: the SDL2 render backend. Draws the engine's DrawList with an SDL_Renderer into
 // a window or into an offscreen surface (for pictures, no display needed).
 //
-// Implements: pictures from SVG (rasterised at the size shown, in steps, and cached), PNG
-// pictures, solid rectangles, rotation, colour and alpha, horizontal, vertical and radial fill,
-// text in the game's font (Comfortaa from fonts-comfortaa) with outline and wrapping, and the
-// 9:16 picture fitted and centred in any output size.
+// Implements: pictures from SVG rasterised at the exact size shown and drawn pixel for pixel
+// (an animated size from a raster near it, in steps of about 19%, drawn scaled; the rasters a
+// frame needs made on several threads, a large one in bands; a bounded cache by picture and
+// size), PNG pictures, solid rectangles, rotation, colour and alpha, horizontal, vertical and
+// radial fill, text in the game's font (Comfortaa from fonts-comfortaa) with outline and
+// wrapping, and the 9:16 picture fitted and centred in any output size. What stands still from
+// frame to frame is composed into still pictures and composed again only where it changes (see
+// Impl::Frame). In a window the graphics card's renderer when there is one (logged).
 // Lacks: shaders, blur, masks and clipping.
 #pragma once
 
