@@ -18,28 +18,33 @@ const Item* PieceOf(const Board& board, int i, int j)
     return n ? n->item.Get() : nullptr;
 }
 
+// The board's colours with a border of two cells that match nothing, so the line tests need no
+// bounds checks (the benchmarks time this search with every move).
 struct Grid
 {
-    int width = 0, height = 0;
+    int width = 0, height = 0, stride = 0;
     std::vector<int> color; // -1 where nothing can match
-    int& At(int i, int j) { return color[static_cast<size_t>(i * width + j)]; }
-    int Get(int i, int j) const
+    void Size(int w, int h)
     {
-        return i < 0 || j < 0 || i >= height || j >= width ? -1 : color[static_cast<size_t>(i * width + j)];
+        width = w;
+        height = h;
+        stride = w + 4;
+        color.assign(static_cast<size_t>((h + 4) * stride), -1);
     }
+    int& At(int i, int j) { return color[static_cast<size_t>((i + 2) * stride + j + 2)]; }
     // A line of three through (i, j) in its row or its column.
     bool LineThrough(int i, int j) const
     {
-        const int c = Get(i, j);
+        const int* at = &color[static_cast<size_t>((i + 2) * stride + j + 2)];
+        const int c = *at;
         if (c < 0) return false;
-        auto run = [&](int di, int dj)
+        auto run = [&](int step)
         {
-            int n = 1;
-            for (int k = 1; Get(i + k * di, j + k * dj) == c; ++k) ++n;
-            for (int k = 1; Get(i - k * di, j - k * dj) == c; ++k) ++n;
-            return n;
+            const int before = (at[-step] == c) + (at[-step] == c && at[-2 * step] == c);
+            const int after = (at[step] == c) + (at[step] == c && at[2 * step] == c);
+            return 1 + before + after;
         };
-        return run(0, 1) >= 3 || run(1, 0) >= 3;
+        return run(1) >= 3 || run(stride) >= 3;
     }
 };
 
@@ -48,9 +53,10 @@ struct Grid
 std::vector<PlayerSwap> LegalSwaps(const Board& board)
 {
     Grid grid;
-    for (int i = 0; board.GetNode(i, 0); ++i) ++grid.height;
-    for (int j = 0; board.GetNode(0, j); ++j) ++grid.width;
-    grid.color.assign(static_cast<size_t>(grid.width * grid.height), -1);
+    int height = 0, width = 0;
+    for (int i = 0; board.GetNode(i, 0); ++i) ++height;
+    for (int j = 0; board.GetNode(0, j); ++j) ++width;
+    grid.Size(width, height);
     for (int i = 0; i < grid.height; ++i)
         for (int j = 0; j < grid.width; ++j)
             if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying)
