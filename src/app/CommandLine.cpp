@@ -9,6 +9,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/Bot.h"
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessInput.h"
@@ -26,6 +27,7 @@ namespace plumvale
 
 static Options gOptions;
 const Options& CurrentOptions() { return gOptions; }
+void SetCurrentOptions(const Options& options) { gOptions = options; }
 
 std::string UsageText()
 {
@@ -34,6 +36,8 @@ std::string UsageText()
            "  plumvale play N          the game in a window, straight into numbered level N\n"
            "  plumvale sim [options]   headless, on virtual time; prints one JSON document\n"
            "  plumvale shot [options]  renders offscreen and writes a PNG (540 x 960)\n"
+           "  plumvale bot [options]   plays a level many times headless, as a player would, and prints\n"
+           "                           a JSON summary of the runs\n"
            "  plumvale --help | --version\n"
            "options of sim and shot:\n"
            "  --seed N            the random seed (default 1)\n"
@@ -57,6 +61,12 @@ std::string UsageText()
            "                      \"path\", \"text\", \"rect\": [x, y, w, h], \"interactable\"}], "
            "\"popups\": [...]}\n"
            "  --out FILE.png      the picture to write (shot)\n"
+           "options of bot (with --seed, --level N or --level-file PATH):\n"
+           "  --runs K            runs to play (default 100); run k is the sim's run with seed S + k\n"
+           "  --policy NAME       greedy (the swap that clears most of what the targets ask for, ties\n"
+           "                      drawn at random) or random (any swap the board takes)\n"
+           "  --jobs N            worker processes (default: one a core)\n"
+           "  --moves             also lists every run's seed and swaps, as --move takes them\n"
            "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
            "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
            "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
@@ -100,6 +110,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     {
         const std::string& first = args[k];
         if (first == "sim") { o.mode = Options::Mode::Sim; ++k; }
+        else if (first == "bot") { o.mode = Options::Mode::Bot; ++k; }
         else if (first == "shot") { o.mode = Options::Mode::Shot; ++k; }
         else if (first == "play")
         {
@@ -145,6 +156,31 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         if (a == "--version") { o.mode = Options::Mode::Version; return o; }
         if (a == "--seed") { if (!number(0, INT64_MAX, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); continue; }
         if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; continue; }
+        if (o.mode == Options::Mode::Bot)
+        {
+            if (a == "--level") { if (!number(1, 1000000, n)) return std::nullopt; o.level = static_cast<int>(n); }
+            else if (a == "--level-file") { if (!value(v)) return std::nullopt; o.levelFile = v; }
+            else if (a == "--runs") { if (!number(1, 10000000, n)) return std::nullopt; o.bot.runs = static_cast<int>(n); }
+            else if (a == "--jobs") { if (!number(1, 1024, n)) return std::nullopt; o.bot.jobs = static_cast<int>(n); }
+            else if (a == "--moves") o.bot.moves = true;
+            else if (a == "--policy")
+            {
+                if (!value(v)) return std::nullopt;
+                BotPolicy::Kind kind;
+                if (!BotPolicy::KindFromName(v, kind))
+                {
+                    error = "unknown policy '" + v + "' (greedy or random)";
+                    return std::nullopt;
+                }
+                o.bot.policy = v;
+            }
+            else
+            {
+                error = "unknown option " + a + " (try plumvale --help)";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (!headless)
         {
             error = "unknown option " + a + " (try plumvale --help)";
@@ -264,6 +300,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     if (o.level && o.levelFile)
     {
         error = "give either --level or --level-file, not both";
+        return std::nullopt;
+    }
+    if (o.mode == Options::Mode::Bot && !o.level && !o.levelFile)
+    {
+        error = "bot needs --level N or --level-file PATH";
         return std::nullopt;
     }
     if ((o.level || o.levelFile) && !o.scene) o.scene = kPlayScene;
@@ -459,6 +500,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Version: out << "plumvale " << PLUMVALE_VERSION << "\n"; return 0;
         case Options::Mode::Sim: return RunSim(*parsed, out, err);
         case Options::Mode::Shot: return RunShot(*parsed, out, err);
+        case Options::Mode::Bot: return RunBot(*parsed, out, err);
         case Options::Mode::Window:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }

@@ -4,6 +4,7 @@
 //   plumvale play N                the game in a window, straight into numbered level N
 //   plumvale sim [options]         headless, on virtual time; prints one JSON document
 //   plumvale shot [options]        renders offscreen and writes a PNG
+//   plumvale bot [options]         plays a level many times headless and prints a summary
 //
 // Bad usage: one line on standard error, exit status 2. Other errors: exit status 1.
 #pragma once
@@ -53,6 +54,7 @@ struct Options
         Play,
         Sim,
         Shot,
+        Bot,
         Help,
         Version,
     } mode = Mode::Window;
@@ -67,6 +69,14 @@ struct Options
     std::vector<InputStep> inputs; // every input in order, the moves among them
     std::vector<std::string> dumps;
     std::optional<std::string> out;
+    // The bot's runs (app/Bot.h).
+    struct Bot
+    {
+        int runs = 100;
+        std::string policy = "greedy";
+        int jobs = 0; // every core
+        bool moves = false; // list every run's seed and swaps
+    } bot;
 };
 
 // Parses argv; on bad usage returns nothing and sets error to the one-line message.
@@ -79,5 +89,7 @@ std::string UsageText();
 
 // The options of the running command (the play scene reads the chosen level from them).
 const Options& CurrentOptions();
+// The bot runs each of its games as the sim would run it, with these options.
+void SetCurrentOptions(const Options& options);
 
 } // namespace plumvale

@@ -20,6 +20,9 @@ class HeadlessMoves
 {
   public:
     explicit HeadlessMoves(std::vector<Move> moves);
+    // One more move at the end of the list (the bot chooses each as the board waits for it).
+    void Add(Move move) { moves.push_back(std::move(move)); }
+    size_t Count() const { return moves.size(); }
 
     // A move naming a cell outside the loaded level's board; empty when all are inside.
     std::string CheckCells() const;
@@ -29,6 +32,9 @@ class HeadlessMoves
     void AfterFrame(Board* board);
     // The moves made so far, each with the board still again after it.
     size_t Made() const { return current; }
+    // What became of the last move made: "swapped", "moved back", "refused" or why the board
+    // would not take it.
+    const std::string& LastOutcome() const { return outcomes.back(); }
     // One entry per move: {"order", "direction", "outcome"}.
     nlohmann::json Report() const;
 

@@ -38,17 +38,6 @@ namespace
 
 bool gCommandLineLevelTaken = false;
 
-// A level file's number is its name when that is a number (a saved copy of level 12 is
-// "12.json"), so the level's own rules apply to it; any other file plays as the try-out level.
-int LevelNumberOfFile(const std::string& path)
-{
-    const std::string stem = std::filesystem::path(path).stem().string();
-    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
-        return 999;
-    const int n = std::stoi(stem);
-    return n > 0 ? n : 999;
-}
-
 // Loads the level the command line chose, the first time the play scene is entered.
 bool TakeCommandLineLevel()
 {
@@ -203,6 +192,20 @@ void DumpTurn(Engine&, json& j)
 }
 
 } // namespace
+
+int LevelNumberOfFile(const std::string& path)
+{
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
+        return 999;
+    const int n = std::stoi(stem);
+    return n > 0 ? n : 999;
+}
+
+void TakeCommandLineLevelAgain()
+{
+    gCommandLineLevelTaken = false;
+}
 
 void RegisterPlayRun()
 {

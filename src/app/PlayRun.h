@@ -4,12 +4,20 @@
 // a headless play run is settled.
 #pragma once
 
+#include <string>
+
 class Board;
 
 namespace plumvale
 {
 
 void RegisterPlayRun();
+// A level file's number is its name when that is a number (a saved copy of level 12 is
+// "12.json"), so the level's own rules apply to it; any other file plays as the try-out level 999.
+int LevelNumberOfFile(const std::string& path);
+// The play scene loads the command line's level only the first time it is entered; a run that
+// builds a new game in the same process (the bot) asks for it again.
+void TakeCommandLineLevelAgain();
 // The play scene's board, or null.
 Board* PlayBoard();
 // The board has built its grid and is still: nothing moves, clears, falls or flies, and it waits

@@ -1,83 +1,11 @@
-// Moves.cpp: the swaps a board takes, found on a copy of its colours.
+// Moves.cpp: a drag through the pointer, and stepping until the board is still.
 #include "support/Moves.h"
-
-#include <tuple>
 
 #include "board/Board.h"
 #include "board/Node.h"
 #include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-
-namespace
-{
-
-const Item* PieceOf(const Board& board, int i, int j)
-{
-    const Node* n = board.GetNode(i, j);
-    return n ? n->item.Get() : nullptr;
-}
-
-struct Grid
-{
-    int width = 0, height = 0;
-    std::vector<int> color; // -1 where nothing can match
-    int& At(int i, int j) { return color[static_cast<size_t>(i * width + j)]; }
-    int Get(int i, int j) const
-    {
-        return i < 0 || j < 0 || i >= height || j >= width ? -1 : color[static_cast<size_t>(i * width + j)];
-    }
-    // A line of three through (i, j) in its row or its column.
-    bool LineThrough(int i, int j) const
-    {
-        const int c = Get(i, j);
-        if (c < 0) return false;
-        auto run = [&](int di, int dj)
-        {
-            int n = 1;
-            for (int k = 1; Get(i + k * di, j + k * dj) == c; ++k) ++n;
-            for (int k = 1; Get(i - k * di, j - k * dj) == c; ++k) ++n;
-            return n;
-        };
-        return run(0, 1) >= 3 || run(1, 0) >= 3;
-    }
-};
-
-} // namespace
-
-std::vector<PlayerSwap> LegalSwaps(const Board& board)
-{
-    Grid grid;
-    for (int i = 0; board.GetNode(i, 0); ++i) ++grid.height;
-    for (int j = 0; board.GetNode(0, j); ++j) ++grid.width;
-    grid.color.assign(static_cast<size_t>(grid.width * grid.height), -1);
-    for (int i = 0; i < grid.height; ++i)
-        for (int j = 0; j < grid.width; ++j)
-            if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying)
-                grid.At(i, j) = p->color;
-    std::vector<PlayerSwap> swaps;
-    for (int i = 0; i < grid.height; ++i)
-        for (int j = 0; j < grid.width; ++j)
-        {
-            const Item* a = PieceOf(board, i, j);
-            if (!a || !a->Movable() || a->destroying) continue;
-            for (auto [di, dj, direction] :
-                 {std::tuple{0, 1, SWAP_DIRECTION::RIGHT}, std::tuple{1, 0, SWAP_DIRECTION::BOTTOM}})
-            {
-                const Item* b = PieceOf(board, i + di, j + dj);
-                if (!b || !b->Movable() || b->destroying) continue;
-                bool takes = IsSpecialCombination(*a, *b);
-                if (!takes)
-                {
-                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
-                    takes = grid.LineThrough(i, j) || grid.LineThrough(i + di, j + dj);
-                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
-                }
-                if (takes) swaps.push_back({i, j, direction});
-            }
-        }
-    return swaps;
-}
 
 void DragThroughPointer(pv::Engine& engine, const Board& board, int i, int j, SWAP_DIRECTION direction)
 {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/BotPolicy.h" // PlayerSwap and LegalSwaps: the bot's own view of the swaps a board takes
 #include "vocabulary/Enums.h"
 
 class Board;
@@ -13,14 +14,6 @@ namespace pv
 class Engine;
 }
 
-struct PlayerSwap
-{
-    int i, j;
-    SWAP_DIRECTION direction;
-};
-
-// Every swap to the right or downwards that the board would accept, in cell order.
-std::vector<PlayerSwap> LegalSwaps(const Board& board);
 // Presses on the piece of cell (i, j), drags half a cell towards the neighbour over four frames
 // and releases: six frames.
 void DragThroughPointer(pv::Engine& engine, const Board& board, int i, int j, SWAP_DIRECTION direction);

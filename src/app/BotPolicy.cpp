@@ -1,0 +1,293 @@
+// BotPolicy.cpp: the swaps a board takes, found on a copy of its colours, and the greedy value.
+#include "app/BotPolicy.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "board/Board.h"
+#include "board/Item.h"
+#include "board/Node.h"
+#include "board/Waffle.h"
+#include "level/LevelLoader.h"
+
+namespace
+{
+
+const Item* PieceOf(const Board& board, int i, int j)
+{
+    const Node* n = board.GetNode(i, j);
+    return n ? n->item.Get() : nullptr;
+}
+
+int Rows(const Board& board)
+{
+    int rows = 0;
+    while (board.GetNode(rows, 0)) ++rows;
+    return rows;
+}
+
+int Columns(const Board& board)
+{
+    int columns = 0;
+    while (board.GetNode(0, columns)) ++columns;
+    return columns;
+}
+
+struct Grid
+{
+    int width = 0, height = 0;
+    std::vector<int> color; // -1 where nothing can match
+    int& At(int i, int j) { return color[static_cast<size_t>(i * width + j)]; }
+    int Get(int i, int j) const
+    {
+        return i < 0 || j < 0 || i >= height || j >= width ? -1 : color[static_cast<size_t>(i * width + j)];
+    }
+    // A line of three through (i, j) in its row or its column.
+    bool LineThrough(int i, int j) const
+    {
+        const int c = Get(i, j);
+        if (c < 0) return false;
+        auto run = [&](int di, int dj)
+        {
+            int n = 1;
+            for (int k = 1; Get(i + k * di, j + k * dj) == c; ++k) ++n;
+            for (int k = 1; Get(i - k * di, j - k * dj) == c; ++k) ++n;
+            return n;
+        };
+        return run(0, 1) >= 3 || run(1, 0) >= 3;
+    }
+};
+
+SWAP_DIRECTION Opposite(SWAP_DIRECTION d)
+{
+    switch (d)
+    {
+        case SWAP_DIRECTION::TOP:
+            return SWAP_DIRECTION::BOTTOM;
+        case SWAP_DIRECTION::BOTTOM:
+            return SWAP_DIRECTION::TOP;
+        case SWAP_DIRECTION::LEFT:
+            return SWAP_DIRECTION::RIGHT;
+        case SWAP_DIRECTION::RIGHT:
+            return SWAP_DIRECTION::LEFT;
+        default:
+            return SWAP_DIRECTION::NONE;
+    }
+}
+
+// The cell a swap's partner stands in.
+std::pair<int, int> Partner(const PlayerSwap& s)
+{
+    switch (s.direction)
+    {
+        case SWAP_DIRECTION::TOP:
+            return {s.i - 1, s.j};
+        case SWAP_DIRECTION::BOTTOM:
+            return {s.i + 1, s.j};
+        case SWAP_DIRECTION::LEFT:
+            return {s.i, s.j - 1};
+        case SWAP_DIRECTION::RIGHT:
+            return {s.i, s.j + 1};
+        default:
+            return {s.i, s.j};
+    }
+}
+
+bool SameSwap(const PlayerSwap& a, const PlayerSwap& b)
+{
+    if (a.i == b.i && a.j == b.j && a.direction == b.direction) return true;
+    const auto [pi, pj] = Partner(b);
+    return a.i == pi && a.j == pj && a.direction == Opposite(b.direction);
+}
+
+int Left(const Board& b, int slot)
+{
+    const int left[] = {b.target1Left, b.target2Left, b.target3Left, b.target4Left};
+    return left[slot - 1];
+}
+
+// What the greedy policy sees of the board and what it wants.
+struct View
+{
+    const Board& board;
+    const LevelLoader& level;
+    int rows, columns;
+
+    bool Open(TARGET_TYPE type, int color = -1) const
+    {
+        const int colors[] = {level.target1Color, level.target2Color, level.target3Color, level.target4Color};
+        for (int slot = 1; slot <= 4; ++slot)
+            if (level.TargetType(slot) == type && Left(board, slot) > 0 && (color < 0 || colors[slot - 1] == color))
+                return true;
+        return false;
+    }
+    bool WantsBreakers() const
+    {
+        return Open(TARGET_TYPE::COLUMN_ROW_BREAKER) || Open(TARGET_TYPE::BOMB_BREAKER) ||
+               Open(TARGET_TYPE::X_BREAKER) || Open(TARGET_TYPE::RAINBOW);
+    }
+    const Item* PieceAt(int i, int j) const { return PieceOf(board, i, j); }
+    // The nearest exit column's distance from column j (a large number without exits).
+    int ExitDistance(int j) const
+    {
+        int best = 99;
+        for (int c : level.collectibleCollectColumnMarkers) best = std::min(best, std::abs(c - j));
+        for (int order : level.collectibleCollectNodeMarkers)
+            if (columns > 0) best = std::min(best, std::abs(order % columns - j));
+        return best;
+    }
+};
+
+} // namespace
+
+std::vector<PlayerSwap> LegalSwaps(const Board& board)
+{
+    Grid grid;
+    grid.height = Rows(board);
+    grid.width = Columns(board);
+    grid.color.assign(static_cast<size_t>(grid.width * grid.height), -1);
+    for (int i = 0; i < grid.height; ++i)
+        for (int j = 0; j < grid.width; ++j)
+            if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying) grid.At(i, j) = p->color;
+    std::vector<PlayerSwap> swaps;
+    for (int i = 0; i < grid.height; ++i)
+        for (int j = 0; j < grid.width; ++j)
+        {
+            const Item* a = PieceOf(board, i, j);
+            if (!a || !a->Movable() || a->destroying) continue;
+            for (auto [di, dj, direction] :
+                 {std::tuple{0, 1, SWAP_DIRECTION::RIGHT}, std::tuple{1, 0, SWAP_DIRECTION::BOTTOM}})
+            {
+                const Item* b = PieceOf(board, i + di, j + dj);
+                if (!b || !b->Movable() || b->destroying) continue;
+                bool takes = IsSpecialCombination(*a, *b);
+                if (!takes)
+                {
+                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
+                    takes = grid.LineThrough(i, j) || grid.LineThrough(i + di, j + dj);
+                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
+                }
+                if (takes) swaps.push_back({i, j, direction});
+            }
+        }
+    return swaps;
+}
+
+bool BotPolicy::KindFromName(const std::string& name, Kind& out)
+{
+    if (name == "greedy") out = Kind::Greedy;
+    else if (name == "random") out = Kind::Random;
+    else return false;
+    return true;
+}
+
+BotPolicy::BotPolicy(Kind kind_, uint64_t seed) : kind(kind_), random(seed ^ 0xb07b07b07ull) {}
+
+bool BotPolicy::Choose(const Board& board, const LevelLoader& level, const std::vector<PlayerSwap>& refused,
+                       PlayerSwap& chosen)
+{
+    std::vector<PlayerSwap> candidates;
+    std::vector<int> values;
+    for (const PlayerSwap& s : LegalSwaps(board))
+    {
+        if (std::any_of(refused.begin(), refused.end(), [&](const PlayerSwap& r) { return SameSwap(r, s); }))
+            continue;
+        // The finger takes the first piece, or its partner when a tutorial allows only that.
+        PlayerSwap drag = s;
+        const Item* first = PieceOf(board, s.i, s.j);
+        if (!first->CheckHelpSwapable(s.direction))
+        {
+            const auto [pi, pj] = Partner(s);
+            drag = {pi, pj, Opposite(s.direction)};
+            if (!PieceOf(board, pi, pj)->CheckHelpSwapable(drag.direction)) continue;
+        }
+        candidates.push_back(drag);
+        values.push_back(kind == Kind::Greedy ? Value(board, level, s) : 0);
+    }
+    if (candidates.empty()) return false;
+    const int best = *std::max_element(values.begin(), values.end());
+    std::vector<size_t> top;
+    for (size_t k = 0; k < candidates.size(); ++k)
+        if (values[k] == best) top.push_back(k);
+    chosen = candidates[top[std::uniform_int_distribution<size_t>(0, top.size() - 1)(random)]];
+    return true;
+}
+
+int BotPolicy::Value(const Board& board, const LevelLoader& level, const PlayerSwap& s)
+{
+    const View v{board, level, Rows(board), Columns(board)};
+    const auto [pi, pj] = Partner(s);
+    const Item* a = v.PieceAt(s.i, s.j);
+    const Item* b = v.PieceAt(pi, pj);
+    if (!a || !b) return -1;
+    if (IsSpecialCombination(*a, *b)) return 40 + (v.WantsBreakers() ? 10 : 0);
+
+    // Colours after the swap; -1 where nothing matches.
+    auto colorAt = [&](int i, int j)
+    {
+        if (i < 0 || j < 0 || i >= v.rows || j >= v.columns) return -2;
+        const Item* p = v.PieceAt(i, j);
+        if (i == s.i && j == s.j) p = b;
+        else if (i == pi && j == pj) p = a;
+        return p && p->Matchable() ? p->color : -1;
+    };
+    std::set<std::pair<int, int>> cleared;
+    int value = 0;
+    const int makes = v.WantsBreakers() ? 8 : 0; // a special piece is itself a target
+    for (auto [ci, cj] : {std::pair{s.i, s.j}, std::pair{pi, pj}})
+    {
+        const int c = colorAt(ci, cj);
+        if (c < 0) continue;
+        int runs = 0;
+        for (auto [ri, rj] : {std::pair{0, 1}, std::pair{1, 0}})
+        {
+            std::vector<std::pair<int, int>> run = {{ci, cj}};
+            for (int k = 1; colorAt(ci + k * ri, cj + k * rj) == c; ++k) run.push_back({ci + k * ri, cj + k * rj});
+            for (int k = 1; colorAt(ci - k * ri, cj - k * rj) == c; ++k) run.push_back({ci - k * ri, cj - k * rj});
+            if (run.size() < 3) continue;
+            ++runs;
+            cleared.insert(run.begin(), run.end());
+            value += run.size() == 4 ? 5 + makes : run.size() >= 5 ? 12 + makes : 0;
+        }
+        if (runs == 2) value += 8 + makes;
+    }
+    std::set<std::pair<int, int>> hit; // blockers beside the line, each once
+    for (auto [i, j] : cleared)
+    {
+        value += 1;
+        const Node* n = board.GetNode(i, j);
+        const Item* p = (i == s.i && j == s.j) ? b : (i == pi && j == pj) ? a : v.PieceAt(i, j);
+        if (Item::IsBreaker(p->type)) value += 7;
+        if (p->IsGingerbread() && v.Open(TARGET_TYPE::GINGERBREAD)) value += 8 + (v.rows - i);
+        if (p->IsCookie() && v.Open(TARGET_TYPE::COOKIE, p->color)) value += 2;
+        if (n->waffle && v.Open(TARGET_TYPE::WAFFLE)) value += 3 * static_cast<int>(n->waffle->type);
+        if (n->cage && v.Open(TARGET_TYPE::CAGE)) value += 5;
+        for (auto [ni, nj] : {std::pair{i - 1, j}, std::pair{i + 1, j}, std::pair{i, j - 1}, std::pair{i, j + 1}})
+        {
+            const Item* q = v.PieceAt(ni, nj);
+            if (!q || cleared.count({ni, nj}) || hit.count({ni, nj})) continue;
+            const bool wanted = (q->IsMarshmallow() && v.Open(TARGET_TYPE::MARSHMALLOW)) ||
+                                (q->IsChocolate() && v.Open(TARGET_TYPE::CHOCOLATE)) ||
+                                (q->IsRockCandy() && q->color == p->color && v.Open(TARGET_TYPE::ROCK_CANDY));
+            if (wanted)
+            {
+                hit.insert({ni, nj});
+                value += 5;
+            }
+        }
+        // A collectible above the line comes down the column.
+        if (v.Open(TARGET_TYPE::COLLECTIBLE))
+            for (int k = i - 1; k >= 0; --k)
+                if (const Item* q = v.PieceAt(k, j); q && q->IsCollectible()) value += v.ExitDistance(j) == 0 ? 4 : 1;
+    }
+    // A collectible swapped down or towards an exit column.
+    if (v.Open(TARGET_TYPE::COLLECTIBLE))
+        for (auto [from, to] : {std::pair{a, std::pair{pi, pj}}, std::pair{b, std::pair{s.i, s.j}}})
+            if (from->IsCollectible())
+            {
+                if (to.first > from->node->i) value += v.ExitDistance(to.second) == 0 ? 8 : 2;
+                value += 15 * (v.ExitDistance(from->node->j) - v.ExitDistance(to.second));
+            }
+    return value;
+}

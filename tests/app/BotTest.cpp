@@ -1,0 +1,96 @@
+// The bot: its summary, runs that the sim plays again from their seeds and swaps, the same
+// summary however many workers share the runs, the greedy choice, and its usage errors.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BotPolicy.h"
+#include "board/Board.h"
+#include "level/LevelLoader.h"
+#include "support/Boards.h"
+#include "support/Command.h"
+#include "support/TestWorld.h"
+
+using nlohmann::json;
+
+TEST(Bot, EveryRunPlaysAgainInTheSimFromItsSeedAndSwaps)
+{
+    const CommandOutcome r = RunPlumvale("bot --level 8 --runs 4 --seed 3 --moves --jobs 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    EXPECT_EQ(doc["level"], 8);
+    EXPECT_EQ(doc["runs"], 4);
+    EXPECT_EQ(doc["policy"], "greedy");
+    const json& stars = doc["stars"];
+    EXPECT_EQ(stars[0].get<int>() + stars[1].get<int>() + stars[2].get<int>() + stars[3].get<int>(),
+              doc["wins"].get<int>());
+    EXPECT_DOUBLE_EQ(doc["winRate"].get<double>(), doc["wins"].get<int>() / 4.0);
+    ASSERT_EQ(doc["plays"].size(), 4u);
+    ASSERT_EQ(doc["targetsLeft"].size(), 2u); // level 8's two targets
+    for (const json& play : doc["plays"])
+    {
+        std::string args = "sim --level 8 --seed " + std::to_string(play["seed"].get<uint64_t>());
+        for (const json& m : play["moves"]) args += " --move " + m.get<std::string>();
+        const CommandOutcome sim = RunPlumvale(args + " --dump state");
+        ASSERT_EQ(sim.status, 0) << sim.err;
+        const json state = json::parse(sim.out)["state"];
+        EXPECT_EQ(state["score"], play["score"]) << "seed " << play["seed"];
+        EXPECT_EQ(state["popup"], play["won"].get<bool>() ? "WinPopup(Clone)" : "LosePopup(Clone)");
+    }
+    EXPECT_EQ(doc["plays"][0]["seed"], 3);
+    EXPECT_EQ(doc["plays"][3]["seed"], 6);
+}
+
+TEST(Bot, TheSummaryIsTheSameWhateverTheWorkers)
+{
+    const CommandOutcome one = RunPlumvale("bot --level 4 --runs 6 --policy random --jobs 1");
+    const CommandOutcome three = RunPlumvale("bot --level 4 --runs 6 --policy random --jobs 3");
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, three.out);
+    EXPECT_EQ(json::parse(one.out)["policy"], "random");
+}
+
+TEST(Bot, UsageErrorsAndALevelThatCannotBePlayed)
+{
+    struct Case
+    {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"bot --runs 5", 2, "bot needs --level N or --level-file PATH"},
+        {"bot --level 3 --policy clever", 2, "unknown policy 'clever'"},
+        {"bot --level 3 --runs 0", 2, "--runs needs a whole number"},
+        {"bot --level 3 --frames 10", 2, "unknown option --frames"},
+        {"bot --level-file /nonexistent/12.json --runs 2", 1, "Can not load level data"},
+    };
+    for (const Case& c : cases)
+    {
+        const CommandOutcome r = RunPlumvale(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+TEST(Bot, TheGreedyChoiceServesTheTargets)
+{
+    // Two swaps make a line of three: one lines up green beside the chocolate the level asks
+    // for, the other blue in the bottom row.
+    TestWorld w;
+    LevelText level = GridText({"r y p o r", "g g y c2 b", "p o g y o", "b b o b p"});
+    level.properties["target_1"] = "12,2";
+    ASSERT_TRUE(w.Load(level.Build()));
+    Board& board = w.Build();
+    ASSERT_EQ(LegalSwaps(board).size(), 2u);
+    for (uint64_t seed = 1; seed <= 5; ++seed)
+    {
+        BotPolicy greedy(BotPolicy::Kind::Greedy, seed);
+        PlayerSwap chosen{};
+        ASSERT_TRUE(greedy.Choose(board, w.Loader(), {}, chosen));
+        EXPECT_EQ(std::tuple(chosen.i, chosen.j, chosen.direction), std::tuple(1, 2, SWAP_DIRECTION::BOTTOM));
+        // A swap the board moved back is not tried again.
+        EXPECT_TRUE(greedy.Choose(board, w.Loader(), {chosen}, chosen));
+        EXPECT_EQ(std::tuple(chosen.i, chosen.j, chosen.direction), std::tuple(3, 2, SWAP_DIRECTION::RIGHT));
+    }
+}
