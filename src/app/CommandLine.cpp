@@ -13,6 +13,7 @@
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessInput.h"
+#include "app/Replay.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
@@ -38,7 +39,10 @@ std::string UsageText()
            "  plumvale shot [options]  renders offscreen and writes a PNG (540 x 960)\n"
            "  plumvale bot [options]   plays a level many times headless, as a player would, and prints\n"
            "                           a JSON summary of the runs\n"
+           "  plumvale replay FILE     plays a recording again headless and prints what the recorded run\n"
+           "                           printed; --window shows it in a window\n"
            "  plumvale --help | --version\n"
+           "  --record FILE       (window, play and sim) writes the play to a recording for replay\n"
            "options of sim and shot:\n"
            "  --seed N            the random seed (default 1)\n"
            "  --data-dir DIR      folder of the game's files (sim and shot default: in memory only;\n"
@@ -111,6 +115,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         const std::string& first = args[k];
         if (first == "sim") { o.mode = Options::Mode::Sim; ++k; }
         else if (first == "bot") { o.mode = Options::Mode::Bot; ++k; }
+        else if (first == "replay")
+        {
+            o.mode = Options::Mode::Replay;
+            ++k;
+            if (k >= args.size() || args[k].empty() || args[k][0] == '-')
+            {
+                error = "replay needs a recording, for example: plumvale replay game.rec";
+                return std::nullopt;
+            }
+            o.replayFile = args[k++];
+        }
         else if (first == "shot") { o.mode = Options::Mode::Shot; ++k; }
         else if (first == "play")
         {
@@ -155,7 +170,24 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         if (a == "--help" || a == "-h") { o.mode = Options::Mode::Help; return o; }
         if (a == "--version") { o.mode = Options::Mode::Version; return o; }
         if (a == "--seed") { if (!number(0, INT64_MAX, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); continue; }
-        if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; continue; }
+        if (a == "--data-dir" && o.mode != Options::Mode::Replay) { if (!value(v)) return std::nullopt; o.dataDir = v; continue; }
+        if (a == "--record" && o.mode != Options::Mode::Shot && o.mode != Options::Mode::Bot && o.mode != Options::Mode::Replay)
+        {
+            if (!value(o.record.emplace())) return std::nullopt;
+            continue;
+        }
+        if (o.mode == Options::Mode::Replay)
+        {
+            if (a == "--window") o.replayWindow = true;
+            else if (a == "--dump" && value(v) && (v == "level" || v == "board" || v == "state" || v == "ui")) o.dumps.push_back(v);
+            else
+            {
+                error = a == "--dump" ? "unknown dump '" + v + "' (level, board, state or ui)"
+                                      : "unknown option " + a + " (try plumvale --help)";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (o.mode == Options::Mode::Bot)
         {
             if (a == "--level") { if (!number(1, 1000000, n)) return std::nullopt; o.level = static_cast<int>(n); }
@@ -344,10 +376,11 @@ static std::string FirstScene(const Options& o)
 // Runs a headless engine until the run's end; returns false when the game failed to start or an
 // input could not be made (status 1), or a move names a cell outside the board (status 2).
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
-                        int& status)
+                        int& status, Recorder* recorder = nullptr)
 {
     Services::ReportAbsent();
     input.Begin(engine);
+    if (recorder) recorder->Begin(engine, o, false);
     engine.LoadSceneNow(FirstScene(o));
     status = 1;
     if (!StartupFailure().empty())
@@ -363,9 +396,12 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     }
     auto frame = [&]
     {
+        const size_t queued = engine.input.Queued().size();
         input.BeforeFrame(engine);
+        if (recorder) recorder->TakeQueued(engine, queued);
         engine.Step();
         input.AfterFrame(engine);
+        if (recorder) recorder->AfterFrame(engine);
         failure = input.Failure();
         return failure.empty();
     };
@@ -394,7 +430,8 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
     HeadlessInput input(o);
     std::string failure;
     int status = 0;
-    if (!RunHeadless(engine, o, input, failure, status))
+    Recorder recorder;
+    if (!RunHeadless(engine, o, input, failure, status, o.record ? &recorder : nullptr))
     {
         err << "plumvale: " << failure << "\n";
         return status;
@@ -403,6 +440,11 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
     if (!o.moves.empty()) doc["moves"] = input.MovesReport();
+    if (o.record && !recorder.Write(engine, *o.record, o.moves.empty() ? nlohmann::json() : doc["moves"], failure))
+    {
+        err << "plumvale: " << failure << "\n";
+        return 1;
+    }
     out << doc.dump(1) << "\n";
     return 0;
 }
@@ -462,6 +504,15 @@ static int RunWindow(const Options& o, std::ostream& err)
     if (auto web = pv::CurlHttp::Open(why)) engine.http.SetBackend(std::move(web));
     else engine.log.Write("no network: " + why);
     Services::ReportAbsent();
+    // A recorded play: the platform's events go to the recording too, and each frame lasts a whole
+    // number of microseconds, which the recording keeps.
+    Recorder recorder;
+    RecordingPlatform recording(*platform, engine, recorder);
+    if (o.record)
+    {
+        engine.platform = &recording;
+        recorder.Begin(engine, o, true);
+    }
     engine.LoadSceneNow(FirstScene(o));
     if (!StartupFailure().empty())
     {
@@ -471,16 +522,29 @@ static int RunWindow(const Options& o, std::ostream& err)
     while (!engine.quitRequested)
     {
         const uint64_t begin = SDL_GetPerformanceCounter();
-        engine.Step();
+        if (o.record)
+        {
+            engine.Step(recorder.NextFrameLength(platform->RealSeconds()));
+            recorder.AfterFrame(engine);
+        }
+        else
+            engine.Step();
         // Without vertical sync, keep to about 60 frames a second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
         if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
+    }
+    int status = 0;
+    std::string failure;
+    if (o.record && !recorder.Write(engine, *o.record, nlohmann::json(), failure))
+    {
+        err << "plumvale: " << failure << "\n";
+        status = 1;
     }
     engine.world.Clear(); // the game lets go of its sounds and pictures before the devices close
     engine.audio = std::make_unique<pv::RecordingAudio>();
     engine.renderer = nullptr;
     engine.platform = nullptr;
-    return 0;
+    return status;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -501,6 +565,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Sim: return RunSim(*parsed, out, err);
         case Options::Mode::Shot: return RunShot(*parsed, out, err);
         case Options::Mode::Bot: return RunBot(*parsed, out, err);
+        case Options::Mode::Replay: return RunReplay(*parsed, out, err);
         case Options::Mode::Window:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }

@@ -5,6 +5,7 @@
 //   plumvale sim [options]         headless, on virtual time; prints one JSON document
 //   plumvale shot [options]        renders offscreen and writes a PNG
 //   plumvale bot [options]         plays a level many times headless and prints a summary
+//   plumvale replay FILE           plays a recorded game again, headless or in the window
 //
 // Bad usage: one line on standard error, exit status 2. Other errors: exit status 1.
 #pragma once
@@ -55,6 +56,7 @@ struct Options
         Sim,
         Shot,
         Bot,
+        Replay,
         Help,
         Version,
     } mode = Mode::Window;
@@ -69,6 +71,9 @@ struct Options
     std::vector<InputStep> inputs; // every input in order, the moves among them
     std::vector<std::string> dumps;
     std::optional<std::string> out;
+    std::optional<std::string> record; // --record FILE: the play is written to a recording (Replay.h)
+    std::string replayFile;            // replay FILE
+    bool replayWindow = false;         // replay --window
     // The bot's runs (app/Bot.h).
     struct Bot
     {
