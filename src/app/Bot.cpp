@@ -59,6 +59,15 @@ Options SimOptionsFor(const BotLevel& level, uint64_t seed)
     return o;
 }
 
+pv::EngineOptions EngineFor(const Options& o)
+{
+    pv::EngineOptions e;
+    e.virtualTime = true;
+    e.fps = o.fps;
+    e.seed = o.seed;
+    return e;
+}
+
 json RunToJson(const BotRun& r)
 {
     return {{"seed", r.seed},   {"won", r.won},         {"stuck", r.stuck},
@@ -182,25 +191,26 @@ int CoreCount()
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
+LevelGame::LevelGame(const BotLevel& level, uint64_t seed) : engine(EngineFor(SimOptionsFor(level, seed)))
+{
+    SetCurrentOptions(SimOptionsFor(level, seed));
+    TakeCommandLineLevelAgain();
+    SetStartupFailure("");
+    Services::ReportAbsent();
+    engine.LoadSceneNow(kPlayScene);
+    failure = StartupFailure();
+}
+
 BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, std::string& failure)
 {
     BotRun run;
     run.seed = seed;
-    const Options options = SimOptionsFor(level, seed);
-    SetCurrentOptions(options);
-    TakeCommandLineLevelAgain();
-    SetStartupFailure("");
-
-    pv::EngineOptions e;
-    e.virtualTime = true;
-    e.fps = options.fps;
-    e.seed = seed;
-    pv::Engine engine(e);
-    Services::ReportAbsent();
-    engine.LoadSceneNow(kPlayScene);
-    if (!StartupFailure().empty())
+    LevelGame game(level, seed);
+    pv::Engine& engine = game.engine;
+    const Options& options = CurrentOptions();
+    if (!game.failure.empty())
     {
-        failure = StartupFailure();
+        failure = game.failure;
         return run;
     }
     const LevelLoader* loader = LevelLoader::instance;
@@ -387,7 +397,7 @@ json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bo
 
     int wins = 0, stuck = 0;
     int stars[4] = {};
-    std::vector<int> movesLeft, scores;
+    std::vector<int> movesLeft, scores, winScores;
     std::vector<std::vector<int>> left(4);
     for (const BotRun& r : runs)
     {
@@ -398,6 +408,7 @@ json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bo
             ++wins;
             ++stars[std::clamp(r.star, 0, 3)];
             movesLeft.push_back(r.movesLeft);
+            winScores.push_back(r.score);
         }
         else
             for (int k = 0; k < 4; ++k) left[static_cast<size_t>(k)].push_back(r.left[k]);
@@ -409,6 +420,7 @@ json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bo
     j["stuck"] = stuck;
     j["movesLeft"] = Spread(movesLeft);
     j["score"] = Spread(scores);
+    j["winScore"] = Spread(winScores);
     json targets = json::array();
     if (read)
         for (int slot = 1; slot <= 4; ++slot)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/BotPolicy.h"
+#include "platform/Engine.h"
 
 namespace plumvale
 {
@@ -29,6 +30,16 @@ struct BotLevel
     std::string file;
     // "level 12" or the file's path, for messages.
     std::string Name() const;
+};
+
+// A fresh game of the level on virtual time, as `plumvale sim` starts it with the seed: the
+// engine with the play scene entered. The game's single instances are process-wide: one at a time.
+class LevelGame
+{
+  public:
+    LevelGame(const BotLevel& level, uint64_t seed);
+    pv::Engine engine;
+    std::string failure; // the loader's message when the level cannot be played
 };
 
 struct BotRun

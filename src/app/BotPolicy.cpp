@@ -43,6 +43,23 @@ struct Grid
     {
         return i < 0 || j < 0 || i >= height || j >= width ? -1 : color[static_cast<size_t>(i * width + j)];
     }
+    // The lengths of all runs of three or more in the rows and the columns.
+    std::vector<int> Runs() const
+    {
+        std::vector<int> runs;
+        for (auto [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
+            for (int i = 0; i < height; ++i)
+                for (int j = 0; j < width; ++j)
+                {
+                    const int c = Get(i, j);
+                    if (c < 0 || Get(i - di, j - dj) == c) continue; // not the start of a run
+                    int n = 1;
+                    while (Get(i + n * di, j + n * dj) == c) ++n;
+                    if (n >= 3) runs.push_back(n);
+                }
+        std::sort(runs.rbegin(), runs.rend());
+        return runs;
+    }
     // A line of three through (i, j) in its row or its column.
     bool LineThrough(int i, int j) const
     {
@@ -139,9 +156,8 @@ struct View
     }
 };
 
-} // namespace
-
-std::vector<PlayerSwap> LegalSwaps(const Board& board)
+// The colours of the board's pieces that can match.
+Grid GridOf(const Board& board)
 {
     Grid grid;
     grid.height = Rows(board);
@@ -150,6 +166,24 @@ std::vector<PlayerSwap> LegalSwaps(const Board& board)
     for (int i = 0; i < grid.height; ++i)
         for (int j = 0; j < grid.width; ++j)
             if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying) grid.At(i, j) = p->color;
+    return grid;
+}
+
+} // namespace
+
+std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& s)
+{
+    Grid grid = GridOf(board);
+    const auto [pi, pj] = Partner(s);
+    auto inside = [&](int i, int j) { return i >= 0 && j >= 0 && i < grid.height && j < grid.width; };
+    if (!inside(s.i, s.j) || !inside(pi, pj)) return {};
+    std::swap(grid.At(s.i, s.j), grid.At(pi, pj));
+    return grid.Runs();
+}
+
+std::vector<PlayerSwap> LegalSwaps(const Board& board)
+{
+    Grid grid = GridOf(board);
     std::vector<PlayerSwap> swaps;
     for (int i = 0; i < grid.height; ++i)
         for (int j = 0; j < grid.width; ++j)
@@ -279,7 +313,7 @@ int BotPolicy::Value(const Board& board, const LevelLoader& level, const PlayerS
         // A collectible above the line comes down the column.
         if (v.Open(TARGET_TYPE::COLLECTIBLE))
             for (int k = i - 1; k >= 0; --k)
-                if (const Item* q = v.PieceAt(k, j); q && q->IsCollectible()) value += v.ExitDistance(j) == 0 ? 4 : 1;
+                if (const Item* q = v.PieceAt(k, j); q && q->IsCollectible()) value += v.ExitDistance(j) == 0 ? 8 : 1;
     }
     // A collectible swapped down or towards an exit column.
     if (v.Open(TARGET_TYPE::COLLECTIBLE))

@@ -26,6 +26,9 @@ struct PlayerSwap
 
 // Every swap to the right or downwards that the board would take, in cell order.
 std::vector<PlayerSwap> LegalSwaps(const Board& board);
+// The lines of three or more a swap lines up on a still board, longest first: a T of two
+// lines of three is {3, 3}.
+std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& swap);
 
 class BotPolicy
 {

@@ -13,6 +13,7 @@
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessInput.h"
+#include "app/LevelCheck.h"
 #include "app/Replay.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
@@ -41,6 +42,11 @@ std::string UsageText()
            "                           a JSON summary of the runs\n"
            "  plumvale replay FILE     plays a recording again headless and prints what the recorded run\n"
            "                           printed; --window shows it in a window\n"
+           "  plumvale check-levels [PATH...] [--runs K] [--min-win-rate R] [--jobs N]\n"
+           "                           checks level files (default: every file under assets/Levels): the\n"
+           "                           loader's verdict, the map editor's keys, tile ids, no line at the\n"
+           "                           start, reachable targets, and the bot winning at least R of K runs\n"
+           "                           (default 50 runs, 0.1)\n"
            "  plumvale --help | --version\n"
            "  --record FILE       (window, play and sim) writes the play to a recording for replay\n"
            "options of sim and shot:\n"
@@ -115,6 +121,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         const std::string& first = args[k];
         if (first == "sim") { o.mode = Options::Mode::Sim; ++k; }
         else if (first == "bot") { o.mode = Options::Mode::Bot; ++k; }
+        else if (first == "check-levels") { o.mode = Options::Mode::CheckLevels; o.bot.runs = 50; ++k; }
         else if (first == "replay")
         {
             o.mode = Options::Mode::Replay;
@@ -184,6 +191,26 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             {
                 error = a == "--dump" ? "unknown dump '" + v + "' (level, board, state or ui)"
                                       : "unknown option " + a + " (try plumvale --help)";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (o.mode == Options::Mode::CheckLevels)
+        {
+            if (a == "--runs") { if (!number(0, 100000, n)) return std::nullopt; o.bot.runs = static_cast<int>(n); }
+            else if (a == "--jobs") { if (!number(1, 1024, n)) return std::nullopt; o.bot.jobs = static_cast<int>(n); }
+            else if (a == "--min-win-rate")
+            {
+                if (!value(v) || !ParseDecimal(v, 0, 1, o.minWinRate))
+                {
+                    error = "option --min-win-rate needs a share from 0 to 1, for example 0.1";
+                    return std::nullopt;
+                }
+            }
+            else if (!a.empty() && a[0] != '-') o.paths.push_back(a);
+            else
+            {
+                error = "unknown option " + a + " (try plumvale --help)";
                 return std::nullopt;
             }
             continue;
@@ -566,6 +593,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Shot: return RunShot(*parsed, out, err);
         case Options::Mode::Bot: return RunBot(*parsed, out, err);
         case Options::Mode::Replay: return RunReplay(*parsed, out, err);
+        case Options::Mode::CheckLevels: return RunCheckLevels(*parsed, out, err);
         case Options::Mode::Window:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }

@@ -6,6 +6,7 @@
 //   plumvale shot [options]        renders offscreen and writes a PNG
 //   plumvale bot [options]         plays a level many times headless and prints a summary
 //   plumvale replay FILE           plays a recorded game again, headless or in the window
+//   plumvale check-levels [PATH]   checks level files, the bot's win rate among them
 //
 // Bad usage: one line on standard error, exit status 2. Other errors: exit status 1.
 #pragma once
@@ -57,6 +58,7 @@ struct Options
         Shot,
         Bot,
         Replay,
+        CheckLevels,
         Help,
         Version,
     } mode = Mode::Window;
@@ -74,6 +76,8 @@ struct Options
     std::optional<std::string> record; // --record FILE: the play is written to a recording (Replay.h)
     std::string replayFile;            // replay FILE
     bool replayWindow = false;         // replay --window
+    std::vector<std::string> paths; // check-levels: the files and folders to check
+    double minWinRate = 0.1;        // check-levels: the share of the bot's runs a level must win
     // The bot's runs (app/Bot.h).
     struct Bot
     {
