@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
+#include "app/DifficultyReport.h"
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessInput.h"
@@ -77,6 +78,9 @@ std::string UsageText()
            "                      drawn at random) or random (any swap the board takes)\n"
            "  --jobs N            worker processes (default: one a core)\n"
            "  --moves             also lists every run's seed and swaps, as --move takes them\n"
+           "  --levels A-B        every numbered level from A to B: one summary each, {\"levels\": [...]}\n"
+           "  --report DIR        with --levels: also DIR/difficulty.png (win rate and moves left by\n"
+           "                      level, the mechanics marked) and DIR/difficulty.md (the same as a table)\n"
            "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
            "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
            "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
@@ -222,6 +226,21 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             else if (a == "--runs") { if (!number(1, 10000000, n)) return std::nullopt; o.bot.runs = static_cast<int>(n); }
             else if (a == "--jobs") { if (!number(1, 1024, n)) return std::nullopt; o.bot.jobs = static_cast<int>(n); }
             else if (a == "--moves") o.bot.moves = true;
+            else if (a == "--report") { if (!value(o.bot.report.emplace())) return std::nullopt; }
+            else if (a == "--levels")
+            {
+                if (!value(v)) return std::nullopt;
+                const size_t dash = v.find('-');
+                long long from = 0, to = 0;
+                if (dash == std::string::npos || !ParseInt(v.substr(0, dash), 1, 1000000, from) ||
+                    !ParseInt(v.substr(dash + 1), from, 1000000, to))
+                {
+                    error = "option --levels needs a range of level numbers, for example 1-100, not '" + v + "'";
+                    return std::nullopt;
+                }
+                o.bot.firstLevel = static_cast<int>(from);
+                o.bot.lastLevel = static_cast<int>(to);
+            }
             else if (a == "--policy")
             {
                 if (!value(v)) return std::nullopt;
@@ -361,9 +380,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "give either --level or --level-file, not both";
         return std::nullopt;
     }
-    if (o.mode == Options::Mode::Bot && !o.level && !o.levelFile)
+    if (o.mode == Options::Mode::Bot && !o.level && !o.levelFile && !o.bot.firstLevel)
     {
-        error = "bot needs --level N or --level-file PATH";
+        error = "bot needs --level N, --level-file PATH or --levels A-B";
+        return std::nullopt;
+    }
+    if (o.mode == Options::Mode::Bot && o.bot.firstLevel && (o.level || o.levelFile))
+    {
+        error = "give --levels A-B, or one level (--level N, --level-file PATH), not both";
+        return std::nullopt;
+    }
+    if (o.mode == Options::Mode::Bot && o.bot.report && !o.bot.firstLevel)
+    {
+        error = "--report needs a range of levels: --levels A-B";
         return std::nullopt;
     }
     if ((o.level || o.levelFile) && !o.scene) o.scene = kPlayScene;
@@ -591,7 +620,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Version: out << "plumvale " << PLUMVALE_VERSION << "\n"; return 0;
         case Options::Mode::Sim: return RunSim(*parsed, out, err);
         case Options::Mode::Shot: return RunShot(*parsed, out, err);
-        case Options::Mode::Bot: return RunBot(*parsed, out, err);
+        case Options::Mode::Bot:
+            return parsed->bot.firstLevel ? RunBotReport(*parsed, out, err) : RunBot(*parsed, out, err);
         case Options::Mode::Replay: return RunReplay(*parsed, out, err);
         case Options::Mode::CheckLevels: return RunCheckLevels(*parsed, out, err);
         case Options::Mode::Window:

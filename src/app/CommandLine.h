@@ -85,6 +85,8 @@ struct Options
         std::string policy = "greedy";
         int jobs = 0; // every core
         bool moves = false; // list every run's seed and swaps
+        int firstLevel = 0, lastLevel = 0; // --levels A-B: every numbered level of the range
+        std::optional<std::string> report; // --report DIR: the difficulty report of the range
     } bot;
 };
 

@@ -1,14 +1,9 @@
-// LevelCheck.h: `plumvale check-levels [PATH...]`, the level validator, and `plumvale bot
-// --report`, the difficulty report. The validator holds every level file to what the game makes
+// LevelCheck.h: `plumvale check-levels [PATH...]`, the level validator. It holds every level file to what the game makes
 // of it: the loader's own verdict (a file it refuses is reported with its message, nothing is
 // read twice); the keys the Tiled map editor needs to open the file; every tile id known to the
 // layer it is in; no line of three among the pieces of the board the game builds at the start;
 // targets the level can reach with its colours and what its board holds; and a bot (Bot.h) that
-// wins the level within its moves in at least a stated share of its runs.
-//
-// The report plays a range of numbered levels with the bot and writes a picture of the curve
-// (win rate and mean moves left at a win, level by level, with each level's mechanics marked)
-// and a Markdown table of the same figures. Look next: Bot.h.
+// wins the level within its moves in at least a stated share of its runs. Look next: Bot.h.
 #pragma once
 
 #include <iosfwd>
@@ -26,11 +21,6 @@ std::vector<std::string> LevelFileProblems(const std::string& path);
 // The level files under a folder (or the file itself), numbered levels in their order first.
 std::vector<std::string> LevelFilesIn(const std::string& path);
 
-// The mechanics a level shows, as short words ("waffle 3", "chocolate 4", "gingerbread", "row
-// booster", ...), for the report.
-std::vector<std::string> LevelMechanics(int level);
-
 int RunCheckLevels(const Options& options, std::ostream& out, std::ostream& err);
-int RunBotReport(const Options& options, std::ostream& out, std::ostream& err);
 
 } // namespace plumvale

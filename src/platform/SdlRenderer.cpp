@@ -17,10 +17,7 @@
 namespace pv
 {
 
-namespace
-{
-
-std::string FindFont(bool bold)
+std::string GameFontPath(bool bold)
 {
     if (const char* env = std::getenv(bold ? "PLUMVALE_FONT_BOLD" : "PLUMVALE_FONT")) return env;
     const char* names[] = {bold ? "Comfortaa-Bold.ttf" : "Comfortaa-Regular.ttf"};
@@ -37,6 +34,9 @@ std::string FindFont(bool bold)
         }
     return {};
 }
+
+namespace
+{
 
 // Raster sizes go in steps of about 19% so an animated size does not rasterise every frame.
 int Quantize(float px)
@@ -83,8 +83,8 @@ struct SdlRenderer::Impl
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         if (TTF_Init() == 0) ttfStarted = true;
-        fontPath[0] = FindFont(false);
-        fontPath[1] = FindFont(true);
+        fontPath[0] = GameFontPath(false);
+        fontPath[1] = GameFontPath(true);
         if (fontPath[1].empty()) Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }

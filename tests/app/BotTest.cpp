@@ -1,12 +1,16 @@
 // The bot: its summary, runs that the sim plays again from their seeds and swaps, the same
-// summary however many workers share the runs, the greedy choice, and its usage errors.
+// summary however many workers share the runs, the greedy choice, its usage errors, and the
+// difficulty report of a range of levels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/BotPolicy.h"
 #include "board/Board.h"
 #include "level/LevelLoader.h"
+#include "platform/Storage.h"
 #include "support/Boards.h"
 #include "support/Command.h"
 #include "support/TestWorld.h"
@@ -58,7 +62,7 @@ TEST(Bot, UsageErrorsAndALevelThatCannotBePlayed)
         int status;
         const char* says;
     } cases[] = {
-        {"bot --runs 5", 2, "bot needs --level N or --level-file PATH"},
+        {"bot --runs 5", 2, "bot needs --level N, --level-file PATH or --levels A-B"},
         {"bot --level 3 --policy clever", 2, "unknown policy 'clever'"},
         {"bot --level 3 --runs 0", 2, "--runs needs a whole number"},
         {"bot --level 3 --frames 10", 2, "unknown option --frames"},
@@ -93,4 +97,20 @@ TEST(Bot, TheGreedyChoiceServesTheTargets)
         EXPECT_TRUE(greedy.Choose(board, w.Loader(), {chosen}, chosen));
         EXPECT_EQ(std::tuple(chosen.i, chosen.j, chosen.direction), std::tuple(3, 2, SWAP_DIRECTION::RIGHT));
     }
+}
+
+TEST(Bot, TheReportOfARangeDrawsTheCurveAndTablesIt)
+{
+    const std::string dir = ::testing::TempDir() + "plumvale-report-" + std::to_string(::getpid());
+    const CommandOutcome r = RunPlumvale("bot --levels 6-8 --runs 3 --jobs 2 --report " + dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    ASSERT_EQ(doc["levels"].size(), 3u);
+    EXPECT_EQ(doc["levels"][2]["level"], 8);
+    EXPECT_EQ(doc["levels"][2]["mechanics"], json({"cage", "marshmallow", "shape pass-through", "marshmallow supply"}));
+    const std::string png = pv::ReadWholeFile(dir + "/difficulty.png").value_or("");
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const std::string md = pv::ReadWholeFile(dir + "/difficulty.md").value_or("");
+    EXPECT_NE(md.find("| 8 | 9 x 9 | 5 | 25 | 12 marshmallow, 7 cages |"), std::string::npos) << md;
+    std::filesystem::remove_all(dir);
 }
