@@ -40,39 +40,6 @@ namespace
 const std::map<int, const char*> kBoosterLevels = {
     {7, "single"}, {12, "row"}, {15, "column"}, {18, "rainbow"}, {25, "oven"}};
 
-const char* TargetWord(TARGET_TYPE t)
-{
-    switch (t)
-    {
-        case TARGET_TYPE::COOKIE:
-            return "cookies";
-        case TARGET_TYPE::MARSHMALLOW:
-            return "marshmallow";
-        case TARGET_TYPE::WAFFLE:
-            return "waffle";
-        case TARGET_TYPE::COLLECTIBLE:
-            return "collectibles";
-        case TARGET_TYPE::COLUMN_ROW_BREAKER:
-            return "stripes";
-        case TARGET_TYPE::BOMB_BREAKER:
-            return "bombs";
-        case TARGET_TYPE::X_BREAKER:
-            return "X breakers";
-        case TARGET_TYPE::CAGE:
-            return "cages";
-        case TARGET_TYPE::RAINBOW:
-            return "rainbows";
-        case TARGET_TYPE::GINGERBREAD:
-            return "gingerbread";
-        case TARGET_TYPE::CHOCOLATE:
-            return "chocolate";
-        case TARGET_TYPE::ROCK_CANDY:
-            return "rock candy";
-        default:
-            return "score";
-    }
-}
-
 std::string TargetsText(const LevelDefinition& l)
 {
     const int amounts[] = {l.target1Amount, l.target2Amount, l.target3Amount, l.target4Amount};
@@ -310,6 +277,39 @@ bool WriteTable(const std::vector<Row>& rows, int runs, uint64_t seed, const std
 }
 
 } // namespace
+
+const char* TargetWord(TARGET_TYPE t)
+{
+    switch (t)
+    {
+        case TARGET_TYPE::COOKIE:
+            return "cookies";
+        case TARGET_TYPE::MARSHMALLOW:
+            return "marshmallow";
+        case TARGET_TYPE::WAFFLE:
+            return "waffle";
+        case TARGET_TYPE::COLLECTIBLE:
+            return "collectibles";
+        case TARGET_TYPE::COLUMN_ROW_BREAKER:
+            return "stripes";
+        case TARGET_TYPE::BOMB_BREAKER:
+            return "bombs";
+        case TARGET_TYPE::X_BREAKER:
+            return "X breakers";
+        case TARGET_TYPE::CAGE:
+            return "cages";
+        case TARGET_TYPE::RAINBOW:
+            return "rainbows";
+        case TARGET_TYPE::GINGERBREAD:
+            return "gingerbread";
+        case TARGET_TYPE::CHOCOLATE:
+            return "chocolate";
+        case TARGET_TYPE::ROCK_CANDY:
+            return "rock candy";
+        default:
+            return "score";
+    }
+}
 
 const std::vector<std::string>& MechanicRows()
 {

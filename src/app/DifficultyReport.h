@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "vocabulary/Enums.h"
+
 struct LevelDefinition;
 
 namespace plumvale
@@ -27,6 +29,9 @@ struct Mechanic
 };
 // beginLevels: the levels from which the level popup offers the three begin boosters (tuning).
 std::vector<Mechanic> LevelMechanics(const LevelDefinition& level, int number, const int (&beginLevels)[3]);
+
+// A target type in a word of the table ("cookies", "waffle", "stripes", ...).
+const char* TargetWord(TARGET_TYPE type);
 
 // The rows of the strip, top to bottom.
 const std::vector<std::string>& MechanicRows();

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "app/BotPolicy.h"
+#include "app/DifficultyReport.h"
 #include "board/Board.h"
 #include "level/LevelLoader.h"
 #include "board/Item.h"
@@ -26,39 +27,6 @@
 
 namespace
 {
-
-const char* TargetName(TARGET_TYPE t)
-{
-    switch (t)
-    {
-        case TARGET_TYPE::COOKIE:
-            return "cookie";
-        case TARGET_TYPE::MARSHMALLOW:
-            return "marshmallow";
-        case TARGET_TYPE::WAFFLE:
-            return "waffle";
-        case TARGET_TYPE::COLLECTIBLE:
-            return "collectible";
-        case TARGET_TYPE::CAGE:
-            return "cage";
-        case TARGET_TYPE::GINGERBREAD:
-            return "gingerbread";
-        case TARGET_TYPE::CHOCOLATE:
-            return "chocolate";
-        case TARGET_TYPE::ROCK_CANDY:
-            return "rock candy";
-        case TARGET_TYPE::COLUMN_ROW_BREAKER:
-            return "stripe";
-        case TARGET_TYPE::BOMB_BREAKER:
-            return "bomb";
-        case TARGET_TYPE::X_BREAKER:
-            return "x breaker";
-        case TARGET_TYPE::RAINBOW:
-            return "rainbow";
-        default:
-            return "other";
-    }
-}
 
 int Left(const Board& b, int slot)
 {
@@ -147,10 +115,10 @@ TEST(GreedyPlayer, EveryTargetOfEveryShippedLevelGoesDown)
         for (int k = 0; k < 4; ++k)
         {
             if (r.type[k] == TARGET_TYPE::NONE || r.type[k] == TARGET_TYPE::SCORE) continue;
-            std::printf("  %s %d -> %d, %.1f", TargetName(r.type[k]), r.amount[k], best[k],
+            std::printf("  %s %d -> %d, %.1f", plumvale::TargetWord(r.type[k]), r.amount[k], best[k],
                         static_cast<double>(sum[k]) / seeds);
             EXPECT_LT(best[k], r.amount[k])
-                << file << ": the " << TargetName(r.type[k]) << " target never went down";
+                << file << ": the " << plumvale::TargetWord(r.type[k]) << " target never went down";
         }
         if (stuck) std::printf("  (%d without a move left)", stuck);
         std::printf("\n");
