@@ -174,7 +174,7 @@ TEST(Gravity, CollectiblesAppearOnlyInTheTopRowOfTheirColumns)
         TestWorld w(seed);
         LevelText t = GridText({"b g o p", "o p r b", "r b g o"}, "0,0,0,0,0,1");
         t.properties["collectible_generate_marker"] = "1,3";
-        ASSERT_TRUE(w.Load(t.Build()));
+        ASSERT_TRUE(w.LoadBoard(t.Build()));
         Board& board = w.Build();
         board.hooks.CheckGenerateCollectible = [](Board&) { return std::vector<T>{T::COLLECTIBLE_3}; };
         Clear(w, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}});
