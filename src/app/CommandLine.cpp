@@ -248,10 +248,11 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessMoves& mov
 // and was not made good later is an error of the run.
 static bool FilesSaved(pv::Engine& engine, std::ostream& err)
 {
-    std::string reason = GameData::instance ? GameData::instance->UnsavedReason() : std::string();
-    if (reason.empty() && engine.settings.Flush()) return true;
-    if (reason.empty()) reason = engine.settings.Failure() ? engine.settings.Failure()->message : "unknown";
-    err << "plumvale: the game's files in " << engine.data.Folder() << " are not saved: " << reason << "\n";
+    std::optional<pv::WriteError> failure =
+        GameData::instance ? GameData::instance->SaveFailure() : std::nullopt;
+    if (!failure && engine.settings.Flush()) return true;
+    if (!failure) failure = engine.settings.Failure();
+    err << "plumvale: the game's files are not saved: " << (failure ? failure->message : "unknown") << "\n";
     return false;
 }
 

@@ -130,7 +130,9 @@ void GameData::Awake()
 
 std::string GameData::UnsavedReason() const
 {
-    if (!unsaved.empty()) return unsaved;
+    if (unsaved)
+        return unsaved->code ? SaveProblemPopup::ReasonOf(unsaved->code)
+                             : "a damaged save file is in the way";
     if (const auto& settings = Engine::Current().settings.Failure())
         return SaveProblemPopup::ReasonOf(settings->code);
     return {};
@@ -311,8 +313,9 @@ void GameData::SaveGameData(const std::string& payload)
 {
     if (mainLocked)
     {
-        Log::Write("the game data is not saved: the damaged " + Configure::game_data + " could not be moved aside");
-        unsaved = "a damaged save file is in the way";
+        unsaved = WriteError{0, "the game data is not saved: the damaged " + Configure::game_data +
+                                    " could not be moved aside"};
+        Log::Write(unsaved->message);
         return;
     }
     DataFolder& data = Engine::Current().data;
@@ -322,10 +325,10 @@ void GameData::SaveGameData(const std::string& payload)
     {
         Log::Write("cannot save the game data file " + Configure::game_data + " (" + error.message +
                    "); it keeps its previous contents");
-        unsaved = SaveProblemPopup::ReasonOf(error.code);
+        unsaved = std::move(error);
         return;
     }
-    unsaved.clear();
+    unsaved.reset();
     // The recovery copy follows the file it stands in for, so it always holds the latest save.
     if (bytes != backupBytes && !backupLocked)
     {

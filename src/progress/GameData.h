@@ -21,6 +21,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Storage.h"
 
 class UILevel;
 
@@ -97,6 +98,8 @@ public:
     // or when it was damaged beyond recovery (the damaged file is then kept aside).
     std::optional<std::string> LoadGameData();
 
+    // Why the last save of the file failed; nothing once a save went through.
+    const std::optional<pv::WriteError>& SaveFailure() const { return unsaved; }
     // Why progress is not on disk, as the player reads it ("the disk is full"); empty when the
     // last save (of the game data and of the settings) went through.
     std::string UnsavedReason() const;
@@ -131,13 +134,13 @@ private:
     std::string KeepInBounds();
     void Save() { SaveGameData(PrepareGameData()); }
     void SaveCounter(int GameData::*field, int value);
-    // Reads the file or its previous copy; one that exists but is damaged is logged and set aside.
+    // Reads the file or its recovery copy; one that exists but is damaged is logged and set aside.
     std::optional<Copy> ReadCopy(const std::string& name);
     void SetAside(const std::string& name, const std::string& why);
 
     std::string backupBytes;   // what the recovery copy holds
     bool mainLocked = false;   // a damaged file that could not be set aside is never written over
     bool backupLocked = false;
-    std::string unsaved; // why the last save of the file failed; empty after one went through
-    bool told = false;   // the player has seen the dialog this run
+    std::optional<pv::WriteError> unsaved; // why the last save failed; nothing after one went through
+    bool told = false;                     // the player has seen the dialog this run
 };

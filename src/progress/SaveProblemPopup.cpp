@@ -1,6 +1,7 @@
 // SaveProblemPopup.cpp: the dialog and the reasons it gives.
 #include "progress/SaveProblemPopup.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -21,10 +22,13 @@ GameObject* Build()
 {
     GameObject* d = Dialogs::MakeDialog("SaveProblemPopup", {600, 560});
     Dialogs::Title(d, "Not Saved");
-    Dialogs::Label(d, "Your progress cannot be saved", {0, 110, 0}, 38, LabelStyle::Heading, 500)->name =
+    Dialogs::Label(d, "Your progress cannot be saved:", {0, 130, 0}, 32, LabelStyle::Body, 500)->name =
         "Heading";
-    Dialogs::Label(d, "", {0, -10, 0}, 32, LabelStyle::Body, 500)->name = "Message";
-    Dialogs::Closes(Dialogs::Button(d, "OkButton", "OK", {0, -170, 0}, {240, 108}, ButtonColor::Green), d);
+    Dialogs::Label(d, "", {0, 60, 0}, 40, LabelStyle::Heading, 500)->name = "Message";
+    Dialogs::Label(d, "You can play on: the game tries again each time your progress changes.", {0, -45, 0},
+                   30, LabelStyle::Body, 480)
+        ->name = "Advice";
+    Dialogs::Closes(Dialogs::Button(d, "OkButton", "OK", {0, -175, 0}, {240, 108}, ButtonColor::Green), d);
     return d;
 }
 
@@ -45,8 +49,10 @@ GameObject* SaveProblemPopup::Open(const std::string& reason)
     Destroy(holder);
     if (GameObject* message = popup->FindChild("Message"))
         if (Text* t = message->GetComponent<Text>())
-            t->text =
-                "(" + reason + ")\nYou can play on: the game tries again each time your progress changes.";
+        {
+            t->text = reason + ".";
+            t->text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t->text[0])));
+        }
     return popup;
 }
 
@@ -65,6 +71,8 @@ std::string SaveProblemPopup::ReasonOf(int error)
         case ENOENT:
         case ENOTDIR:
             return "the game's folder is missing";
+        case EISDIR:
+            return "a folder stands where the save goes";
         default:
             return std::strerror(error);
     }

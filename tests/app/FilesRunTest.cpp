@@ -105,6 +105,6 @@ TEST_F(FilesRun, AWriteThatFailsIsAnError)
     // The game data, when every write of it fails (a folder stands where its temporary file goes).
     fs::create_directories(dir / "data" / "cookie.dat.tmp" / "inside");
     r = RunPlumvale("sim --frames 1 --data-dir " + (dir / "data").string());
-    ExpectOneLineError(r,
-                       "the game's files in " + (dir / "data").string() + " are not saved: Is a directory");
+    ExpectOneLineError(r, "the game's files are not saved: cannot write " + (dir / "data").string() +
+                              "/cookie.dat.tmp: Is a directory");
 }

@@ -1,7 +1,8 @@
-// fuzz_level_document.cc: libFuzzer target for the level loader's reading of a document. Any
-// text is either refused with a reason or read into a level the game can play: a board within
-// the size limit whose layers fill it, at least three colours to draw, weights within bounds, a
-// move budget, and colour targets only for colours in use. How to run it: README.md beside this.
+// fuzz_level_document.cc: libFuzzer target for the level loader's reading and judging of a
+// document. Any text is refused with a reason, or read into a board within the size limit whose
+// layers fill it; that is judged unplayable with a reason, or has at least three colours to
+// draw, weights within bounds, a move budget, and colour targets only for colours in use.
+// How to run it: README.md beside this.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(out.tileLayerData.size() == cells && out.waffleLayerData.size() == cells &&
                 out.itemLayerData.size() == cells && out.cageLayerData.size() == cells,
             "every layer of a read level fills its board");
+    fault.clear();
+    if (!CheckPlayable(out, fault))
+    {
+        Require(!fault.empty(), "a level that cannot be played gives a reason");
+        return 0;
+    }
     int drawn = 0;
     for (int w : out.cookieWeight)
     {

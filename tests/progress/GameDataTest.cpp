@@ -446,7 +446,7 @@ TEST_F(GameDataTest, AFailedSaveIsToldToThePlayerOnce)
     };
     pv::GameObject* board = pv::GameObject::Create("Board");
     data.SavePlayerCoin(40);
-    EXPECT_EQ(data.UnsavedReason(), "Is a directory");
+    EXPECT_EQ(data.UnsavedReason(), "a folder stands where the save goes");
     pv::GameObject::Create("Canvas")->AddComponent<pv::Canvas>();
     engine->Steps(60);
     EXPECT_EQ(failures(), 1);
@@ -457,7 +457,8 @@ TEST_F(GameDataTest, AFailedSaveIsToldToThePlayerOnce)
     engine->Step();
     pv::GameObject* popup = pv::GameObject::Find("SaveProblemPopup(Clone)");
     ASSERT_TRUE(popup);
-    EXPECT_NE(popup->FindChild("Message")->GetComponent<pv::Text>()->text.find("Is a directory"),
+    EXPECT_NE(popup->FindChild("Message")->GetComponent<pv::Text>()->text.find(
+                  "A folder stands where the save goes."),
               std::string::npos);
     popup->GetComponent<Popup>()->Close();
     engine->Steps(60);
