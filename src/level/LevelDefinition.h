@@ -18,7 +18,7 @@ struct LevelDefinition
     static constexpr int kMaxSide = 32;              // columns and rows
     static constexpr int kMinColors = 3;             // colours drawn with a positive weight
     static constexpr int kMaxWeight = 1000;          // a colour's or a gingerbread's weight
-    static constexpr size_t kMaxFileBytes = 1 << 20; // a 32 x 32 level as Tiled saves it is about 40 KB
+    static constexpr size_t kMaxFileBytes = 1 << 20; // a 32 x 32 level as Tiled saves it: about 35 KB
 
     int column = 0; // W
     int row = 0;    // H

@@ -1,5 +1,5 @@
 // GameData.cpp: the player data's operations, the payload text, and saving and loading the file
-// with its previous copy and the recovery of a damaged file.
+// with its recovery copy and the recovery of a damaged file.
 #include "progress/GameData.h"
 
 #include <algorithm>

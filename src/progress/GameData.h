@@ -44,7 +44,7 @@ public:
     // The name of the recovery copy kept beside the file ("cookie.dat.bak").
     static std::string RecoveryCopy();
     // The most coins and the most of a booster the game keeps and shows.
-    static constexpr int kMostCoins = 99'999'999;
+    static constexpr int kMostCoins = 9'999'999;
     static constexpr int kMostStock = 999;
 
     void Awake() override;

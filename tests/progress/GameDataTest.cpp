@@ -212,7 +212,7 @@ TEST_F(GameDataTest, StoredNumbersAreReadWithinWhatTheGameShows)
         LevelRecord record;
         const char* logged;
     } cases[] = {
-        {"2147483647", "7", "[]", GameData::kMostCoins, 7, {}, "\"player_coin\" 2147483647 as 99999999"},
+        {"2147483647", "7", "[]", GameData::kMostCoins, 7, {}, "\"player_coin\" 2147483647 as 9999999"},
         {"-30", "7", "[]", 0, 7, {}, "\"player_coin\" -30 as 0"},
         {"5", "2147483647", "[]", 5, 100, {}, "\"opened_level\" 2147483647 as 100"},
         {"5", "101", "[]", 5, 100, {}, "\"opened_level\" 101 as 100"},
@@ -399,7 +399,7 @@ TEST_F(GameDataTest, WithoutAGoodCopyTheGameStartsFromDefaultsAndKeepsTheDamaged
         EXPECT_EQ(PayloadOf("cookie.dat"), kDefaultPayload);
         EXPECT_EQ(Read("cookie.dat.damaged-1"), damaged);
 
-        // The damaged file and a damaged previous copy: both are kept, under new names.
+        // The damaged file and a damaged recovery copy: both are kept, under new names.
         Write("cookie.dat", damaged);
         Write(GameData::RecoveryCopy(), damaged);
         Run().SavePlayerCoin(3);
