@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Transition.h"
+#include "services/HouseSocialNetwork.h"
 #include "services/WWWServer.h"
 #include "services/AdmobManager.h"
 #include "services/Services.h"
@@ -52,6 +53,8 @@ void RegisterGame()
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     AddLongLivedMaker(MakeAdmobManager);
     Services::Install(std::make_unique<ServerScoreUpload>());
+    // Our own stand-in; its settings (the graph service's address) are read at the first request.
+    Services::Install(std::make_unique<HouseSocialNetwork>());
     RegisterMenuScenes();
     RegisterPlayRun();
 }

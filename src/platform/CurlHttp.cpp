@@ -148,8 +148,12 @@ void CurlHttp::Worker::Finish(CURL* easy, CURLcode result)
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (t->tooLarge) answer.error = "the answer is too large";
     else if (result != CURLE_OK) answer.error = t->errorText[0] ? t->errorText : curl_easy_strerror(result);
-    else if (status < 200 || status > 299) answer.error = "HTTP " + std::to_string(status);
-    else answer.text = std::move(t->body);
+    else
+    {
+        // A refusal's body says why (a JSON error, a short text): the caller may read it.
+        if (status < 200 || status > 299) answer.error = "HTTP " + std::to_string(status);
+        answer.text = std::move(t->body);
+    }
     const uint64_t id = t->id;
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
@@ -205,9 +209,14 @@ void CurlHttp::Collect(std::vector<std::pair<uint64_t, HttpAnswer>>& out)
 
 bool CurlHttp::WaitForAnswer(double seconds)
 {
+    return WaitForAnswers(1, seconds);
+}
+
+bool CurlHttp::WaitForAnswers(size_t count, double seconds)
+{
     std::unique_lock<std::mutex> hold(worker->lock);
     return worker->answered.wait_for(hold, std::chrono::duration<double>(seconds),
-                                     [this] { return !worker->answers.empty(); });
+                                     [this, count] { return worker->answers.size() >= count; });
 }
 
 } // namespace pv

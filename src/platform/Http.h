@@ -25,8 +25,8 @@ namespace pv
 
 struct RoutineTask;
 
-// What came back: the body, or the error text of a transfer that failed (an HTTP status other
-// than 2xx counts as failed).
+// What came back: the body, and the error text of a transfer that failed (an HTTP status other
+// than 2xx counts as failed; the body of such a refusal is still the text).
 struct HttpAnswer
 {
     std::string text;
