@@ -258,7 +258,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.dumps.push_back(v);
         }
         else if (a == "--out" && o.mode == Options::Mode::Shot) { if (!value(o.out.emplace())) return std::nullopt; }
-        else if (a == "--network") o.network = true;
+        else if (a == "--network")
+        {
+            o.network = true;
+        }
         else
         {
             error = "unknown option " + a + " (try plumvale --help)";

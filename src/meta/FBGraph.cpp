@@ -30,8 +30,10 @@ std::string TextOf(const json& doc, const char* key)
 void PlayerPictureCallback(const std::string& key, const std::optional<std::string>& png)
 {
     FBGraph::playerInfoPending = false;
-    if (png && Pictures::RegisterPng(key, *png)) FBController::playerTexture = key;
-    else Log::Write("PlayerPictureCallback: No Texture returned");
+    if (png && Pictures::RegisterPng(key, *png))
+        FBController::playerTexture = key;
+    else
+        Log::Write("PlayerPictureCallback: No Texture returned");
 }
 
 void PlayerInfoCallback(const SocialResult& result)
@@ -46,7 +48,8 @@ void PlayerInfoCallback(const SocialResult& result)
     if (const std::string name = TextOf(doc, "first_name"); !name.empty()) FBController::playerName = name;
     std::string url;
     if (auto picture = doc.find("picture"); picture != doc.end() && picture->is_object())
-        if (auto data = picture->find("data"); data != picture->end() && data->is_object()) url = TextOf(*data, "url");
+        if (auto data = picture->find("data"); data != picture->end() && data->is_object())
+            url = TextOf(*data, "url");
     std::string id = TextOf(doc, "id");
     if (id.empty())
         if (auto user = Services::LoggedInUser()) id = *user;
@@ -62,13 +65,15 @@ void PlayerInfoCallback(const SocialResult& result)
         FBController::playerTexture = key;
         return;
     }
-    Services::Social().Picture(url, [key](std::optional<std::string> png) { PlayerPictureCallback(key, png); });
+    Services::Social().Picture(url,
+                               [key](std::optional<std::string> png) { PlayerPictureCallback(key, png); });
 }
 
 void FriendsCallback(const SocialResult& result)
 {
     const json doc = json::parse(result.rawResult, nullptr, false);
-    const json* data = doc.is_object() && doc.contains("data") && doc["data"].is_array() ? &doc["data"] : nullptr;
+    const json* data =
+        doc.is_object() && doc.contains("data") && doc["data"].is_array() ? &doc["data"] : nullptr;
     if (!result.error.empty() || !data)
     {
         Log::Write(result.error.empty() ? "the friends list cannot be read" : result.error);

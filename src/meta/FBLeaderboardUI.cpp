@@ -52,6 +52,9 @@ void FbLoginPlusCoin()
     if (MapScene* map = MapScene::Find()) map->UpdateCoinAmountLabel();
 }
 
+// Tenths of a second a row waits for its picture at most.
+constexpr int kPictureWaits = 300;
+
 struct Entry
 {
     std::string id;
@@ -79,7 +82,8 @@ std::vector<Entry> Ranking(const std::vector<std::pair<uint64_t, uint64_t>>& ans
     for (const auto& [id, score] : answered)
     {
         const std::string text = std::to_string(id);
-        const bool seen = std::any_of(friends.begin(), friends.end(), [&](const Entry& e) { return e.id == text; });
+        const bool seen =
+            std::any_of(friends.begin(), friends.end(), [&](const Entry& e) { return e.id == text; });
         if (!seen && text != own && !FirstNameOf(text).empty()) friends.push_back({text, score});
     }
     const auto best = [](const Entry& a, const Entry& b) { return a.score > b.score; };
@@ -133,7 +137,8 @@ void FBLeaderboardUI::Start()
 void FBLeaderboardUI::ShowRows(int count)
 {
     for (int k = 0; k < 3; ++k)
-        if (FBTopPlayerUI* row = fbTopPlayerUI[static_cast<size_t>(k)].Get()) row->gameObject->SetActive(k < count);
+        if (FBTopPlayerUI* row = fbTopPlayerUI[static_cast<size_t>(k)].Get())
+            row->gameObject->SetActive(k < count);
 }
 
 void FBLeaderboardUI::SetStatus(const std::string& text, bool underRows)
@@ -142,10 +147,10 @@ void FBLeaderboardUI::SetStatus(const std::string& text, bool underRows)
     if (!t) return;
     t->text = text;
     t->gameObject->SetActive(!text.empty());
-    // Beside the log-in, or along the panel's foot under the rows.
+    // Beside the log-in, or along the panel's top edge over the rows.
     t->align = underRows ? TextAlign::Center : TextAlign::Left;
     t->fontSize = underRows ? 22.0f : 24.0f;
-    t->gameObject->localPosition = underRows ? Vector3{0, -66, 0} : Vector3{-160, -4, 0};
+    t->gameObject->localPosition = underRows ? Vector3{-70, 60, 0} : Vector3{-160, -4, 0};
 }
 
 void FBLeaderboardUI::ShowLoggedOut(const std::string& why)
@@ -155,6 +160,7 @@ void FBLeaderboardUI::ShowLoggedOut(const std::string& why)
     Show(loggedOutParts, true);
     Show(logoutButton, false);
     Show(loadingText, false);
+    Show(getCoinText, !PlayerPrefs::HasKey(SettingsKeys::first_time_fb_login));
     ShowRows(0);
     SetStatus(why, false);
 }
@@ -175,7 +181,7 @@ void FBLeaderboardUI::ShowFriendsUnreachable()
     Show(loadingText, false);
     if (!Services::LoggedInUser())
     {
-        ShowLoggedOut("Log in again to see your friends");
+        ShowLoggedOut("Please log in again");
         return;
     }
     Show(logoutButton, true);
@@ -202,9 +208,10 @@ void FBLeaderboardUI::LoginButtonClick()
                 FBController::OnLoginComplete();
                 return;
             }
+            // Why it failed is on the network's own dialog; the panel stays short.
             if (FBLeaderboardUI* panel = self.Get())
                 panel->ShowLoggedOut(result.error.empty() ? "Log in to see your friends"
-                                                          : "Not logged in: " + result.error);
+                                                          : "Log-in failed, try again");
         });
 }
 
@@ -244,7 +251,8 @@ Routine FBLeaderboardUI::RankFriends()
     if (!ids.empty()) co_await server->StartCoroutine(server->GetFriendScoresStars(ids, level));
     if (!(server = WWWServer::instance)) co_return;
     const std::vector<std::pair<uint64_t, uint64_t>> answered(
-        server->friendScores.begin() + static_cast<std::ptrdiff_t>(std::min(from, server->friendScores.size())),
+        server->friendScores.begin() +
+            static_cast<std::ptrdiff_t>(std::min(from, server->friendScores.size())),
         server->friendScores.end());
     const std::vector<Entry> entries = Ranking(answered, token->userId, server->myScore);
     if (server->failures != failures) SetStatus("Scores can't be reached right now", true);
@@ -254,17 +262,12 @@ Routine FBLeaderboardUI::RankFriends()
         const Entry& entry = entries[k];
         const bool own = entry.id == token->userId;
         std::string picture;
-        if (own)
-        {
-            while (FBGraph::playerInfoPending) co_await WaitSeconds(0.1);
-            picture = FBController::playerTexture;
-        }
-        else
-        {
-            FBGraph::GetFriendPicture(entry.id);
-            while (FBGraph::friendPicturePending) co_await WaitSeconds(0.1);
-            picture = FBController::friendTexture;
-        }
+        // A request always ends (a transfer has its time limit); the bound only keeps a lost
+        // answer from holding the row for ever.
+        const bool& pending = own ? FBGraph::playerInfoPending : FBGraph::friendPicturePending;
+        if (!own) FBGraph::GetFriendPicture(entry.id);
+        for (int waits = 0; pending && waits < kPictureWaits; ++waits) co_await WaitSeconds(0.1);
+        picture = own ? FBController::playerTexture : FBController::friendTexture;
         const std::string name = own ? (FBController::playerName.empty() ? "You" : FBController::playerName)
                                      : FirstNameOf(entry.id);
         if (FBTopPlayerUI* row = fbTopPlayerUI[k].Get())
@@ -304,9 +307,9 @@ Text* LeftLabel(GameObject* parent, const char* name, const std::string& text, V
 FBTopPlayerUI* Row(GameObject* panel, int k)
 {
     GameObject* row = GameObject::Create("Row" + std::to_string(k + 1), panel);
-    row->localPosition = {-196.0f + 196.0f * static_cast<float>(k), -2, 0};
+    row->localPosition = {-190.0f + 190.0f * static_cast<float>(k), -2, 0};
     auto* ui = row->AddComponent<FBTopPlayerUI>();
-    GameObject* slot = Dialogs::ImageSlot(row, "Picture", "", {-52, 0, 0}, {88, 88});
+    GameObject* slot = Dialogs::ImageSlot(row, "Picture", "", {-46, 0, 0}, {80, 80});
     Image* picture = slot->FindChild("Picture")->GetComponent<Image>();
     picture->color.a = 1;
     ui->profileImage = Handle<Image>(picture);
@@ -320,7 +323,8 @@ FBTopPlayerUI* Row(GameObject* panel, int k)
 
 GameObject* FBLeaderboardUI::MakePanel(GameObject* parent, Vector3 at)
 {
-    GameObject* panel = Dialogs::Picture(parent, "Leaderboard", Dialogs::PanelPicture(kPanelSize), at, kPanelSize);
+    GameObject* panel =
+        Dialogs::Picture(parent, "Leaderboard", Dialogs::PanelPicture(kPanelSize), at, kPanelSize);
     panel->GetComponent<Image>()->raycastTarget = true;
     auto* ui = panel->AddComponent<FBLeaderboardUI>();
     const Handle<FBLeaderboardUI> self(ui);
@@ -335,7 +339,8 @@ GameObject* FBLeaderboardUI::MakePanel(GameObject* parent, Vector3 at)
     ui->getCoinText = Handle<Text>(LeftLabel(panel, "CoinHint", "", {-160, -44, 0}, 26, LabelStyle::Number));
     ui->getCoinText->gameObject->SetActive(false);
 
-    AnimatedButton* login = Dialogs::Button(panel, "LoginButton", "Log in", {212, 0, 0}, {150, 90}, ButtonColor::Blue);
+    AnimatedButton* login =
+        Dialogs::Button(panel, "LoginButton", "Log in", {212, 0, 0}, {150, 90}, ButtonColor::Blue);
     OnClick(login, self, &FBLeaderboardUI::LoginButtonClick);
     ui->loginButton = Handle<GameObject>(login->gameObject);
 
@@ -344,11 +349,12 @@ GameObject* FBLeaderboardUI::MakePanel(GameObject* parent, Vector3 at)
     loading->SetActive(false);
     ui->loadingText = Handle<Text>(loading->GetComponent<Text>());
 
-    for (int k = 0; k < 3; ++k) ui->fbTopPlayerUI[static_cast<size_t>(k)] = Handle<FBTopPlayerUI>(Row(panel, k));
+    for (int k = 0; k < 3; ++k)
+        ui->fbTopPlayerUI[static_cast<size_t>(k)] = Handle<FBTopPlayerUI>(Row(panel, k));
 
     // A tab on the panel's top edge.
-    AnimatedButton* logout =
-        Dialogs::Button(panel, "LogoutButton", "Log out", {214, kPanelSize.y / 2 + 4, 0}, {150, 56}, ButtonColor::Red);
+    AnimatedButton* logout = Dialogs::Button(panel, "LogoutButton", "Log out", {214, kPanelSize.y / 2 + 4, 0},
+                                             {150, 56}, ButtonColor::Red);
     OnClick(logout, self, &FBLeaderboardUI::LogoutButtonClick);
     logout->gameObject->SetActive(false);
     ui->logoutButton = Handle<GameObject>(logout->gameObject);

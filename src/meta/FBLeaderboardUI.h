@@ -32,7 +32,7 @@ class FBLeaderboardUI : public pv::Component
     pv::Handle<pv::Text> loadingText;
     pv::Handle<pv::Text> getCoinText;
     std::array<pv::Handle<FBTopPlayerUI>, 3> fbTopPlayerUI;
-    pv::Handle<pv::Text> statusText;         // what the panel has to say: log in, out of reach
+    pv::Handle<pv::Text> statusText; // what the panel has to say: log in, out of reach
     pv::Handle<pv::GameObject> logoutButton;
     pv::Handle<pv::GameObject> loggedOutParts; // the friends' mark and heading beside the log-in
 

@@ -23,7 +23,8 @@ void FBLogin::PromptForLogin(std::function<void(const SocialResult&)> callback)
     Services::Social().LogInWithReadPermissions(readPermissions,
                                                 [callback](const SocialResult& result)
                                                 {
-                                                    if (!Services::LoggedInUser()) Log::Write("Not Logged In");
+                                                    if (!Services::LoggedInUser())
+                                                        Log::Write("Not Logged In");
                                                     if (callback) callback(result);
                                                 });
 }

@@ -14,7 +14,8 @@ void FBRequest::RequestChallenge()
                                   [](const SocialResult& result)
                                   {
                                       Log::Write("AppRequestCallback");
-                                      const auto answer = nlohmann::json::parse(result.rawResult, nullptr, false);
+                                      const auto answer =
+                                          nlohmann::json::parse(result.rawResult, nullptr, false);
                                       if (!result.error.empty())
                                           Log::Write(result.error);
                                       else if (result.cancelled)

@@ -19,8 +19,8 @@ void FBShare::ShareBrag()
         if (const Board* board = o->GetComponent<Board>()) stars = board->star;
     const int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
     Services::Social().ShareLink(StoreLinks::GamePage(), "Great, checkout my score!",
-                                 "I am on a roll! I earned " + std::to_string(stars) + " stars when completing level " +
-                                     std::to_string(level) +
+                                 "I am on a roll! I earned " + std::to_string(stars) +
+                                     " stars when completing level " + std::to_string(level) +
                                      " in Plumvale! Play for free and see how you measure up!",
                                  StoreLinks::SharePicture(),
                                  [](const SocialResult& result)

@@ -6,7 +6,8 @@
 
 using namespace pv;
 
-void FBTopPlayerUI::UpdatePlayerUI(const std::string& playerName, const std::string& image, const std::string& score)
+void FBTopPlayerUI::UpdatePlayerUI(const std::string& playerName, const std::string& image,
+                                   const std::string& score)
 {
     if (playerName.empty() || score.empty()) return;
     if (Image* picture = profileImage.Get())

@@ -3,8 +3,8 @@
 
 #include "platform/Http.h"
 
-std::string GraphUtil::GetPictureQuery(const std::string& id, std::optional<int> width, std::optional<int> height,
-                                       const std::string& type, bool onlyURL)
+std::string GraphUtil::GetPictureQuery(const std::string& id, std::optional<int> width,
+                                       std::optional<int> height, const std::string& type, bool onlyURL)
 {
     std::string query;
     if (width) query += "&width=" + std::to_string(*width);

@@ -6,7 +6,6 @@
 
 #include "board/Help.h"
 #include "level/LevelLoader.h"
-#include "progress/GameData.h"
 #include "meta/FBInvite.h"
 #include "meta/FBRequest.h"
 #include "meta/MapLayout.h"
@@ -20,6 +19,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
 #include "presentation/PopupOpener.h"
+#include "progress/GameData.h"
 #include "services/AdmobManager.h"
 #include "services/Services.h"
 #include "vocabulary/Configure.h"

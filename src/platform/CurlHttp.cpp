@@ -107,7 +107,7 @@ void CurlHttp::Worker::Begin(uint64_t id, const std::string& url)
     t->easy = curl_easy_init();
     if (!t->easy)
     {
-        Post(id, {{}, "cannot start a transfer"});
+        Post(id, {{}, "cannot start a transfer", {}});
         return;
     }
     CURL* e = t->easy;
@@ -133,7 +133,7 @@ void CurlHttp::Worker::Begin(uint64_t id, const std::string& url)
     if (curl_multi_add_handle(multi, e) != CURLM_OK)
     {
         curl_easy_cleanup(e);
-        Post(id, {{}, "cannot start a transfer"});
+        Post(id, {{}, "cannot start a transfer", {}});
         return;
     }
     running.push_back(std::move(t));
@@ -148,12 +148,12 @@ void CurlHttp::Worker::Finish(CURL* easy, CURLcode result)
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (t->tooLarge) answer.error = "the answer is too large";
     else if (result != CURLE_OK) answer.error = t->errorText[0] ? t->errorText : curl_easy_strerror(result);
-    else
+    else if (status < 200 || status > 299)
     {
-        // A refusal's body says why (a JSON error, a short text): the caller may read it.
-        if (status < 200 || status > 299) answer.error = "HTTP " + std::to_string(status);
-        answer.text = std::move(t->body);
+        answer.error = "HTTP " + std::to_string(status);
+        answer.errorBody = std::move(t->body); // why, in the server's words
     }
+    else answer.text = std::move(t->body);
     const uint64_t id = t->id;
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);

@@ -7,7 +7,7 @@
 // certificate and host name verified against the system's certificate store (or a file of
 // certificates given instead, for a private server); only the http and https schemes; answers
 // up to a size limit; HTTP statuses other than 2xx reported as errors ("HTTP 404"), with the
-// refusal's body kept as the answer's text; curl's own error text for failed transfers
+// refusal's body kept apart (HttpAnswer::errorBody); curl's own error text for failed transfers
 // ("Couldn't connect to server").
 // Lacks: redirects (a 3xx answer is an error), POST and headers of our own, cookies, proxies
 // beyond what curl reads from the environment, retries, cancelling one transfer (transfers still
@@ -52,7 +52,7 @@ public:
     // every request in flight, so each answer arrives at the next frame, as on virtual time).
     bool WaitForAnswers(size_t count, double seconds);
 
-private:
+  private:
     struct Worker;
     explicit CurlHttp(std::unique_ptr<Worker> worker);
     std::unique_ptr<Worker> worker;

@@ -144,7 +144,8 @@ static bool LooksLikePng(const std::string& b)
 {
     static const char signature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
     if (b.size() < 33 || b.compare(0, 16, signature, 16) != 0) return false;
-    const auto side = [&](size_t at) {
+    const auto side = [&](size_t at)
+    {
         uint32_t v = 0;
         for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[at + k]);
         return v;

@@ -64,7 +64,8 @@ std::string Join(const std::vector<std::string>& parts, const char* between)
 std::optional<AccessToken> ReadSession(const json& doc)
 {
     if (!doc.is_object()) return std::nullopt;
-    const auto text = [&](const char* key) {
+    const auto text = [&](const char* key)
+    {
         auto it = doc.find(key);
         return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
@@ -140,7 +141,8 @@ bool HouseSocialNetwork::ReadSettings(const std::string& text, Settings& into)
     {
         into.players.clear();
         for (const json& p : *it)
-            if (p.is_string() && Visible(p.get<std::string>(), 32)) into.players.push_back(p.get<std::string>());
+            if (p.is_string() && Visible(p.get<std::string>(), 32))
+                into.players.push_back(p.get<std::string>());
     }
     return true;
 }
@@ -153,8 +155,10 @@ const HouseSocialNetwork::Settings& HouseSocialNetwork::StoredSettings()
     {
         read = true;
         const std::string path = Pictures::AssetsDir() + "/Tuning/social.json";
-        if (auto text = ReadWholeFile(path)) ReadSettings(*text, settings);
-        else Log::Write("missing social network settings " + path);
+        if (auto text = ReadWholeFile(path))
+            ReadSettings(*text, settings);
+        else
+            Log::Write("missing social network settings " + path);
     }
     return settings;
 }
@@ -163,13 +167,16 @@ const HouseSocialNetwork::Settings& HouseSocialNetwork::StoredSettings()
 
 std::optional<AccessToken> HouseSocialNetwork::CurrentAccessToken() const
 {
-    if (!Engine::HasCurrent() || !PlayerPrefs::HasKey(SettingsKeys::house_social_session)) return std::nullopt;
-    return ReadSession(json::parse(PlayerPrefs::GetString(SettingsKeys::house_social_session), nullptr, false));
+    if (!Engine::HasCurrent() || !PlayerPrefs::HasKey(SettingsKeys::house_social_session))
+        return std::nullopt;
+    return ReadSession(
+        json::parse(PlayerPrefs::GetString(SettingsKeys::house_social_session), nullptr, false));
 }
 
 void HouseSocialNetwork::Remember(const AccessToken& token)
 {
-    const json doc = {{"user_id", token.userId}, {"access_token", token.tokenString}, {"permissions", token.permissions}};
+    const json doc = {
+        {"user_id", token.userId}, {"access_token", token.tokenString}, {"permissions", token.permissions}};
     PlayerPrefs::SetString(SettingsKeys::house_social_session, doc.dump());
     PlayerPrefs::Save();
 }
@@ -184,7 +191,8 @@ void HouseSocialNetwork::Forget()
 std::string HouseSocialNetwork::Failure(const std::string& error, const std::string& body)
 {
     const json doc = json::parse(body, nullptr, false);
-    const json* refusal = doc.is_object() && doc.contains("error") && doc["error"].is_object() ? &doc["error"] : nullptr;
+    const json* refusal =
+        doc.is_object() && doc.contains("error") && doc["error"].is_object() ? &doc["error"] : nullptr;
     if (!refusal)
     {
         Log::Write("house social network: cannot reach " + settings.graphURL + ": " + error);
@@ -261,15 +269,16 @@ void HouseSocialNetwork::LogInWithPublishPermissions(const std::vector<std::stri
                                                      std::function<void(const SocialResult&)> done)
 {
     const auto token = CurrentAccessToken();
-    HouseSocialSheet* sheet =
-        token ? OpenSheet(HouseSocialScreens::DialogSheet(), "Posting", "Let Plumvale post your results for you?")
-              : nullptr;
+    HouseSocialSheet* sheet = token ? OpenSheet(HouseSocialScreens::DialogSheet(), "Posting",
+                                                "Let Plumvale post your results for you?")
+                                    : nullptr;
     if (!sheet)
     {
         done({token ? "another dialog of the social network is open" : "not logged in", false, ""});
         return;
     }
-    sheet->AddChoice("SocialAllowButton", "Allow", token->userId, {0, -100, 0}, {240, 100}, ButtonColor::Green);
+    sheet->AddChoice("SocialAllowButton", "Allow", token->userId, {0, -100, 0}, {240, 100},
+                     ButtonColor::Green);
     const Handle<HouseSocialSheet> handle(sheet);
     std::weak_ptr<int> self = alive;
     sheet->onCancel = [done] { done(Cancelled()); };
@@ -290,7 +299,8 @@ void HouseSocialNetwork::LogIn(const std::string& who, const std::vector<std::st
                                {
                                    std::optional<AccessToken> token;
                                    std::string error;
-                                   if (www.Failed()) error = Failure(www.Error(), www.Text());
+                                   if (www.Failed())
+                                       error = Failure(www.Error(), www.ErrorBody());
                                    else if (SaysCancelled(www.Text()))
                                    {
                                        if (HouseSocialSheet* s = sheet.Get()) s->Close();
@@ -303,7 +313,7 @@ void HouseSocialNetwork::LogIn(const std::string& who, const std::vector<std::st
                                    {
                                        if (HouseSocialSheet* s = sheet.Get())
                                            s->ShowFailure("You are not logged in: " + error + ".");
-                                       done({error, false, www.Text()});
+                                       done({error, false, www.ErrorBody()});
                                        return;
                                    }
                                    Remember(*token);
@@ -319,13 +329,13 @@ void HouseSocialNetwork::LogOut()
     if (!token) return;
     Forget();
     // The service is told too; the player is logged out here whatever it answers.
-    Layer().StartCoroutine(Ask(settings.graphURL + "/logout?access_token=" + EscapeURL(token->tokenString), alive,
-                               [](const WebRequest& www)
-                               {
-                                   if (www.Failed())
-                                       Log::Write("house social network: the log-out did not reach the service: " +
-                                                  www.Error());
-                               }));
+    Layer().StartCoroutine(
+        Ask(settings.graphURL + "/logout?access_token=" + EscapeURL(token->tokenString), alive,
+            [](const WebRequest& www)
+            {
+                if (www.Failed())
+                    Log::Write("house social network: the log-out did not reach the service: " + www.Error());
+            }));
 }
 
 // ---- the graph -----------------------------------------------------------------------------
@@ -344,8 +354,10 @@ void HouseSocialNetwork::Graph(const std::string& query, std::function<void(cons
     Layer().StartCoroutine(Ask(url, alive,
                                [this, done](const WebRequest& www)
                                {
-                                   if (www.Failed()) done({Failure(www.Error(), www.Text()), false, ""});
-                                   else done({"", false, www.Text()});
+                                   if (www.Failed())
+                                       done({Failure(www.Error(), www.ErrorBody()), false, ""});
+                                   else
+                                       done({"", false, www.Text()});
                                }));
 }
 
@@ -359,15 +371,18 @@ void HouseSocialNetwork::Picture(const std::string& url, std::function<void(std:
     Layer().StartCoroutine(Ask(url, alive,
                                [done](const WebRequest& www)
                                {
-                                   if (www.Failed()) done(std::nullopt);
-                                   else done(www.Text());
+                                   if (www.Failed())
+                                       done(std::nullopt);
+                                   else
+                                       done(www.Text());
                                }));
 }
 
 // ---- the dialogs -----------------------------------------------------------------------------
 
 void HouseSocialNetwork::Dialog(const std::string& title, const std::string& text, const std::string& send,
-                                const std::string& pathAndQuery, std::function<void(const SocialResult&)> done)
+                                const std::string& pathAndQuery,
+                                std::function<void(const SocialResult&)> done)
 {
     const auto token = CurrentAccessToken();
     HouseSocialSheet* sheet = OpenSheet(HouseSocialScreens::DialogSheet(), title, text);
@@ -383,7 +398,8 @@ void HouseSocialNetwork::Dialog(const std::string& title, const std::string& tex
         return;
     }
     sheet->AddChoice("SocialSendButton", send, "", {0, -100, 0}, {240, 100}, ButtonColor::Green);
-    const std::string url = settings.graphURL + pathAndQuery + "&access_token=" + EscapeURL(token->tokenString);
+    const std::string url =
+        settings.graphURL + pathAndQuery + "&access_token=" + EscapeURL(token->tokenString);
     const Handle<HouseSocialSheet> handle(sheet);
     std::weak_ptr<int> self = alive;
     sheet->onCancel = [done] { done(Cancelled()); };
@@ -391,20 +407,21 @@ void HouseSocialNetwork::Dialog(const std::string& title, const std::string& tex
     {
         if (self.expired()) return;
         if (HouseSocialSheet* s = handle.Get()) s->ShowBusy("Sending...");
-        Layer().StartCoroutine(Ask(url, alive,
-                                   [this, handle, done](const WebRequest& www)
-                                   {
-                                       if (www.Failed())
-                                       {
-                                           const std::string error = Failure(www.Error(), www.Text());
-                                           if (HouseSocialSheet* s = handle.Get())
-                                               s->ShowFailure("Nothing was sent: " + error + ".");
-                                           done({error, false, www.Text()});
-                                           return;
-                                       }
-                                       if (HouseSocialSheet* s = handle.Get()) s->Close();
-                                       done(SaysCancelled(www.Text()) ? Cancelled() : SocialResult{"", false, www.Text()});
-                                   }));
+        Layer().StartCoroutine(
+            Ask(url, alive,
+                [this, handle, done](const WebRequest& www)
+                {
+                    if (www.Failed())
+                    {
+                        const std::string error = Failure(www.Error(), www.ErrorBody());
+                        if (HouseSocialSheet* s = handle.Get())
+                            s->ShowFailure("Nothing was sent: " + error + ".");
+                        done({error, false, www.ErrorBody()});
+                        return;
+                    }
+                    if (HouseSocialSheet* s = handle.Get()) s->Close();
+                    done(SaysCancelled(www.Text()) ? Cancelled() : SocialResult{"", false, www.Text()});
+                }));
     };
 }
 
@@ -429,6 +446,7 @@ void HouseSocialNetwork::AppInvite(const std::string& appLinkUrl, const std::str
 void HouseSocialNetwork::AppRequest(const std::string& message, const std::string& title,
                                     std::function<void(const SocialResult&)> done)
 {
-    Dialog(title, message + "\nThe request goes to every friend who plays.", "Send",
-           "/apprequests?message=" + EscapeURL(message) + "&title=" + EscapeURL(title) + "&data=", std::move(done));
+    Dialog("Challenge", title + "\n" + message + "\nIt goes to every friend of yours who plays.", "Send",
+           "/apprequests?message=" + EscapeURL(message) + "&title=" + EscapeURL(title) + "&data=",
+           std::move(done));
 }

@@ -27,7 +27,7 @@ class HouseSocialSheet;
 
 struct HouseSocialSettings
 {
-    std::string graphURL = "http://127.0.0.1:8090";       // the graph service, without a trailing "/"
+    std::string graphURL = "http://127.0.0.1:8090";            // the graph service, without a trailing "/"
     std::vector<std::string> players = {"Ada", "Bram", "Gus"}; // first names or ids the log-in sheet offers
 };
 

@@ -13,8 +13,8 @@ namespace
 {
 
 // The sheets' panels; the log-in sheet has room for three rows of two players.
-constexpr Vector2 kLoginSize{560, 820};
-constexpr Vector2 kDialogSize{560, 660};
+constexpr Vector2 kLoginSize{560, 760};
+constexpr Vector2 kDialogSize{560, 640};
 
 void OnClick(AnimatedButton* button, Handle<HouseSocialSheet> sheet, void (HouseSocialSheet::*action)())
 {
@@ -34,7 +34,7 @@ GameObject* BuildSheet(const std::string& name, Vector2 size)
     OnClick(Dialogs::CloseButton(d), self, &HouseSocialSheet::Cancel);
 
     const float top = size.y / 2;
-    GameObject* text = Dialogs::Label(d, "", {0, top - 150, 0}, 30, LabelStyle::Body, size.x - 90);
+    GameObject* text = Dialogs::Label(d, "", {0, top - 170, 0}, 30, LabelStyle::Body, size.x - 90);
     text->name = "Message";
     sheet->message = Handle<Text>(text->GetComponent<Text>());
 
@@ -42,7 +42,8 @@ GameObject* BuildSheet(const std::string& name, Vector2 size)
     sheet->choices = Handle<GameObject>(choices);
 
     const Vector3 bottom{0, -top + 110, 0};
-    AnimatedButton* cancel = Dialogs::Button(d, "SocialCancelButton", "Cancel", bottom, {240, 100}, ButtonColor::Red);
+    AnimatedButton* cancel =
+        Dialogs::Button(d, "SocialCancelButton", "Cancel", bottom, {240, 100}, ButtonColor::Red);
     OnClick(cancel, self, &HouseSocialSheet::Cancel);
     sheet->cancelButton = Handle<GameObject>(cancel->gameObject);
     AnimatedButton* ok = Dialogs::Button(d, "OkButton", "OK", bottom, {240, 100}, ButtonColor::Green);
@@ -54,8 +55,8 @@ GameObject* BuildSheet(const std::string& name, Vector2 size)
 
 } // namespace
 
-void HouseSocialSheet::AddChoice(const std::string& objectName, const std::string& label, const std::string& key,
-                                 Vector3 at, Vector2 size, ButtonColor color)
+void HouseSocialSheet::AddChoice(const std::string& objectName, const std::string& label,
+                                 const std::string& key, Vector3 at, Vector2 size, ButtonColor color)
 {
     GameObject* parent = choices.Get();
     if (!parent) return;
