@@ -59,6 +59,9 @@ std::string UsageText()
            "                      \"path\", \"text\", \"rect\": [x, y, w, h], \"interactable\"}], "
            "\"popups\": [...]}\n"
            "  --out FILE.png      the picture to write (shot)\n"
+           "  --network           HTTP requests go over the network (the score server, the friends'\n"
+           "                      service); each frame waits for the answers in flight, so every answer\n"
+           "                      arrives at the next frame. Without it a headless run has no network\n"
            "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
            "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
            "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
@@ -257,6 +260,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.dumps.push_back(v);
         }
         else if (a == "--out" && o.mode == Options::Mode::Shot) { if (!value(o.out.emplace())) return std::nullopt; }
+        else if (a == "--network")
+        {
+            o.network = true;
+        }
         else
         {
             error = "unknown option " + a + " (try plumvale --help)";
@@ -307,6 +314,22 @@ static std::string FirstScene(const Options& o)
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
                         int& status)
 {
+    // On the network the answers take real time; the run waits for them between frames, so the
+    // game sees each one at the next frame, as if the network took no virtual time at all.
+    pv::CurlHttp* network = nullptr;
+    if (o.network)
+    {
+        std::string why;
+        auto web = pv::CurlHttp::Open(why);
+        if (!web)
+        {
+            failure = "no network: " + why;
+            status = 1;
+            return false;
+        }
+        network = web.get();
+        engine.http.SetBackend(std::move(web));
+    }
     Services::ReportAbsent();
     input.Begin(engine);
     engine.LoadSceneNow(FirstScene(o));
@@ -324,6 +347,8 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     }
     auto frame = [&]
     {
+        // Longer than a transfer may take, so a request always ends before the run goes on.
+        if (network && engine.http.InFlight() > 0) network->WaitForAnswers(engine.http.InFlight(), 40);
         input.BeforeFrame(engine);
         engine.Step();
         input.AfterFrame(engine);

@@ -67,6 +67,7 @@ struct Options
     std::vector<InputStep> inputs; // every input in order, the moves among them
     std::vector<std::string> dumps;
     std::optional<std::string> out;
+    bool network = false; // --network: HTTP over the network, each answer awaited before the next frame
 };
 
 // Parses argv; on bad usage returns nothing and sets error to the one-line message.

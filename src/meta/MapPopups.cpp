@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "meta/FBLeaderboardUI.h"
 #include "meta/GiftPopups.h"
 #include "meta/LifePopup.h"
 #include "meta/MapLayout.h"
@@ -112,23 +113,6 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
               : popup->beginBooster3Popup) = shop;
 }
 
-// The friends' ranking of the level, under the dialog; its contents come with the social features.
-GameObject* Leaderboard(GameObject* d, float y)
-{
-    const Vector2 size{600, 150};
-    GameObject* panel = Dialogs::Picture(d, "Leaderboard", Dialogs::PanelPicture(size), {0, y, 0}, size);
-    panel->GetComponent<Image>()->raycastTarget = true;
-    Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)
-        ->interactable = false;
-    GameObject* head = Dialogs::Label(panel, "Friends", {46, 26, 0}, 34, LabelStyle::Heading, 400);
-    head->GetComponent<Text>()->align = TextAlign::Left;
-    GameObject* note =
-        Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
-    note->name = "Note";
-    note->GetComponent<Text>()->align = TextAlign::Left;
-    return panel;
-}
-
 template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, bool classic)
 {
     GameObject* d = Dialogs::MakeDialog(name, {620, 900});
@@ -177,7 +161,7 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
             {
                 if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
             });
-    popup->leaderboard = Handle<GameObject>(Leaderboard(d, -548));
+    popup->leaderboard = Handle<GameObject>(FBLeaderboardUI::MakePanel(d, {0, -556, 0}));
     return d;
 }
 
