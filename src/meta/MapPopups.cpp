@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "meta/GiftPopups.h"
 #include "meta/LifePopup.h"
 #include "meta/MapLayout.h"
 #include "meta/PlayPopups.h"
@@ -309,10 +310,7 @@ void MapPopups::Register(const std::string& playScene)
     Templates::Register(LifePopup(), BuildLifePopup);
     Templates::Register(NotePopup(), [] { return BuildNote("NotePopup", "", "", MapLayout::SoonPicture()); });
     RegisterComingSoon(ShopPopup(), "Shop", "The coin shop opens soon!", PlayPopups::CoinPicture);
-    RegisterComingSoon(DailyRewardsPopup(), "Daily Gift", "Daily gifts are coming soon!",
-                       MapLayout::CalendarGlyph);
-    RegisterComingSoon(LuckySpinPopup(), "Lucky Spin", "The lucky wheel is coming soon!",
-                       MapLayout::WheelGlyph);
+    GiftPopups::Register();
     RegisterComingSoon(PackagePopup(), "Boosters", "Your booster shelf is coming soon!",
                        MapLayout::GiftGlyph);
     RegisterComingSoon(BeginBoosterPopup(1), "Five Moves", "Buying boosters is coming soon!",

@@ -71,7 +71,8 @@ class Booster : public pv::Component
     // the bar starts.
     static Booster* Build(pv::GameObject* canvas, Board* board);
 
-    // The bar's pictures, files under assets/ (tools/art/make_play_ui.py).
+    // The booster's picture on its button ("UI/booster_single", ..., the prizes' pictures too,
+    // tools/art/make_gift_art.py) and the armed marker's (tools/art/make_play_ui.py).
     static std::string Picture(BOOSTER_TYPE check);
     static std::string ActivePicture() { return "UI/booster_active"; }
     // Registers the highlight of a cell picked for the oven (once per run).

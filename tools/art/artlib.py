@@ -5,6 +5,10 @@ them into contact sheets and test boards.
 """
 
 import math
+import os
+
+# The game's assets folder, where every picture lies at its resource path plus ".svg".
+ASSETS = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
 # --- colours -------------------------------------------------------------------------------------
 
@@ -179,6 +183,14 @@ def green_candy(svg, mark, width, **line):
     svg.add(ellipse(50, 30, 25, 12, fill=g))
     svg.add(rawpath(mark, fill="none", stroke="#1e6a2c", stroke_opacity=0.45, stroke_width=width + 2, stroke_linecap="round", **line, transform="translate(0 3)"))
     svg.add(rawpath(mark, fill="none", stroke="#ffffff", stroke_width=width, stroke_linecap="round", **line))
+
+
+def save_asset(rel, svg):
+    """Writes a picture to assets/ at its resource path."""
+    full = os.path.join(ASSETS, rel + ".svg")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as fh:
+        fh.write(svg.text())
 
 
 # --- documents -----------------------------------------------------------------------------------

@@ -23,8 +23,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import *  # noqa: E402,F403
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
 SHADOW = "#3b1e0c"
 W, H = 720, 1280
 
@@ -36,11 +34,7 @@ SKY_LIGHT = "#c3e8fa"
 SKY_TOP = "#86c9f0"
 
 
-def save(rel, svg):
-    full = os.path.join(ASSETS, rel + ".svg")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as fh:
-        fh.write(svg.text())
+save = save_asset
 
 
 # --- scenery -------------------------------------------------------------------------------------

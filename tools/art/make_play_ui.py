@@ -2,8 +2,9 @@
 """make_play_ui.py: draws the pictures of the play screen's interface and writes them under
 assets/ at their resource paths: the ten cakes of the top bar in their four stages
 (assets/Cakes/cake_N_S.svg, N = 1 to 10, S = 1 plain to 4 finished), the moves badge, the
-progress bar's track and fill, the empty star mark, the target tick, the coin and the settings
-glyph (assets/UI/). Run it from anywhere; it rewrites all of them. The helpers are artlib.py's.
+progress bar's track and fill, the empty star mark, the target tick, the coin, the settings
+glyph and the booster bar's armed ring (assets/UI/), and the highlight of a cell picked for the
+oven (assets/Effects/Booster Active.svg). Run it from anywhere; it rewrites all of them. The helpers are artlib.py's.
 
     python3 tools/art/make_play_ui.py
 """
@@ -411,133 +412,9 @@ def settings_glyph():
 
 # --- the booster bar ----------------------------------------------------------------------------
 #
-# The five in-play boosters, drawn as small glossy objects for the round orange buttons of the bar
-# (shown at about 60 of the button's 96), each with a deep outline and a drop below; the armed
-# marker is a golden ring around a button, and the highlight of a cell picked for the oven a
-# golden frame around its piece.
-
-CARAMEL = tone("#dca062")
-CHERRY = dict(light="#ffc9cf", main="#f2445a", dark="#bb1530", line="#951024")
-ARROW_DROP = "#7a3a0c"
-
-
-def glossy(svg, cx, cy, rx, ry, opacity=0.6):
-    g = svg.linear([(0, "#ffffff", opacity), (100, "#ffffff", 0.0)])
-    svg.add(ellipse(cx, cy, rx, ry, fill=g))
-
-
-def booster_single():
-    """A candy mallet: a cherry head with white bands on a caramel stick, ready to strike."""
-    svg = Svg(100, 100)
-    svg.add(ellipse(50, 92, 30, 5, fill=SHADOW, fill_opacity=0.2))
-    stick = svg.linear([(0, CARAMEL["light"]), (60, CARAMEL["main"]), (100, CARAMEL["dark"])], x2="100%", y2="0%")
-    head = svg.radial([(0, CHERRY["light"]), (55, CHERRY["main"]), (100, CHERRY["dark"])], cx="38%", cy="28%", r="80%")
-    parts = [
-        rect(44, 40, 12, 54, 6, fill=stick, stroke=CARAMEL["line"], stroke_width=3),
-        line((47, 52), (53, 48), stroke="#ffffff", stroke_width=2.6, stroke_opacity=0.8, stroke_linecap="round"),
-        line((47, 66), (53, 62), stroke="#ffffff", stroke_width=2.6, stroke_opacity=0.8, stroke_linecap="round"),
-        line((47, 80), (53, 76), stroke="#ffffff", stroke_width=2.6, stroke_opacity=0.8, stroke_linecap="round"),
-        rect(16, 14, 68, 34, 13, fill=head, stroke=CHERRY["line"], stroke_width=3.5),
-        rect(30, 15.5, 7, 31, 2, fill="#ffffff", fill_opacity=0.85),
-        rect(63, 15.5, 7, 31, 2, fill="#ffffff", fill_opacity=0.85),
-        ellipse(46, 22, 22, 4.5, fill="#ffffff", fill_opacity=0.55),
-    ]
-    svg.add(group(parts, transform="translate(50 54) scale(0.84) rotate(-38) translate(-50 -56)"))
-    sparkle(svg, 84, 64, 9)
-    sparkle(svg, 74, 80, 5, op=0.85)
-    save("UI/booster_single", svg)
-
-
-def line_breaker(name, vertical):
-    """A caramel cookie with three icing stripes on a bright beam, arrows out to both ends."""
-    svg = Svg(100, 100)
-
-    def P(x, y):  # the row's drawing, turned across the diagonal for the column
-        return (y, x) if vertical else (x, y)
-
-    svg.add(ellipse(50, 92, 30, 5, fill=SHADOW, fill_opacity=0.2))
-    beam = svg.linear([(0, "#fff8d0"), (50, "#ffd84a"), (100, "#f4a21c")], x2="100%" if vertical else "0%",
-                      y2="0%" if vertical else "100%")
-    bx, by = P(12, 42)
-    bw, bh = P(76, 16)
-    svg.add(rect(bx, by, bw, bh, 8, fill=beam, stroke="#b86410", stroke_width=2.5))
-    for side in (-1, 1):
-        tip = [P(50 + side * 47, 50), P(50 + side * 33, 35), P(50 + side * 33, 65)]
-        svg.add(path(transform(tip, dy=3.5, cx=50, cy=50), fill=ARROW_DROP, fill_opacity=0.4))
-        svg.add(path(rounded_poly(tip, 3, 3), fill="#ffffff", stroke="#b86410", stroke_width=2.2, stroke_linejoin="round"))
-    body = svg.radial([(0, CARAMEL["light"]), (55, CARAMEL["main"]), (100, CARAMEL["dark"])], cx="38%", cy="30%", r="75%")
-    svg.add(circle(50, 53.5, 25, fill=CARAMEL["line"]))
-    svg.add(circle(50, 50, 25, fill=body, stroke=CARAMEL["line"], stroke_width=3.5))
-    for d in (-10, 0, 10):
-        half = math.sqrt(max(0.0, 19 ** 2 - d ** 2))
-        p, q = P(50 - half, 50 + d), P(50 + half, 50 + d)
-        svg.add(line(p, q, stroke=CARAMEL["line"], stroke_width=6.5, stroke_opacity=0.35, stroke_linecap="round"))
-        svg.add(line(p, q, stroke="#ffffff", stroke_width=4.2, stroke_linecap="round"))
-    svg.add(ellipse(42, 35, 10, 4.5, fill="#ffffff", fill_opacity=0.6))
-    save("UI/booster_" + name, svg)
-
-
-def booster_rainbow():
-    """The rainbow piece itself, a chocolate ball with sprinkles of all six hues, and its sparkle."""
-    svg = Svg(100, 100)
-    svg.add(ellipse(50, 92, 30, 5, fill=SHADOW, fill_opacity=0.2))
-    fill = svg.radial([(0, "#9a6444"), (40, "#5a301a"), (100, "#2c150a")], cx="34%", cy="28%", r="78%")
-    svg.add(circle(50, 53, 37, fill="#24100a"))
-    svg.add(circle(50, 50, 37, fill=fill, stroke="#24100a", stroke_width=4))
-    hues = ["#48b0f5", "#52cf8f", "#ffa646", "#ad6ae0", "#f2445a", "#ffd42e"]
-    rnd = random.Random(18)
-    spots = [(36, 38), (52, 30), (65, 41), (41, 55), (58, 55), (32, 66), (49, 71), (67, 66), (73, 52), (27, 50), (62, 77), (40, 25)]
-    for k, (x, y) in enumerate(spots):
-        a = math.radians(rnd.uniform(0, 180))
-        dx, dy = 4.4 * math.cos(a), 4.4 * math.sin(a)
-        svg.add(line((x - dx, y - dy), (x + dx, y + dy), stroke=darken(hues[k % 6], 0.35), stroke_width=6, stroke_linecap="round"))
-        svg.add(line((x - dx, y - dy), (x + dx, y + dy), stroke=hues[k % 6], stroke_width=4, stroke_linecap="round"))
-    glossy(svg, 44, 26, 20, 8, 0.5)
-    sparkle(svg, 82, 20, 11)
-    sparkle(svg, 16, 78, 6, op=0.9)
-    save("UI/booster_rainbow", svg)
-
-
-def booster_oven():
-    """A little cream oven with a warm window; two white arrows circle in it: it swaps two pieces."""
-    svg = Svg(100, 100)
-    svg.add(ellipse(50, 93, 32, 5, fill=SHADOW, fill_opacity=0.22))
-    line_col = "#6e3b22"
-    for x in (24, 76):
-        svg.add(rect(x - 6, 80, 12, 10, 3, fill="#5a2a14"))
-    svg.add(rect(12, 17, 76, 69, 12, fill=line_col))
-    body = svg.linear([(0, "#fff6e8"), (100, "#eccba6")])
-    svg.add(rect(12, 14, 76, 69, 12, fill=body, stroke=line_col, stroke_width=3.5))
-    panel = svg.linear([(0, "#c986d8"), (100, "#8e3f9a")])
-    svg.add(rect(16, 18, 68, 15, 6, fill=panel, stroke="#4f1d55", stroke_width=2))
-    for x in (27, 39):
-        svg.add(circle(x, 25.5, 4.6, fill="#fff3dc", stroke="#4f1d55", stroke_width=1.8))
-        svg.add(line((x, 25.5), (x + 2.4, 22.6), stroke="#4f1d55", stroke_width=1.6, stroke_linecap="round"))
-    svg.add(rect(52, 22.5, 26, 6, 3, fill="#4f1d55", fill_opacity=0.55))
-    svg.add(rect(56, 23.8, 9, 3.4, 1.7, fill="#ffd84a"))
-    svg.add(rect(30, 37, 40, 5, 2.5, fill=line_col))
-    glow = svg.radial([(0, "#fff7c2"), (45, "#ffb347"), (100, "#d2531a")], cx="50%", cy="55%", r="65%")
-    svg.add(rect(21, 45, 58, 33, 8, fill=glow, stroke=line_col, stroke_width=3))
-    # The swap: two arrows chasing each other round the window's middle.
-    cx, cy, r = 50, 61.5, 10.5
-    for a0, a1 in ((200, 330), (20, 150)):
-        arc = arc_points(cx, cy, r, a0, a1)
-        end = arc[-1]
-        a = math.radians(a1)
-        tangent = (-math.sin(a), math.cos(a))
-        normal = (math.cos(a), math.sin(a))
-        head = [
-            (end[0] + tangent[0] * 6, end[1] + tangent[1] * 6),
-            (end[0] + normal[0] * 5 - tangent[0] * 1, end[1] + normal[1] * 5 - tangent[1] * 1),
-            (end[0] - normal[0] * 5 - tangent[0] * 1, end[1] - normal[1] * 5 - tangent[1] * 1),
-        ]
-        svg.add(path(arc, closed=False, fill="none", stroke="#9a3a10", stroke_width=6, stroke_opacity=0.5, stroke_linecap="round"))
-        svg.add(path(head, fill="#9a3a10", fill_opacity=0.5, transform="translate(0 1)"))
-        svg.add(path(arc, closed=False, fill="none", stroke="#ffffff", stroke_width=4, stroke_linecap="round"))
-        svg.add(path(head, fill="#ffffff"))
-    svg.add(ellipse(36, 50, 10, 3, fill="#ffffff", fill_opacity=0.45))
-    glossy(svg, 42, 16.5, 24, 2.5, 0.7)
-    save("UI/booster_oven", svg)
+# The bar's buttons show the boosters' own pictures (UI/booster_single ... booster_oven, drawn by
+# make_gift_art.py, the same the prizes show). Drawn here: the armed marker, a golden ring around
+# a button, and the highlight of a cell picked for the oven, a golden frame around its piece.
 
 
 def booster_active():
@@ -566,11 +443,6 @@ def oven_pick():
 
 
 def boosters():
-    booster_single()
-    line_breaker("row", False)
-    line_breaker("column", True)
-    booster_rainbow()
-    booster_oven()
     booster_active()
     oven_pick()
 

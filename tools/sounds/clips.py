@@ -226,6 +226,30 @@ def coinAdd(rng):
     return out, ROOM
 
 
+def spinWheel(rng):
+    # The lucky wheel turning for its 4 s: a wooden peg ticking past the pointer every 30 degrees,
+    # fast at first and slowing to a stop as the wheel eases out (smoother step over about five and
+    # a half turns), under a soft rush of air that fades with the speed; a last clack as it settles
+    # (the eased wheel barely moves in its last moments, so the clack comes as the last peg passes).
+    dur, turn = 4.0, 1995.0
+    out = silence(dur)
+    def eased(t):
+        return t * t * t * (t * (6 * t - 15) + 10)
+    # The moment each peg passes: the angle eased(t / dur) * turn crosses the next multiple of 30.
+    peg, k, steps = 30.0, 1, 4000
+    for i in range(1, steps + 1):
+        t = dur * i / steps
+        if eased(t / dur) * turn >= peg * k:
+            speed = 1.0 - abs(2 * t / dur - 1) ** 2  # the wheel's speed, highest at mid-turn
+            mix(out, wood(1250 + 120 * rng.random(), 0.07, 0.016, 0.35 + 0.45 * (1 - speed), rng, knock=0.3), t)
+            k += 1
+    air = svf(noise(dur, rng, 0.25), "band", 900, 0.8, cutoff_end=400)
+    envelope(air, [(0, 0), (0.5, 1), (2.0, 0.6), (3.6, 0)])
+    mix(out, air)
+    mix(out, wood(820, 0.16, 0.04, 0.9, rng), 3.7)
+    return out, SMALL_ROOM
+
+
 def UIPopupLevelSkipped(rng):
     # The level is skipped: a forward swoosh into a rising chime.
     out = whoosh(rng, 0.35, 500, 3500, q=1.6, peak=0.8, amp=0.6)
@@ -356,7 +380,7 @@ EFFECTS = [swap, swapBack, cookieCrush, bomb, bombExplode, colRowBreaker, colRow
            cageExplode, gingerbreadExplode, gingerbread, marshmallowExplode, collectibleExplode,
            chocolateExplode, rockCandyExplode, star1, star2, star3, buttonClick, UIPopupTarget,
            UIPopupCompleted, UIPopupWin, UIPopupLose, UIPopupNoMatches, singleBooster, rowBooster,
-           columnBooster, rainbowBooster, ovenBooster]
+           columnBooster, rainbowBooster, ovenBooster, spinWheel]
 
 # The spoken praise: the clip it is stored under and the text said ("exellent" keeps the game's
 # spelling as a name and says the word properly).
