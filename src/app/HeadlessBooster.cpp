@@ -23,6 +23,8 @@ namespace
 
 // How long the bar's button may take to arm the booster after the press (it clicks after 0.1 s).
 constexpr double kArmSeconds = 1;
+// How long the button may stay out of reach (under a dialog) before the run fails.
+constexpr double kReachSeconds = 10;
 
 struct Named
 {
@@ -88,6 +90,7 @@ void HeadlessBooster::Begin(const InputStep& s)
     phase = Phase::Waiting;
     taps = 0;
     releaseFrame = 0;
+    blockedSince = -1;
 }
 
 void HeadlessBooster::BeforeFrame(Engine& engine, Board* board)
@@ -108,10 +111,15 @@ void HeadlessBooster::BeforeFrame(Engine& engine, Board* board)
         else if (!TakesPress(*board))
             failure = what + " cannot be used: the board takes no press (no moves left)";
         if (!failure.empty()) return;
+        // A dialog on screen (an encouraging banner, say) covers the bar for a while.
         AnimatedButton* button = PressableButton(Booster::ButtonName(type));
         if (!button)
         {
-            failure = what + "'s button " + Booster::ButtonName(type) + " cannot be reached by a tap";
+            if (blockedSince < 0) blockedSince = engine.time.time;
+            if (engine.time.time - blockedSince >= kReachSeconds)
+                failure = what + "'s button " + Booster::ButtonName(type) +
+                          " could not be reached by a tap within 10 seconds" +
+                          (DialogOpen() ? " (a dialog is open)" : "");
             return;
         }
         stockBefore = Booster::Stock(type);

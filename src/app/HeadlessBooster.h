@@ -59,6 +59,7 @@ class HeadlessBooster
     size_t taps = 0;           // cells tapped so far
     uint64_t releaseFrame = 0; // the frame whose input holds the last release
     double pressTime = 0;
+    double blockedSince = -1; // when the board was still but the button out of reach, or -1
     int stockBefore = 0;
     std::string failure;
     std::vector<std::pair<InputStep, std::string>> outcomes;
