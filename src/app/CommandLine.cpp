@@ -19,6 +19,8 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
+#include "platform/Storage.h"
+#include "progress/GameData.h"
 #include "services/DesktopLinkOpener.h"
 #include "services/Services.h"
 
@@ -390,6 +392,18 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     return true;
 }
 
+// Whether the game's files reached the data folder by the end of the run: a save that failed
+// and was not made good later is an error of the run.
+static bool FilesSaved(pv::Engine& engine, std::ostream& err)
+{
+    std::optional<pv::WriteError> failure =
+        GameData::instance ? GameData::instance->SaveFailure() : std::nullopt;
+    if (!failure && engine.settings.Flush()) return true;
+    if (!failure) failure = engine.settings.Failure();
+    err << "plumvale: the game's files are not saved: " << (failure ? failure->message : "unknown") << "\n";
+    return false;
+}
+
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
@@ -401,6 +415,7 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
         err << "plumvale: " << failure << "\n";
         return status;
     }
+    if (!FilesSaved(engine, err)) return 1;
     nlohmann::json doc = nlohmann::json::object();
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
@@ -437,9 +452,10 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
     engine.renderer = renderer.get();
     engine.Step(); // the frame that is drawn
     engine.renderer = nullptr;
-    if (!renderer->SavePng(*o.out))
+    if (!FilesSaved(engine, err)) return 1;
+    if (std::string why; !renderer->SavePng(*o.out, &why))
     {
-        err << "plumvale: cannot write " << *o.out << ": " << SDL_GetError() << "\n";
+        err << "plumvale: cannot write the picture " << *o.out << ": " << why << "\n";
         return 1;
     }
     out << *o.out << "\n";
@@ -486,7 +502,7 @@ static int RunWindow(const Options& o, std::ostream& err)
     return 0;
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+static int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
     auto parsed = ParseCommandLine(args, error);
@@ -496,6 +512,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     gOptions = *parsed;
+    // A data folder the game cannot write to would lose every save: refused before the game starts.
+    if (std::string why; parsed->dataDir && !pv::UsableDataFolder(*parsed->dataDir, why))
+    {
+        err << "plumvale: unusable --data-dir: " << why << "\n";
+        return 1;
+    }
     RegisterGame();
     switch (parsed->mode)
     {
@@ -507,6 +529,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }
     return 2;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const int status = RunParsed(args, out, err);
+    // What was printed must reach its file whole (a full disk, a closed pipe).
+    if (!out.flush())
+    {
+        err << "plumvale: cannot write the standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 } // namespace plumvale

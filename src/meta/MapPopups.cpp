@@ -43,19 +43,6 @@ void ShowNotePicture(Image* image, const std::string& picture)
     if (GameObject* disc = image->gameObject->Parent()->FindChild("Disc")) disc->SetActive(glyph);
 }
 
-// A button that closes its dialog.
-AnimatedButton* Closes(AnimatedButton* button, GameObject* dialog)
-{
-    Handle<GameObject> owner(dialog);
-    button->AddListener(
-        [owner]
-        {
-            if (GameObject* d = owner.Get())
-                if (auto* popup = d->GetComponent<Popup>()) popup->Close();
-        });
-    return button;
-}
-
 // ---- the level popups -------------------------------------------------------------------------
 
 std::string BoosterPicture(int k)
@@ -237,8 +224,8 @@ GameObject* BuildLifePopup()
             if (LifePopup* p = self.Get()) p->RecoveryButtonClick();
         });
     popup->recoveryButton = Handle<GameObject>(refill->gameObject);
-    AnimatedButton* ok =
-        Closes(Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
+    AnimatedButton* ok = Dialogs::Closes(
+        Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
     ok->gameObject->SetActive(false);
     popup->okButton = Handle<GameObject>(ok->gameObject);
     return d;
@@ -258,7 +245,7 @@ GameObject* BuildNote(const std::string& name, const std::string& title, const s
     disc->SetSiblingIndex(0);
     ShowNotePicture(slot->FindChild("Picture")->GetComponent<Image>(), picture);
     Dialogs::Label(d, text, {0, -60, 0}, 32, LabelStyle::Body, 460)->name = "Message";
-    Closes(Dialogs::Button(d, "OkButton", "OK", {0, -200, 0}, {240, 108}, ButtonColor::Green), d);
+    Dialogs::Closes(Dialogs::Button(d, "OkButton", "OK", {0, -200, 0}, {240, 108}, ButtonColor::Green), d);
     return d;
 }
 

@@ -81,7 +81,7 @@ void WWWServer::Awake()
 {
     if (instance && instance != this)
     {
-        Destroy(gameObject);
+        Discard(gameObject);
         return;
     }
     instance = this;
