@@ -452,11 +452,11 @@ TEST(BeginBoosters, ABoardWithoutAMovablePlainPieceKeepsTheUnits)
     Configure& c = *Configure::instance;
     data.beginRainbow = data.beginBombBreaker = 1;
     c.beginRainbow = c.beginBombBreaker = true;
-    Board& b = Play(w, {"m c1 m", "kb# b# m"}, 0, 30);
+    Board& b = Play(w, {"m m m", "kb# b# c1"}, 0, 30);
     EXPECT_FALSE(c.beginRainbow);
     EXPECT_FALSE(c.beginBombBreaker);
     EXPECT_EQ(data.beginRainbow, 1);
     EXPECT_EQ(data.beginBombBreaker, 1);
-    EXPECT_EQ(GridOf(b), (std::vector<std::string>{"m c1 m", "kb# b# m"}));
+    EXPECT_EQ(GridOf(b), (std::vector<std::string>{"m m m", "kb# b# c1"}));
     EXPECT_TRUE(w.engine.log.Contains("the begin rainbow has no movable plain piece to land on"));
 }
