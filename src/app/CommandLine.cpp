@@ -13,6 +13,7 @@
 #include "app/DifficultyReport.h"
 #include "app/Dumps.h"
 #include "app/Game.h"
+#include "app/HeadlessBooster.h"
 #include "app/HeadlessInput.h"
 #include "app/LevelCheck.h"
 #include "app/Replay.h"
@@ -22,6 +23,8 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
+#include "platform/Storage.h"
+#include "progress/GameData.h"
 #include "services/DesktopLinkOpener.h"
 #include "services/Services.h"
 
@@ -64,6 +67,10 @@ std::string UsageText()
            "                      that a tap there reaches; status 1 when none appears within 10 seconds\n"
            "  --tap X,Y           a tap on the 720 x 1280 reference screen, X,Y from its top-left corner\n"
            "                      (the coordinates of the rectangles of --dump ui)\n"
+           "  --booster NAME:ORDER[:ORDER]\n"
+           "                      a booster from the bar (single, row, column, rainbow or oven), pressed as\n"
+           "                      a player would, then a tap on the piece of each cell (the oven takes two);\n"
+           "                      status 1 when this level does not offer it or its stock is empty\n"
            "  --wait SECONDS      lets virtual time run (up to 3600 seconds)\n"
            "  --clock ISO-8601    sets the local clock the game reads, for example 2026-06-01T09:00:00\n"
            "                      (headless it starts at 2026-06-01T09:00:00 and runs with virtual time)\n"
@@ -81,11 +88,15 @@ std::string UsageText()
            "  --levels A-B        every numbered level from A to B: one summary each, {\"levels\": [...]}\n"
            "  --report DIR        with --levels: also DIR/difficulty.png (win rate and moves left by\n"
            "                      level, the mechanics marked) and DIR/difficulty.md (the same as a table)\n"
+           "  --network           HTTP requests go over the network (the score server, the friends'\n"
+           "                      service); each frame waits for the answers in flight, so every answer\n"
+           "                      arrives at the next frame. Without it a headless run has no network\n"
            "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
-           "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
-           "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
-           "it ends with the click of the button it lands on, once the game takes input again. Without\n"
-           "--frames, a run ends once the inputs are done and the game has settled.\n";
+           "or a booster waits until the board waits for the player, and the run's output says what\n"
+           "became of it; a press or a tap waits until the game takes input (no scene loading, no dialog\n"
+           "opening or closing, the board still or paused under a dialog), and it ends with the click of\n"
+           "the button it lands on, once the game takes input again. Without --frames, a run ends once\n"
+           "the inputs are done and the game has settled.\n";
 }
 
 constexpr long long kHundredYears = 100LL * 366 * 86400;
@@ -327,6 +338,43 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             step.x = static_cast<float>(x);
             step.y = static_cast<float>(y);
         }
+        else if (a == "--booster")
+        {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':');
+            const std::string name = v.substr(0, colon);
+            const BOOSTER_TYPE type = HeadlessBooster::TypeNamed(name);
+            if (type == BOOSTER_TYPE::NONE)
+            {
+                error = "unknown booster '" + name + "' in --booster (single, row, column, rainbow or oven)";
+                return std::nullopt;
+            }
+            std::vector<int> cells;
+            for (size_t at = colon; at != std::string::npos;)
+            {
+                const size_t next = v.find(':', at + 1);
+                long long order;
+                if (!ParseInt(v.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1), 0,
+                              1000000, order))
+                {
+                    cells.clear();
+                    break;
+                }
+                cells.push_back(static_cast<int>(order));
+                at = next;
+            }
+            if (cells.size() != HeadlessBooster::CellsOf(type))
+            {
+                error = type == BOOSTER_TYPE::OVEN_BREAKER
+                            ? "option --booster oven needs two cell indexes, for example oven:0:80, not '" + v + "'"
+                            : "option --booster " + name + " needs one cell index, for example " + name +
+                                  ":40, not '" + v + "'";
+                return std::nullopt;
+            }
+            InputStep& step = Input(o, InputStep::Kind::Booster, a + " " + v);
+            step.name = name;
+            step.cells = std::move(cells);
+        }
         else if (a == "--wait")
         {
             if (!value(v)) return std::nullopt;
@@ -369,6 +417,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.dumps.push_back(v);
         }
         else if (a == "--out" && o.mode == Options::Mode::Shot) { if (!value(o.out.emplace())) return std::nullopt; }
+        else if (a == "--network")
+        {
+            o.network = true;
+        }
         else
         {
             error = "unknown option " + a + " (try plumvale --help)";
@@ -434,6 +486,22 @@ static std::string FirstScene(const Options& o)
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
                         int& status, Recorder* recorder = nullptr)
 {
+    // On the network the answers take real time; the run waits for them between frames, so the
+    // game sees each one at the next frame, as if the network took no virtual time at all.
+    pv::CurlHttp* network = nullptr;
+    if (o.network)
+    {
+        std::string why;
+        auto web = pv::CurlHttp::Open(why);
+        if (!web)
+        {
+            failure = "no network: " + why;
+            status = 1;
+            return false;
+        }
+        network = web.get();
+        engine.http.SetBackend(std::move(web));
+    }
     Services::ReportAbsent();
     input.Begin(engine);
     if (recorder) recorder->Begin(engine, o, false);
@@ -452,6 +520,8 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     }
     auto frame = [&]
     {
+        // Longer than a transfer may take, so a request always ends before the run goes on.
+        if (network && engine.http.InFlight() > 0) network->WaitForAnswers(engine.http.InFlight(), 40);
         const size_t queued = engine.input.Queued().size();
         input.BeforeFrame(engine);
         if (recorder) recorder->TakeQueued(engine, queued);
@@ -480,6 +550,18 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     return true;
 }
 
+// Whether the game's files reached the data folder by the end of the run: a save that failed
+// and was not made good later is an error of the run.
+static bool FilesSaved(pv::Engine& engine, std::ostream& err)
+{
+    std::optional<pv::WriteError> failure =
+        GameData::instance ? GameData::instance->SaveFailure() : std::nullopt;
+    if (!failure && engine.settings.Flush()) return true;
+    if (!failure) failure = engine.settings.Failure();
+    err << "plumvale: the game's files are not saved: " << (failure ? failure->message : "unknown") << "\n";
+    return false;
+}
+
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
@@ -492,11 +574,16 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
         err << "plumvale: " << failure << "\n";
         return status;
     }
+    if (!FilesSaved(engine, err)) return 1;
     nlohmann::json doc = nlohmann::json::object();
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
     if (!o.moves.empty()) doc["moves"] = input.MovesReport();
-    if (o.record && !recorder.Write(engine, *o.record, o.moves.empty() ? nlohmann::json() : doc["moves"], failure))
+    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
+    nlohmann::json reports = nlohmann::json::object(); // what a replay cannot tell again by itself
+    for (const char* key : {"moves", "boosters"})
+        if (doc.contains(key)) reports[key] = doc[key];
+    if (o.record && !recorder.Write(engine, *o.record, reports, failure))
     {
         err << "plumvale: " << failure << "\n";
         return 1;
@@ -532,9 +619,10 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
     engine.renderer = renderer.get();
     engine.Step(); // the frame that is drawn
     engine.renderer = nullptr;
-    if (!renderer->SavePng(*o.out))
+    if (!FilesSaved(engine, err)) return 1;
+    if (std::string why; !renderer->SavePng(*o.out, &why))
     {
-        err << "plumvale: cannot write " << *o.out << ": " << SDL_GetError() << "\n";
+        err << "plumvale: cannot write the picture " << *o.out << ": " << why << "\n";
         return 1;
     }
     out << *o.out << "\n";
@@ -591,7 +679,7 @@ static int RunWindow(const Options& o, std::ostream& err)
     }
     int status = 0;
     std::string failure;
-    if (o.record && !recorder.Write(engine, *o.record, nlohmann::json(), failure))
+    if (o.record && !recorder.Write(engine, *o.record, nlohmann::json::object(), failure))
     {
         err << "plumvale: " << failure << "\n";
         status = 1;
@@ -603,7 +691,7 @@ static int RunWindow(const Options& o, std::ostream& err)
     return status;
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+static int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
     auto parsed = ParseCommandLine(args, error);
@@ -613,6 +701,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     gOptions = *parsed;
+    // A data folder the game cannot write to would lose every save: refused before the game starts.
+    if (std::string why; parsed->dataDir && !pv::UsableDataFolder(*parsed->dataDir, why))
+    {
+        err << "plumvale: unusable --data-dir: " << why << "\n";
+        return 1;
+    }
     RegisterGame();
     switch (parsed->mode)
     {
@@ -628,6 +722,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }
     return 2;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const int status = RunParsed(args, out, err);
+    // What was printed must reach its file whole (a full disk, a closed pipe).
+    if (!out.flush())
+    {
+        err << "plumvale: cannot write the standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 } // namespace plumvale

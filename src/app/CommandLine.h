@@ -36,6 +36,7 @@ struct InputStep
         Move,         // --move ORDER:DIR: Options::moves[move]
         Press,        // --press NAME
         Tap,          // --tap X,Y
+        Booster,      // --booster NAME:ORDER[:ORDER]: name, cells
         Wait,         // --wait SECONDS
         Clock,        // --clock ISO-8601
         AdvanceClock, // --advance-clock SECONDS
@@ -43,6 +44,7 @@ struct InputStep
     std::string option; // as written, for messages: "--press CoinButton"
     size_t move = 0;
     std::string name;
+    std::vector<int> cells; // cell indexes
     float x = 0, y = 0; // reference units, from the top-left corner, y down
     double seconds = 0;
     pv::DateTime clock;
@@ -88,6 +90,7 @@ struct Options
         int firstLevel = 0, lastLevel = 0; // --levels A-B: every numbered level of the range
         std::optional<std::string> report; // --report DIR: the difficulty report of the range
     } bot;
+    bool network = false; // --network: HTTP over the network, each answer awaited before the next frame
 };
 
 // Parses argv; on bad usage returns nothing and sets error to the one-line message.

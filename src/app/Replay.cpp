@@ -482,7 +482,7 @@ void Recorder::AfterFrame(Engine& engine)
         levels.push_back({named, digest});
 }
 
-bool Recorder::Write(Engine& engine, const std::string& path, const json& movesReport, std::string& error) const
+bool Recorder::Write(Engine& engine, const std::string& path, const json& reports, std::string& error) const
 {
     json doc = head;
     json list = json::array();
@@ -498,7 +498,7 @@ bool Recorder::Write(Engine& engine, const std::string& path, const json& movesR
     }
     doc["inputs"] = inputs;
     json end = {{"state", Dump(engine, "state")}, {"board", BoardDigest(engine)}};
-    if (!movesReport.is_null()) end["moves"] = movesReport;
+    for (const auto& [key, report] : reports.items()) end[key] = report;
     doc["end"] = end;
     if (!WriteFileAtomically(path, doc.dump() + "\n"))
     {
@@ -650,7 +650,9 @@ int RunReplay(const Options& o, std::ostream& out, std::ostream& err)
     if (run.dumps.empty()) result["state"] = Dump(engine, "state");
     const json& recorded = doc["end"];
     const std::string difference = Difference(recorded, Dump(engine, "state"), BoardDigest(engine));
-    if (difference.empty() && recorded.contains("moves")) result["moves"] = recorded["moves"];
+    if (difference.empty())
+        for (const char* key : {"moves", "boosters"})
+            if (recorded.contains(key)) result[key] = recorded[key];
     out << result.dump(1) << "\n";
     if (window)
     {

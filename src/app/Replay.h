@@ -48,10 +48,10 @@ class Recorder
     float NextFrameLength(double realSeconds);
     // After every frame: a clock the sim's inputs set or moved; the level file of a new board.
     void AfterFrame(pv::Engine& engine);
-    // Writes the recording with how the run ended (and the sim's moves report, when it has one);
-    // false with error set when the file cannot be written.
-    bool Write(pv::Engine& engine, const std::string& path, const nlohmann::json& movesReport,
-               std::string& error) const;
+    // Writes the recording with how the run ended, and the sim's reports of its moves and
+    // boosters (reports: {"moves": ..., "boosters": ...}, either may be missing), which a replay
+    // that ends the same prints again; false with error set when the file cannot be written.
+    bool Write(pv::Engine& engine, const std::string& path, const nlohmann::json& reports, std::string& error) const;
 
   private:
     void Add(uint64_t frame, const std::string& event);

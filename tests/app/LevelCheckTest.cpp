@@ -84,7 +84,7 @@ TEST_F(CheckLevels, EachFaultIsNamedWithItsFile)
         {"a colour never dropped",
          [] {
              LevelText t = Sound();
-             t.properties["cookies"] = "1,1,1,1,1,0";
+             t.properties["cookies_weight"] = "1,1,1,1,1,0"; // yellow is used, but never drawn
              t.properties["target_2"] = "2,5,6";
              return t.Build();
          },

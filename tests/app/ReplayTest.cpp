@@ -130,7 +130,7 @@ TEST_F(Replay, APlayOnRealTimeReplaysHeadlessToTheSameEnd)
         played = plumvale::Dump(engine, "state");
         EXPECT_LT(played["moveLeft"].get<int>(), 22);
         std::string error;
-        ASSERT_TRUE(recorder.Write(engine, Path("window.rec"), json(), error)) << error;
+        ASSERT_TRUE(recorder.Write(engine, Path("window.rec"), json::object(), error)) << error;
         engine.platform = nullptr;
     }
     const json file = json::parse(pv::ReadWholeFile(Path("window.rec")).value_or("{}"));
