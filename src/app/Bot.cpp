@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "app/CommandLine.h"
 #include "app/Dumps.h"
 #include "app/Game.h"
+#include "app/HeadlessBooster.h"
 #include "app/HeadlessMoves.h"
 #include "app/PlayRun.h"
 #include "board/Board.h"
@@ -26,7 +28,10 @@
 #include "platform/Engine.h"
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
+#include "progress/GameData.h"
+#include "progress/NrbfString.h"
 #include "services/Services.h"
+#include "vocabulary/Configure.h"
 
 using nlohmann::json;
 
@@ -54,8 +59,10 @@ Options SimOptionsFor(const BotLevel& level, uint64_t seed)
     o.mode = Options::Mode::Sim;
     o.seed = seed;
     o.scene = kPlayScene;
-    if (level.number) o.level = level.number;
-    else o.levelFile = level.file;
+    if (level.number)
+        o.level = level.number;
+    else
+        o.levelFile = level.file;
     return o;
 }
 
@@ -70,9 +77,11 @@ pv::EngineOptions EngineFor(const Options& o)
 
 json RunToJson(const BotRun& r)
 {
-    return {{"seed", r.seed},   {"won", r.won},         {"stuck", r.stuck},
-            {"star", r.star},   {"score", r.score},     {"movesLeft", r.movesLeft},
-            {"made", r.movesMade}, {"left", r.left},    {"moves", r.moves}};
+    return {{"seed", r.seed},      {"won", r.won},
+            {"stuck", r.stuck},    {"star", r.star},
+            {"score", r.score},    {"movesLeft", r.movesLeft},
+            {"made", r.movesMade}, {"left", r.left},
+            {"inputs", r.inputs},  {"boosters", r.boostersUsed}};
 }
 
 BotRun RunFromJson(const json& j)
@@ -86,7 +95,8 @@ BotRun RunFromJson(const json& j)
     r.movesLeft = j.at("movesLeft");
     r.movesMade = j.at("made");
     for (int k = 0; k < 4; ++k) r.left[k] = j.at("left").at(static_cast<size_t>(k));
-    r.moves = j.at("moves").get<std::vector<std::string>>();
+    r.inputs = j.at("inputs").get<std::vector<std::string>>();
+    r.boostersUsed = j.at("boosters");
     return r;
 }
 
@@ -107,7 +117,10 @@ bool WriteAll(int fd, const std::string& text)
 class Progress
 {
   public:
-    Progress(std::ostream& err_, size_t total_) : err(err_), total(total_), shown(::isatty(STDERR_FILENO) != 0) {}
+    Progress(std::ostream& err_, size_t total_)
+        : err(err_), total(total_), shown(::isatty(STDERR_FILENO) != 0)
+    {
+    }
     void Update(size_t done, bool force = false)
     {
         if (!shown) return;
@@ -116,8 +129,8 @@ class Progress
         last = now;
         constexpr size_t width = 30;
         const size_t filled = total ? done * width / total : width;
-        err << "\r  bot [" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done << "/"
-            << total << " runs" << std::flush;
+        err << "\r  bot [" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done
+            << "/" << total << " runs" << std::flush;
     }
     void Done()
     {
@@ -142,12 +155,12 @@ struct Worker
 
 // The worker's part: its tasks one after another, a JSON line for each.
 [[noreturn]] void WorkerMain(int fd, const std::vector<BotLevel>& levels, const std::vector<BotTask>& tasks,
-                             const std::vector<size_t>& mine, BotPolicy::Kind policy)
+                             const std::vector<size_t>& mine, BotPolicy::Kind policy, const BotHelp& help)
 {
     for (size_t t : mine)
     {
         std::string failure;
-        const BotRun run = PlayBotRun(levels[tasks[t].level], tasks[t].seed, policy, failure);
+        const BotRun run = PlayBotRun(levels[tasks[t].level], tasks[t].seed, policy, help, failure);
         json line = failure.empty() ? RunToJson(run) : json{{"failure", failure}};
         if (!WriteAll(fd, line.dump() + "\n")) break;
         if (!failure.empty()) break;
@@ -191,21 +204,45 @@ int CoreCount()
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-LevelGame::LevelGame(const BotLevel& level, uint64_t seed) : engine(EngineFor(SimOptionsFor(level, seed)))
+LevelGame::LevelGame(const BotLevel& level, uint64_t seed, const BotHelp& help)
+    : engine(EngineFor(SimOptionsFor(level, seed)))
 {
     SetCurrentOptions(SimOptionsFor(level, seed));
     TakeCommandLineLevelAgain();
     SetStartupFailure("");
     Services::ReportAbsent();
+    // A player who holds the boosters: the player data the game reads when it starts.
+    if (help.Any())
+    {
+        GameData::Payload payload;
+        payload.counters[1] = 1; // the opened level, as a new player's
+        // The file's counters after the coins and the opened level, in its order.
+        const BOOSTER_TYPE order[] = {BOOSTER_TYPE::SINGLE_BREAKER,        BOOSTER_TYPE::ROW_BREAKER,
+                                      BOOSTER_TYPE::COLUMN_BREAKER,        BOOSTER_TYPE::RAINBOW_BREAKER,
+                                      BOOSTER_TYPE::OVEN_BREAKER,          BOOSTER_TYPE::BEGIN_FIVE_MOVES,
+                                      BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
+        for (size_t k = 0; k < std::size(order); ++k)
+            if (auto it = help.stock.find(order[k]); it != help.stock.end())
+                payload.counters[k + 2] = it->second;
+        engine.data.WriteAll(Configure::game_data, WriteNrbfString(GameData::WritePayload(payload)));
+    }
     engine.LoadSceneNow(kPlayScene);
     failure = StartupFailure();
+    // The begin boosters chosen in the level popup, taken when the board starts.
+    if (Configure* tuning = Configure::instance)
+    {
+        tuning->beginFiveMoves = help.Holds(BOOSTER_TYPE::BEGIN_FIVE_MOVES);
+        tuning->beginRainbow = help.Holds(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER);
+        tuning->beginBombBreaker = help.Holds(BOOSTER_TYPE::BEGIN_BOMB_BREAKER);
+    }
 }
 
-BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, std::string& failure)
+BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, const BotHelp& help,
+                  std::string& failure)
 {
     BotRun run;
     run.seed = seed;
-    LevelGame game(level, seed);
+    LevelGame game(level, seed, help);
     pv::Engine& engine = game.engine;
     const Options& options = CurrentOptions();
     if (!game.failure.empty())
@@ -215,6 +252,12 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, st
     }
     const LevelLoader* loader = LevelLoader::instance;
     HeadlessMoves moves({});
+    HeadlessBooster booster;
+    bool boosting = false;
+    std::map<BOOSTER_TYPE, int> held; // in-play boosters still to use
+    for (const auto& [type, stock] : help.stock)
+        if (type >= BOOSTER_TYPE::SINGLE_BREAKER && type <= BOOSTER_TYPE::OVEN_BREAKER && stock > 0)
+            held[type] = stock;
     BotPolicy policy(kind, seed);
     std::vector<PlayerSwap> refused; // since the last swap the board took
     PlayerSwap last{};
@@ -224,19 +267,39 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, st
     for (int frame = 0; frame < limit; ++frame)
     {
         Board* board = PlayBoard();
-        if (board && moves.Made() == moves.Count())
+        if (board && moves.Made() == moves.Count() && !boosting)
         {
             if (board->FinalPopupOpened() && board->IsStill()) break;
-            // The next swap, as soon as the board takes one.
+            // The next swap or booster, as soon as the board takes one.
             if (board->IsStill() && board->state == GAME_STATE::WAITING_USER_SWAP && board->moveLeft > 0)
             {
+                std::vector<BOOSTER_TYPE> types;
+                for (const auto& [type, stock] : held) types.push_back(type);
                 PlayerSwap swap;
-                if (policy.Choose(*board, *loader, refused, swap))
+                const bool canSwap = policy.Choose(*board, *loader, refused, swap);
+                BotPolicy::BoosterUse use;
+                if (BotPolicy::UseBooster(*board, *loader, types, canSwap, use))
+                {
+                    InputStep step;
+                    step.kind = InputStep::Kind::Booster;
+                    step.name = HeadlessBooster::NameOf(use.type);
+                    step.cells = use.cells;
+                    std::string cells;
+                    for (int c : use.cells) cells += ":" + std::to_string(c);
+                    step.option = "--booster " + step.name + cells;
+                    booster.Begin(step);
+                    boosting = true;
+                    run.inputs.insert(run.inputs.end(), {"--booster", step.name + cells});
+                    if (--held[use.type] <= 0) held.erase(use.type);
+                    waiting = 0;
+                }
+                else if (canSwap)
                 {
                     last = swap;
                     const int order = board->NodeOrder(swap.i, swap.j);
                     moves.Add({order, SwapDirectionName(swap.direction)});
-                    run.moves.push_back(std::to_string(order) + ":" + SwapDirectionName(swap.direction));
+                    run.inputs.insert(run.inputs.end(), {"--move", std::to_string(order) + ":" +
+                                                                       SwapDirectionName(swap.direction)});
                     waiting = 0;
                 }
                 else if (++waiting > kStuckFrames)
@@ -247,9 +310,23 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, st
             }
         }
         const size_t made = moves.Made();
-        moves.BeforeFrame(board);
+        if (boosting)
+            booster.BeforeFrame(engine, board);
+        else
+            moves.BeforeFrame(board);
         engine.Step();
-        moves.AfterFrame(PlayBoard());
+        if (boosting)
+        {
+            // A booster the board would not take is not tried again.
+            const bool done = booster.AfterFrame(engine, PlayBoard());
+            if (done || !booster.Failure().empty())
+            {
+                boosting = false;
+                if (done) ++run.boostersUsed;
+            }
+        }
+        else
+            moves.AfterFrame(PlayBoard());
         if (moves.Made() > made)
         {
             if (moves.LastOutcome() == "swapped")
@@ -280,7 +357,8 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, st
 }
 
 std::vector<BotRun> PlayBotRuns(const std::vector<BotLevel>& levels, const std::vector<BotTask>& tasks,
-                                BotPolicy::Kind policy, int jobs, std::ostream& err, std::string& failure)
+                                BotPolicy::Kind policy, const BotHelp& help, int jobs, std::ostream& err,
+                                std::string& failure)
 {
     std::vector<BotRun> results(tasks.size());
     if (tasks.empty()) return results;
@@ -306,7 +384,7 @@ std::vector<BotRun> PlayBotRuns(const std::vector<BotLevel>& levels, const std::
             ::close(fds[0]);
             for (Worker& other : workers)
                 if (other.fd >= 0) ::close(other.fd);
-            WorkerMain(fds[1], levels, tasks, w.tasks, policy);
+            WorkerMain(fds[1], levels, tasks, w.tasks, policy, help);
         }
         ::close(fds[1]);
         if (pid < 0)
@@ -366,14 +444,18 @@ std::vector<BotRun> PlayBotRuns(const std::vector<BotLevel>& levels, const std::
     {
         if (w.pid <= 0) continue;
         int status = 0;
-        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
         if (failure.empty() && w.reported < w.tasks.size())
         {
             const BotTask& t = tasks[w.tasks[w.reported]];
             std::ostringstream why;
             why << "a bot worker ";
-            if (WIFSIGNALED(status)) why << "was killed by signal " << WTERMSIG(status);
-            else why << "stopped with status " << WEXITSTATUS(status);
+            if (WIFSIGNALED(status))
+                why << "was killed by signal " << WTERMSIG(status);
+            else
+                why << "stopped with status " << WEXITSTATUS(status);
             why << " while playing " << levels[t.level].Name() << " with seed " << t.seed;
             failure = why.str();
         }
@@ -386,13 +468,17 @@ std::vector<BotRun> PlayBotRuns(const std::vector<BotLevel>& levels, const std::
 json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bool moves)
 {
     json j;
-    if (level.number) j["level"] = *level.number;
-    else j["file"] = level.file;
+    if (level.number)
+        j["level"] = *level.number;
+    else
+        j["file"] = level.file;
     LevelDefinition definition;
     std::string fault;
     const std::string path =
-        level.number ? pv::Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(*level.number) + ".json" : level.file;
-    const bool read = ReadLevelDocument(pv::ReadWholeFile(path).value_or(""), LevelDefinition{}, definition, fault);
+        level.number ? pv::Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(*level.number) + ".json"
+                     : level.file;
+    const bool read =
+        ReadLevelDocument(pv::ReadWholeFile(path).value_or(""), LevelDefinition{}, definition, fault);
     if (read) j["moves"] = definition.moves;
 
     int wins = 0, stuck = 0;
@@ -427,8 +513,8 @@ json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bo
         {
             const TARGET_TYPE type = definition.TargetType(slot);
             if (type == TARGET_TYPE::NONE) continue;
-            const int amounts[] = {definition.target1Amount, definition.target2Amount, definition.target3Amount,
-                                   definition.target4Amount};
+            const int amounts[] = {definition.target1Amount, definition.target2Amount,
+                                   definition.target3Amount, definition.target4Amount};
             const int colors[] = {definition.target1Color, definition.target2Color, definition.target3Color,
                                   definition.target4Color};
             targets.push_back({{"slot", slot},
@@ -442,10 +528,27 @@ json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bo
     {
         json plays = json::array();
         for (const BotRun& r : runs)
-            plays.push_back({{"seed", r.seed}, {"won", r.won}, {"score", r.score}, {"moves", r.moves}});
+            plays.push_back({{"seed", r.seed}, {"won", r.won}, {"score", r.score}, {"inputs", r.inputs}});
         j["plays"] = std::move(plays);
     }
     return j;
+}
+
+BotHelp HelpOf(const Options& o)
+{
+    BotHelp help;
+    for (const auto& [name, stock] : o.bot.boosters)
+    {
+        BOOSTER_TYPE type = HeadlessBooster::TypeNamed(name);
+        if (name == "begin-five")
+            type = BOOSTER_TYPE::BEGIN_FIVE_MOVES;
+        else if (name == "begin-rainbow")
+            type = BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER;
+        else if (name == "begin-bomb")
+            type = BOOSTER_TYPE::BEGIN_BOMB_BREAKER;
+        if (type != BOOSTER_TYPE::NONE) help.stock[type] += stock;
+    }
+    return help;
 }
 
 int RunBot(const Options& o, std::ostream& out, std::ostream& err)
@@ -459,7 +562,7 @@ int RunBot(const Options& o, std::ostream& out, std::ostream& err)
     for (int k = 0; k < o.bot.runs; ++k) tasks.push_back({0, o.seed + static_cast<uint64_t>(k)});
     const auto begin = std::chrono::steady_clock::now();
     std::string failure;
-    const std::vector<BotRun> runs = PlayBotRuns({level}, tasks, policy, o.bot.jobs, err, failure);
+    const std::vector<BotRun> runs = PlayBotRuns({level}, tasks, policy, HelpOf(o), o.bot.jobs, err, failure);
     if (!failure.empty())
     {
         err << "plumvale: " << failure << "\n";

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -32,12 +33,22 @@ struct BotLevel
     std::string Name() const;
 };
 
+// The boosters the bot's player holds: in-play boosters it uses when the greedy policy finds
+// them worth it (BotPolicy::UseBooster), begin boosters chosen for the level.
+struct BotHelp
+{
+    std::map<BOOSTER_TYPE, int> stock;
+    bool Any() const { return !stock.empty(); }
+    bool Holds(BOOSTER_TYPE type) const { return stock.count(type) && stock.at(type) > 0; }
+};
+
 // A fresh game of the level on virtual time, as `plumvale sim` starts it with the seed: the
-// engine with the play scene entered. The game's single instances are process-wide: one at a time.
+// engine with the play scene entered; with help, the player holds those boosters and the begin
+// boosters among them are chosen. The game's single instances are process-wide: one at a time.
 class LevelGame
 {
   public:
-    LevelGame(const BotLevel& level, uint64_t seed);
+    LevelGame(const BotLevel& level, uint64_t seed, const BotHelp& help = {});
     pv::Engine engine;
     std::string failure; // the loader's message when the level cannot be played
 };
@@ -52,12 +63,16 @@ struct BotRun
     int movesLeft = 0; // when the targets were met, before the bonus phase spends them
     int movesMade = 0; // swaps the board took
     int left[4] = {};  // target counters at the end
-    std::vector<std::string> moves; // every swap tried, as --move takes it: "12:RIGHT"
+    int boostersUsed = 0;
+    // The sim's inputs that play the run again, in order: "--move", "12:RIGHT", "--booster",
+    // "row:40", ... (with boosters the sim needs a player who holds them: --data-dir).
+    std::vector<std::string> inputs;
 };
 
 // Plays one run of the level with the engine seeded by seed; failure is set when the level
 // cannot be played (the loader's message).
-BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind policy, std::string& failure);
+BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind policy, const BotHelp& help,
+                  std::string& failure);
 
 struct BotTask
 {
@@ -69,15 +84,18 @@ struct BotTask
 // bar on err while it is a terminal; the results come back in the order of the tasks. Empty,
 // with failure set, when a level cannot be played or a worker dies.
 std::vector<BotRun> PlayBotRuns(const std::vector<BotLevel>& levels, const std::vector<BotTask>& tasks,
-                                BotPolicy::Kind policy, int jobs, std::ostream& err, std::string& failure);
+                                BotPolicy::Kind policy, const BotHelp& help, int jobs, std::ostream& err,
+                                std::string& failure);
 
-// The summary of a level's runs; with moves, every run's seed and swaps too.
+// The summary of a level's runs; with moves, every run's seed and inputs too.
 nlohmann::json SummariseBotRuns(const BotLevel& level, const std::vector<BotRun>& runs, bool moves);
 
 // The cores of this machine.
 int CoreCount();
 
 struct Options;
+// The boosters the command line gives the bot's player (--booster, --begin).
+BotHelp HelpOf(const Options& options);
 // `plumvale bot`: plays the chosen level's runs and prints their summary.
 int RunBot(const Options& options, std::ostream& out, std::ostream& err);
 

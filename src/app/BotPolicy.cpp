@@ -135,7 +135,8 @@ struct View
     {
         const int colors[] = {level.target1Color, level.target2Color, level.target3Color, level.target4Color};
         for (int slot = 1; slot <= 4; ++slot)
-            if (level.TargetType(slot) == type && Left(board, slot) > 0 && (color < 0 || colors[slot - 1] == color))
+            if (level.TargetType(slot) == type && Left(board, slot) > 0 &&
+                (color < 0 || colors[slot - 1] == color))
                 return true;
         return false;
     }
@@ -165,7 +166,8 @@ Grid GridOf(const Board& board)
     grid.color.assign(static_cast<size_t>(grid.width * grid.height), -1);
     for (int i = 0; i < grid.height; ++i)
         for (int j = 0; j < grid.width; ++j)
-            if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying) grid.At(i, j) = p->color;
+            if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying)
+                grid.At(i, j) = p->color;
     return grid;
 }
 
@@ -210,9 +212,12 @@ std::vector<PlayerSwap> LegalSwaps(const Board& board)
 
 bool BotPolicy::KindFromName(const std::string& name, Kind& out)
 {
-    if (name == "greedy") out = Kind::Greedy;
-    else if (name == "random") out = Kind::Random;
-    else return false;
+    if (name == "greedy")
+        out = Kind::Greedy;
+    else if (name == "random")
+        out = Kind::Random;
+    else
+        return false;
     return true;
 }
 
@@ -248,59 +253,41 @@ bool BotPolicy::Choose(const Board& board, const LevelLoader& level, const std::
     return true;
 }
 
-int BotPolicy::Value(const Board& board, const LevelLoader& level, const PlayerSwap& s)
+namespace
 {
-    const View v{board, level, Rows(board), Columns(board)};
-    const auto [pi, pj] = Partner(s);
-    const Item* a = v.PieceAt(s.i, s.j);
-    const Item* b = v.PieceAt(pi, pj);
-    if (!a || !b) return -1;
-    if (IsSpecialCombination(*a, *b)) return 40 + (v.WantsBreakers() ? 10 : 0);
 
-    // Colours after the swap; -1 where nothing matches.
-    auto colorAt = [&](int i, int j)
-    {
-        if (i < 0 || j < 0 || i >= v.rows || j >= v.columns) return -2;
-        const Item* p = v.PieceAt(i, j);
-        if (i == s.i && j == s.j) p = b;
-        else if (i == pi && j == pj) p = a;
-        return p && p->Matchable() ? p->color : -1;
-    };
-    std::set<std::pair<int, int>> cleared;
+using Cell = std::pair<int, int>;
+
+// What clearing these cells serves, the piece of each cell as pieceAt says (after a swap, say):
+// the targets of the pieces themselves, the waffles and cages under them, the blockers beside
+// them, the collectibles they let come down.
+template <class PieceAt> int ClearingValue(const View& v, const std::set<Cell>& cleared, PieceAt pieceAt)
+{
     int value = 0;
-    const int makes = v.WantsBreakers() ? 8 : 0; // a special piece is itself a target
-    for (auto [ci, cj] : {std::pair{s.i, s.j}, std::pair{pi, pj}})
-    {
-        const int c = colorAt(ci, cj);
-        if (c < 0) continue;
-        int runs = 0;
-        for (auto [ri, rj] : {std::pair{0, 1}, std::pair{1, 0}})
-        {
-            std::vector<std::pair<int, int>> run = {{ci, cj}};
-            for (int k = 1; colorAt(ci + k * ri, cj + k * rj) == c; ++k) run.push_back({ci + k * ri, cj + k * rj});
-            for (int k = 1; colorAt(ci - k * ri, cj - k * rj) == c; ++k) run.push_back({ci - k * ri, cj - k * rj});
-            if (run.size() < 3) continue;
-            ++runs;
-            cleared.insert(run.begin(), run.end());
-            value += run.size() == 4 ? 5 + makes : run.size() >= 5 ? 12 + makes : 0;
-        }
-        if (runs == 2) value += 8 + makes;
-    }
-    std::set<std::pair<int, int>> hit; // blockers beside the line, each once
+    std::set<Cell> hit; // blockers beside the cleared cells, each once
     for (auto [i, j] : cleared)
     {
+        const Item* p = pieceAt(i, j);
+        const Node* n = v.board.GetNode(i, j);
+        if (!p || !n) continue;
         value += 1;
-        const Node* n = board.GetNode(i, j);
-        const Item* p = (i == s.i && j == s.j) ? b : (i == pi && j == pj) ? a : v.PieceAt(i, j);
         if (Item::IsBreaker(p->type)) value += 7;
         if (p->IsGingerbread() && v.Open(TARGET_TYPE::GINGERBREAD)) value += 8 + (v.rows - i);
         if (p->IsCookie() && v.Open(TARGET_TYPE::COOKIE, p->color)) value += 2;
-        if (n->waffle && v.Open(TARGET_TYPE::WAFFLE)) value += 3 * static_cast<int>(n->waffle->type);
+        // A blocker cleared itself (by a booster).
+        if ((p->IsMarshmallow() && v.Open(TARGET_TYPE::MARSHMALLOW)) ||
+            (p->IsChocolate() && v.Open(TARGET_TYPE::CHOCOLATE)) ||
+            (p->IsRockCandy() && v.Open(TARGET_TYPE::ROCK_CANDY)))
+            value += 5;
+        if (n->waffle && v.Open(TARGET_TYPE::WAFFLE) && (p->IsCookie() || Item::IsBreaker(p->type)))
+            value += 3 * static_cast<int>(n->waffle->type);
         if (n->cage && v.Open(TARGET_TYPE::CAGE)) value += 5;
-        for (auto [ni, nj] : {std::pair{i - 1, j}, std::pair{i + 1, j}, std::pair{i, j - 1}, std::pair{i, j + 1}})
+        const bool damages =
+            p->IsCookie() || Item::IsBreaker(p->type) || p->type == ITEM_TYPE::COOKIE_RAINBOW;
+        for (auto [ni, nj] : {Cell{i - 1, j}, Cell{i + 1, j}, Cell{i, j - 1}, Cell{i, j + 1}})
         {
             const Item* q = v.PieceAt(ni, nj);
-            if (!q || cleared.count({ni, nj}) || hit.count({ni, nj})) continue;
+            if (!damages || !q || cleared.count({ni, nj}) || hit.count({ni, nj})) continue;
             const bool wanted = (q->IsMarshmallow() && v.Open(TARGET_TYPE::MARSHMALLOW)) ||
                                 (q->IsChocolate() && v.Open(TARGET_TYPE::CHOCOLATE)) ||
                                 (q->IsRockCandy() && q->color == p->color && v.Open(TARGET_TYPE::ROCK_CANDY));
@@ -310,18 +297,178 @@ int BotPolicy::Value(const Board& board, const LevelLoader& level, const PlayerS
                 value += 5;
             }
         }
-        // A collectible above the line comes down the column.
+        // A collectible above comes down the column.
         if (v.Open(TARGET_TYPE::COLLECTIBLE))
             for (int k = i - 1; k >= 0; --k)
-                if (const Item* q = v.PieceAt(k, j); q && q->IsCollectible()) value += v.ExitDistance(j) == 0 ? 8 : 1;
+                if (const Item* q = v.PieceAt(k, j); q && q->IsCollectible())
+                    value += v.ExitDistance(j) == 0 ? 8 : 1;
     }
+    return value;
+}
+
+// The cells of the lines of three or more through the two cells once their pieces trade places,
+// and what the lines' lengths and shapes add (a special piece made).
+std::set<Cell> LinesAfterTrade(const View& v, Cell a, Cell b, int& shapes)
+{
+    auto pieceAfter = [&](int i, int j)
+    {
+        const Cell c{i, j};
+        return c == a   ? v.PieceAt(b.first, b.second)
+               : c == b ? v.PieceAt(a.first, a.second)
+                        : v.PieceAt(i, j);
+    };
+    auto colorAt = [&](int i, int j)
+    {
+        if (i < 0 || j < 0 || i >= v.rows || j >= v.columns) return -2;
+        const Item* p = pieceAfter(i, j);
+        return p && p->Matchable() ? p->color : -1;
+    };
+    std::set<Cell> cleared;
+    shapes = 0;
+    const int makes = v.WantsBreakers() ? 8 : 0; // a special piece is itself a target
+    for (auto [ci, cj] : {a, b})
+    {
+        const int c = colorAt(ci, cj);
+        if (c < 0) continue;
+        int runs = 0;
+        for (auto [ri, rj] : {Cell{0, 1}, Cell{1, 0}})
+        {
+            std::vector<Cell> run = {{ci, cj}};
+            for (int k = 1; colorAt(ci + k * ri, cj + k * rj) == c; ++k)
+                run.push_back({ci + k * ri, cj + k * rj});
+            for (int k = 1; colorAt(ci - k * ri, cj - k * rj) == c; ++k)
+                run.push_back({ci - k * ri, cj - k * rj});
+            if (run.size() < 3) continue;
+            ++runs;
+            cleared.insert(run.begin(), run.end());
+            shapes += run.size() == 4 ? 5 + makes : run.size() >= 5 ? 12 + makes : 0;
+        }
+        if (runs == 2) shapes += 8 + makes;
+    }
+    return cleared;
+}
+
+} // namespace
+
+int BotPolicy::Value(const Board& board, const LevelLoader& level, const PlayerSwap& s)
+{
+    const View v{board, level, Rows(board), Columns(board)};
+    const auto [pi, pj] = Partner(s);
+    const Item* a = v.PieceAt(s.i, s.j);
+    const Item* b = v.PieceAt(pi, pj);
+    if (!a || !b) return -1;
+    if (IsSpecialCombination(*a, *b)) return 40 + (v.WantsBreakers() ? 10 : 0);
+    int value = 0;
+    const std::set<Cell> cleared = LinesAfterTrade(v, {s.i, s.j}, {pi, pj}, value);
+    value += ClearingValue(v, cleared,
+                           [&](int i, int j) {
+                               return (i == s.i && j == s.j) ? b : (i == pi && j == pj) ? a : v.PieceAt(i, j);
+                           });
     // A collectible swapped down or towards an exit column.
     if (v.Open(TARGET_TYPE::COLLECTIBLE))
-        for (auto [from, to] : {std::pair{a, std::pair{pi, pj}}, std::pair{b, std::pair{s.i, s.j}}})
+        for (auto [from, to] : {std::pair{a, Cell{pi, pj}}, std::pair{b, Cell{s.i, s.j}}})
             if (from->IsCollectible())
             {
                 if (to.first > from->node->i) value += v.ExitDistance(to.second) == 0 ? 8 : 2;
                 value += 15 * (v.ExitDistance(from->node->j) - v.ExitDistance(to.second));
             }
     return value;
+}
+
+BotPolicy::BoosterUse BotPolicy::BestUse(const Board& board, const LevelLoader& level, BOOSTER_TYPE type)
+{
+    const View v{board, level, Rows(board), Columns(board)};
+    auto order = [&](int i, int j) { return board.NodeOrder(i, j); };
+    auto same = [&](int i, int j) { return v.PieceAt(i, j); };
+    BoosterUse best;
+    best.type = type;
+    best.value = -1;
+    auto consider = [&](int value, std::vector<int> cells)
+    {
+        if (value > best.value) best.value = value, best.cells = std::move(cells);
+    };
+    std::set<int> lines, colors; // rows, columns and colours already weighed
+    for (int i = 0; i < v.rows; ++i)
+        for (int j = 0; j < v.columns; ++j)
+        {
+            const Item* p = v.PieceAt(i, j);
+            if (!p || !p->Destroyable()) continue;
+            std::set<Cell> cleared;
+            switch (type)
+            {
+                case BOOSTER_TYPE::SINGLE_BREAKER:
+                    if (p->type != ITEM_TYPE::COOKIE_RAINBOW) cleared = {{i, j}};
+                    break;
+                case BOOSTER_TYPE::ROW_BREAKER:
+                    if (lines.insert(i).second)
+                        for (int k = 0; k < v.columns; ++k)
+                            if (const Item* q = v.PieceAt(i, k); q && q->Destroyable())
+                                cleared.insert({i, k});
+                    break;
+                case BOOSTER_TYPE::COLUMN_BREAKER:
+                    if (lines.insert(j).second)
+                        for (int k = 0; k < v.rows; ++k)
+                            if (const Item* q = v.PieceAt(k, j); q && q->Destroyable())
+                                cleared.insert({k, j});
+                    break;
+                case BOOSTER_TYPE::RAINBOW_BREAKER:
+                    if (p->IsCookie() && colors.insert(p->color).second)
+                        for (int a = 0; a < v.rows; ++a)
+                            for (int b = 0; b < v.columns; ++b)
+                                if (const Item* q = v.PieceAt(a, b);
+                                    q && q->color == p->color && !q->IsCollectible())
+                                    cleared.insert({a, b});
+                    break;
+                default:
+                    break;
+            }
+            if (!cleared.empty()) consider(ClearingValue(v, cleared, same), {order(i, j)});
+        }
+    if (type == BOOSTER_TYPE::OVEN_BREAKER)
+    {
+        // Any two movable pieces trade places: the trade that lines up most of what is wanted.
+        std::vector<Cell> movable;
+        for (int i = 0; i < v.rows; ++i)
+            for (int j = 0; j < v.columns; ++j)
+                if (const Item* p = v.PieceAt(i, j); p && p->Movable()) movable.push_back({i, j});
+        for (size_t x = 0; x < movable.size(); ++x)
+            for (size_t y = x + 1; y < movable.size(); ++y)
+            {
+                const Item* a = v.PieceAt(movable[x].first, movable[x].second);
+                const Item* b = v.PieceAt(movable[y].first, movable[y].second);
+                if (a->color == b->color && a->IsCookie() && b->IsCookie()) continue;
+                int shapes = 0;
+                const std::set<Cell> cleared = LinesAfterTrade(v, movable[x], movable[y], shapes);
+                if (cleared.empty()) continue;
+                const Cell ca = movable[x], cb = movable[y];
+                const int value =
+                    shapes +
+                    ClearingValue(v, cleared,
+                                  [&](int i, int j) {
+                                      return Cell{i, j} == ca ? b : Cell{i, j} == cb ? a : v.PieceAt(i, j);
+                                  });
+                consider(value, {order(ca.first, ca.second), order(cb.first, cb.second)});
+            }
+    }
+    if (best.value < 0) best.cells.clear();
+    return best;
+}
+
+bool BotPolicy::UseBooster(const Board& board, const LevelLoader& level,
+                           const std::vector<BOOSTER_TYPE>& held, bool anySwap, BoosterUse& use)
+{
+    if (held.empty()) return false;
+    int bestSwap = 0;
+    for (const PlayerSwap& s : LegalSwaps(board)) bestSwap = std::max(bestSwap, Value(board, level, s));
+    BoosterUse best;
+    best.value = -1;
+    for (BOOSTER_TYPE type : held)
+        if (BoosterUse u = BestUse(board, level, type); !u.cells.empty() && u.value > best.value) best = u;
+    if (best.cells.empty()) return false;
+    // Worth far more than a swap, the last moves running out, or nothing else to do.
+    const bool worth = best.value >= std::max(15, 2 * bestSwap);
+    const bool late = board.moveLeft <= static_cast<int>(held.size()) + 1 && best.value > 0;
+    if (!worth && !late && anySwap) return false;
+    use = best;
+    return true;
 }

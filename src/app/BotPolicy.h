@@ -51,6 +51,22 @@ class BotPolicy
     // How much the greedy policy likes a swap the board would take.
     static int Value(const Board& board, const LevelLoader& level, const PlayerSwap& swap);
 
+    // A booster used on the board: the cells tapped (two for the oven) and how much the greedy
+    // policy likes what it clears.
+    struct BoosterUse
+    {
+        BOOSTER_TYPE type = BOOSTER_TYPE::NONE;
+        std::vector<int> cells;
+        int value = 0;
+    };
+    // The booster's best use on this board: the piece, row, column or colour whose clearing (or
+    // the two pieces whose trade) serves the open targets most; no cells when it has none.
+    static BoosterUse BestUse(const Board& board, const LevelLoader& level, BOOSTER_TYPE type);
+    // Whether to use one of the held boosters now, and how: when its best use is worth far more
+    // than the best swap, when the last moves run out, or when no swap is left (anySwap false).
+    static bool UseBooster(const Board& board, const LevelLoader& level,
+                           const std::vector<BOOSTER_TYPE>& held, bool anySwap, BoosterUse& use);
+
   private:
     Kind kind;
     std::mt19937_64 random;

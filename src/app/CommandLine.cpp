@@ -14,6 +14,7 @@
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessBooster.h"
+#include "app/HeadlessBooster.h"
 #include "app/HeadlessInput.h"
 #include "app/LevelCheck.h"
 #include "app/Replay.h"
@@ -84,7 +85,12 @@ std::string UsageText()
            "  --policy NAME       greedy (the swap that clears most of what the targets ask for, ties\n"
            "                      drawn at random) or random (any swap the board takes)\n"
            "  --jobs N            worker processes (default: one a core)\n"
-           "  --moves             also lists every run's seed and swaps, as --move takes them\n"
+           "  --moves             also lists every run's seed and inputs, the sim's options that play it\n"
+           "                      again (\"--move\", \"12:RIGHT\", ...)\n"
+           "  --booster NAME[:N]  the player holds N (default 1) of an in-play booster (single, row,\n"
+           "                      column, rainbow, oven) and uses each when the greedy policy finds it\n"
+           "                      worth far more than a swap, or as the last moves run out\n"
+           "  --begin NAME        a begin booster chosen for the level: five (moves), rainbow or bomb\n"
            "  --levels A-B        every numbered level from A to B: one summary each, {\"levels\": [...]}\n"
            "  --report DIR        with --levels: also DIR/difficulty.png (win rate and moves left by\n"
            "                      level, the mechanics marked) and DIR/difficulty.md (the same as a table)\n"
@@ -238,6 +244,24 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             else if (a == "--jobs") { if (!number(1, 1024, n)) return std::nullopt; o.bot.jobs = static_cast<int>(n); }
             else if (a == "--moves") o.bot.moves = true;
             else if (a == "--report") { if (!value(o.bot.report.emplace())) return std::nullopt; }
+            else if (a == "--booster" || a == "--begin")
+            {
+                if (!value(v)) return std::nullopt;
+                const size_t colon = v.find(':');
+                const std::string name = v.substr(0, colon);
+                long long stock = 1;
+                const bool begin = a == "--begin";
+                const bool known = begin ? (name == "five" || name == "rainbow" || name == "bomb")
+                                         : HeadlessBooster::TypeNamed(name) != BOOSTER_TYPE::NONE;
+                if (!known || (colon != std::string::npos && (begin || !ParseInt(v.substr(colon + 1), 1, 1000, stock))))
+                {
+                    error = begin ? "option --begin needs five, rainbow or bomb, not '" + v + "'"
+                                  : "option --booster needs NAME[:N] (single, row, column, rainbow or oven, N from 1 "
+                                    "to 1000), not '" + v + "'";
+                    return std::nullopt;
+                }
+                o.bot.boosters.push_back({(begin ? "begin-" : "") + name, static_cast<int>(stock)});
+            }
             else if (a == "--levels")
             {
                 if (!value(v)) return std::nullopt;

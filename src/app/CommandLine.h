@@ -88,6 +88,9 @@ struct Options
         int jobs = 0; // every core
         bool moves = false; // list every run's seed and swaps
         int firstLevel = 0, lastLevel = 0; // --levels A-B: every numbered level of the range
+        // --booster NAME[:N] (the player holds N of an in-play booster) and --begin NAME (a begin
+        // booster chosen for the level): names and stocks.
+        std::vector<std::pair<std::string, int>> boosters;
         std::optional<std::string> report; // --report DIR: the difficulty report of the range
     } bot;
     bool network = false; // --network: HTTP over the network, each answer awaited before the next frame

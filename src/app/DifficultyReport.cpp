@@ -37,8 +37,16 @@ namespace
 {
 
 // The level on which each in-play booster's button first shows, and its name.
-const std::map<int, const char*> kBoosterLevels = {
-    {7, "single"}, {12, "row"}, {15, "column"}, {18, "rainbow"}, {25, "oven"}};
+struct BoosterIntro
+{
+    const char* name;
+    const char* mark;
+};
+const std::map<int, BoosterIntro> kBoosterLevels = {{7, {"single", "Si"}},
+                                                    {12, {"row", "Ro"}},
+                                                    {15, {"column", "Co"}},
+                                                    {18, {"rainbow", "Ra"}},
+                                                    {25, {"oven", "Ov"}}};
 
 std::string TargetsText(const LevelDefinition& l)
 {
@@ -60,7 +68,8 @@ std::string TargetsText(const LevelDefinition& l)
 bool ReadDefinition(int number, LevelDefinition& out)
 {
     std::string fault;
-    const auto text = pv::ReadWholeFile(pv::Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(number) + ".json");
+    const auto text =
+        pv::ReadWholeFile(pv::Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(number) + ".json");
     return text && ReadLevelDocument(*text, LevelDefinition{}, out, fault);
 }
 
@@ -71,9 +80,10 @@ struct Rgb
     Uint8 r, g, b;
 };
 
-const Rgb kInk{52, 40, 60}, kGrid{222, 214, 226}, kBar{166, 92, 170}, kLine{232, 140, 40}, kPaper{255, 251, 246};
-const Rgb kRowColours[] = {{120, 120, 120}, {214, 168, 96},  {110, 150, 200}, {236, 170, 200}, {120, 72, 48},
-                           {90, 180, 190},  {196, 120, 60},  {200, 70, 90},   {150, 110, 210}, {70, 160, 90}};
+const Rgb kInk{52, 40, 60}, kGrid{222, 214, 226}, kBar{166, 92, 170}, kLine{232, 140, 40},
+    kPaper{255, 251, 246};
+const Rgb kRowColours[] = {{120, 120, 120}, {214, 168, 96}, {110, 150, 200}, {236, 170, 200}, {120, 72, 48},
+                           {90, 180, 190},  {196, 120, 60}, {200, 70, 90},   {150, 110, 210}, {70, 160, 90}};
 
 class Canvas
 {
@@ -167,10 +177,12 @@ bool DrawPicture(const std::vector<Row>& rows, int runs, const std::string& path
     const int height = static_cast<int>(stripTop + rowHeight * static_cast<float>(names.size()) + 90);
     Canvas c(width, height);
     if (!c.Ready()) return false;
-    const float plotWidth = static_cast<float>(width) - left - right, step = plotWidth / static_cast<float>(n);
+    const float plotWidth = static_cast<float>(width) - left - right,
+                step = plotWidth / static_cast<float>(n);
     c.Fill(0, 0, static_cast<float>(width), static_cast<float>(height), kPaper);
     std::ostringstream title, subtitle;
-    title << "Levels " << rows.front().level << " to " << rows.back().level << ": how often the bot wins, and with how many moves left";
+    title << "Levels " << rows.front().level << " to " << rows.back().level
+          << ": how often the bot wins, and with how many moves left";
     subtitle << runs << " runs a level by the greedy bot, through the game itself";
     c.Text(left, 20, title.str(), 30, kInk, 0, true);
     c.Text(left, 58, subtitle.str(), 17, kInk);
@@ -196,8 +208,10 @@ bool DrawPicture(const std::vector<Row>& rows, int runs, const std::string& path
         const float x = left + step * static_cast<float>(k);
         const float rate = static_cast<float>(r.summary["winRate"].get<double>());
         c.Fill(x + step * 0.12f, top + plotHeight * (1 - rate), step * 0.76f, plotHeight * rate, kBar);
-        if (r.level % 5 == 0 || k == 0 || n <= 30) c.Text(x + step / 2, top + plotHeight + 8, std::to_string(r.level), 14, kInk, 1);
-        const float y = top + plotHeight - plotHeight * static_cast<float>(MeanMovesLeft(r.summary) / maxLeft);
+        if (r.level % 5 == 0 || k == 0 || n <= 30)
+            c.Text(x + step / 2, top + plotHeight + 8, std::to_string(r.level), 14, kInk, 1);
+        const float y =
+            top + plotHeight - plotHeight * static_cast<float>(MeanMovesLeft(r.summary) / maxLeft);
         if (k > 0) c.Line(lastX, lastY, x + step / 2, y, kLine, 3);
         c.Fill(x + step / 2 - 3, y - 3, 6, 6, kLine);
         lastX = x + step / 2;
@@ -222,7 +236,7 @@ bool DrawPicture(const std::vector<Row>& rows, int runs, const std::string& path
         {
             if (seen[mech.row].insert(mech.label).second) first.insert(mech.row);
             std::string& l = labels[mech.row];
-            if (!mech.label.empty() && l.find(mech.label) == std::string::npos) l += mech.label.substr(0, 1);
+            if (l.find(mech.mark) == std::string::npos) l += mech.mark;
         }
         for (const auto& [row, label] : labels)
         {
@@ -233,10 +247,11 @@ bool DrawPicture(const std::vector<Row>& rows, int runs, const std::string& path
         }
     }
     const float foot = stripTop + rowHeight * static_cast<float>(names.size()) + 14;
-    c.Text(left, foot, "Bars: the share of runs won. Line: the mean moves left when the targets were met.", 17, kInk);
+    c.Text(left, foot, "Bars: the share of runs won. Line: the mean moves left when the targets were met.",
+           17, kInk);
     c.Text(left, foot + 26,
-           "Strip: the mechanics of each level, darker where one (or a variant: waffle and chocolate layers, a "
-           "booster's initial) shows for the first time.",
+           "Strip: the mechanics of each level, darker where one (or a variant: waffle and chocolate layers, "
+           "h holes, p pass-through, s supply, a booster's letters) shows for the first time.",
            17, kInk);
     return c.Save(path);
 }
@@ -252,10 +267,12 @@ bool WriteTable(const std::vector<Row>& rows, int runs, uint64_t seed, const std
 {
     std::ostringstream md;
     md << "# Difficulty of levels " << rows.front().level << " to " << rows.back().level << "\n\n"
-       << "The bot (`plumvale bot`, greedy policy) played each level " << runs << " times, seeds " << seed << " to "
-       << seed + static_cast<uint64_t>(runs) - 1
-       << ". *Win rate*: the share of runs that met every target within the level's moves. *Moves left*: the mean "
-          "moves left when the targets were met. *Stars*: how the wins split between one, two and three stars. "
+       << "The bot (`plumvale bot`, greedy policy) played each level " << runs << " times, seeds " << seed
+       << " to " << seed + static_cast<uint64_t>(runs) - 1
+       << ". *Win rate*: the share of runs that met every target within the level's moves. *Moves left*: the "
+          "mean "
+          "moves left when the targets were met. *Stars*: how the wins split between one, two and three "
+          "stars. "
           "Written by `plumvale bot --report`; the picture is `difficulty.png`.\n\n"
        << "| Level | Board | Colours | Moves | Targets | Win rate | Moves left | Stars 1/2/3 | Mechanics |\n"
        << "|---:|---|---:|---:|---|---:|---:|---|---|\n";
@@ -268,10 +285,10 @@ bool WriteTable(const std::vector<Row>& rows, int runs, uint64_t seed, const std
         const json& stars = r.summary["stars"];
         std::ostringstream left;
         left << std::fixed << std::setprecision(1) << MeanMovesLeft(r.summary);
-        md << "| " << r.level << " | " << l.column << " x " << l.row << " | " << l.usingColors.size() << " | " << l.moves
-           << " | " << TargetsText(l) << " | " << Percent(r.summary["winRate"].get<double>()) << " | "
-           << (r.summary["wins"].get<int>() ? left.str() : "–") << " | " << stars[1] << "/" << stars[2] << "/"
-           << stars[3] << " | " << mechanics << " |\n";
+        md << "| " << r.level << " | " << l.column << " x " << l.row << " | " << l.usingColors.size() << " | "
+           << l.moves << " | " << TargetsText(l) << " | " << Percent(r.summary["winRate"].get<double>())
+           << " | " << (r.summary["wins"].get<int>() ? left.str() : "–") << " | " << stars[1] << "/"
+           << stars[2] << "/" << stars[3] << " | " << mechanics << " |\n";
     }
     return pv::WriteFileAtomically(path, md.str());
 }
@@ -313,20 +330,21 @@ const char* TargetWord(TARGET_TYPE t)
 
 const std::vector<std::string>& MechanicRows()
 {
-    static const std::vector<std::string> rows = {"shape",      "waffle",      "cage",        "marshmallow",
-                                                  "chocolate",  "rock candy",  "gingerbread", "collectible",
-                                                  "special targets", "booster"};
+    static const std::vector<std::string> rows = {
+        "shape",      "waffle",      "cage",        "marshmallow",     "chocolate",
+        "rock candy", "gingerbread", "collectible", "special targets", "booster"};
     return rows;
 }
 
 std::vector<Mechanic> LevelMechanics(const LevelDefinition& l, int number, const int (&beginLevels)[3])
 {
     std::vector<Mechanic> out;
-    auto add = [&](const std::string& row, const std::string& label)
+    auto add = [&](const std::string& row, const std::string& label, std::string mark = {})
     {
         for (const Mechanic& m : out)
             if (m.row == row && m.label == label) return;
-        out.push_back({row, label});
+        if (mark.empty()) mark = label.substr(0, 1);
+        out.push_back({row, label, mark});
     };
     int waffle = 0, chocolate = 0;
     for (size_t k = 0; k < l.tileLayerData.size(); ++k)
@@ -348,8 +366,7 @@ std::vector<Mechanic> LevelMechanics(const LevelDefinition& l, int number, const
     }
     if (waffle) add("waffle", std::to_string(waffle));
     if (chocolate) add("chocolate", std::to_string(chocolate));
-    for (int slot = 1; slot <= 4; ++slot)
-        switch (l.TargetType(slot))
+    for (int slot = 1; slot <= 4; ++slot) switch (l.TargetType(slot))
         {
             case TARGET_TYPE::MARSHMALLOW:
                 add("marshmallow", "supply");
@@ -369,10 +386,12 @@ std::vector<Mechanic> LevelMechanics(const LevelDefinition& l, int number, const
             default:
                 break;
         }
-    if (auto it = kBoosterLevels.find(number); it != kBoosterLevels.end()) add("booster", it->second);
+    if (auto it = kBoosterLevels.find(number); it != kBoosterLevels.end())
+        add("booster", it->second.name, it->second.mark);
     const char* begins[] = {"five moves", "begin rainbow", "begin bomb"};
+    const char* marks[] = {"+5", "bR", "bB"};
     for (int k = 0; k < 3; ++k)
-        if (number == beginLevels[k]) add("booster", begins[k]);
+        if (number == beginLevels[k]) add("booster", begins[k], marks[k]);
     return out;
 }
 
@@ -418,7 +437,7 @@ int RunBotReport(const Options& o, std::ostream& out, std::ostream& err)
     BotPolicy::Kind policy = BotPolicy::Kind::Greedy;
     BotPolicy::KindFromName(o.bot.policy, policy);
     std::string failure;
-    const std::vector<BotRun> runs = PlayBotRuns(levels, tasks, policy, o.bot.jobs, err, failure);
+    const std::vector<BotRun> runs = PlayBotRuns(levels, tasks, policy, HelpOf(o), o.bot.jobs, err, failure);
     if (!failure.empty())
     {
         err << "plumvale: " << failure << "\n";
@@ -428,9 +447,11 @@ int RunBotReport(const Options& o, std::ostream& out, std::ostream& err)
     for (size_t k = 0; k < levels.size(); ++k)
     {
         const auto first = runs.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(o.bot.runs));
-        rows[k].summary = SummariseBotRuns(levels[k], std::vector<BotRun>(first, first + o.bot.runs), false);
+        rows[k].summary =
+            SummariseBotRuns(levels[k], std::vector<BotRun>(first, first + o.bot.runs), o.bot.moves);
         json mechanics = json::array();
-        for (const Mechanic& m : rows[k].mechanics) mechanics.push_back(m.label.empty() ? m.row : m.row + " " + m.label);
+        for (const Mechanic& m : rows[k].mechanics)
+            mechanics.push_back(m.label.empty() ? m.row : m.row + " " + m.label);
         rows[k].summary["mechanics"] = mechanics;
         all.push_back(rows[k].summary);
     }

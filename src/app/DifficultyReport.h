@@ -26,6 +26,7 @@ struct Mechanic
 {
     std::string row;
     std::string label; // the variant: "3" for a three-layer waffle, "row" for the row booster
+    std::string mark;  // the variant in the picture's strip, two letters at most: "3", "Ro"
 };
 // beginLevels: the levels from which the level popup offers the three begin boosters (tuning).
 std::vector<Mechanic> LevelMechanics(const LevelDefinition& level, int number, const int (&beginLevels)[3]);

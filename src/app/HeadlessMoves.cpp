@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -200,7 +200,8 @@ void HeadlessMoves::Watch(const Board& board)
         if (!piece) continue;
         const int order = n->OrderOnBoard();
         if (const char* kind = SpecialKind(piece->next)) wave.made.emplace(order, kind);
-        if (const char* kind = SpecialKind(piece->type); kind && piece->destroying) wave.fired.emplace(order, kind);
+        if (const char* kind = SpecialKind(piece->type); kind && piece->destroying)
+            wave.fired.emplace(order, kind);
     }
 }
 

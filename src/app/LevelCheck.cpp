@@ -50,15 +50,19 @@ int NumberOf(const json& v)
 // tileset (the game reads fewer).
 void CheckTiledKeys(const json& doc, std::vector<std::string>& problems)
 {
-    auto need = [&](const json& object, const char* key, const std::string& where, auto test, const char* what)
+    auto need =
+        [&](const json& object, const char* key, const std::string& where, auto test, const char* what)
     {
         if (!object.contains(key) || !test(object[key]))
             problems.push_back(where + " needs \"" + key + "\" (" + what + ") for the map editor");
     };
     auto number = [](const json& v) { return v.is_number_integer(); };
-    need(doc, "type", "the map", [](const json& v) { return v == "map"; }, "\"map\"");
-    need(doc, "orientation", "the map", [](const json& v) { return v == "orthogonal"; }, "\"orthogonal\"");
-    need(doc, "infinite", "the map", [](const json& v) { return v == false; }, "false");
+    need(
+        doc, "type", "the map", [](const json& v) { return v == "map"; }, "\"map\"");
+    need(
+        doc, "orientation", "the map", [](const json& v) { return v == "orthogonal"; }, "\"orthogonal\"");
+    need(
+        doc, "infinite", "the map", [](const json& v) { return v == false; }, "false");
     need(doc, "tilewidth", "the map", number, "a number");
     need(doc, "tileheight", "the map", number, "a number");
     need(doc, "width", "the map", number, "a number");
@@ -68,15 +72,22 @@ void CheckTiledKeys(const json& doc, std::vector<std::string>& problems)
         {
             if (!layer.is_object()) continue;
             const std::string where = "layer " + layer.value("name", std::string("(unnamed)"));
-            need(layer, "type", where, [](const json& v) { return v == "tilelayer"; }, "\"tilelayer\"");
-            need(layer, "width", where, [&](const json& v) { return v == doc.value("width", json()); }, "the map's");
-            need(layer, "height", where, [&](const json& v) { return v == doc.value("height", json()); }, "the map's");
+            need(
+                layer, "type", where, [](const json& v) { return v == "tilelayer"; }, "\"tilelayer\"");
+            need(
+                layer, "width", where, [&](const json& v) { return v == doc.value("width", json()); },
+                "the map's");
+            need(
+                layer, "height", where, [&](const json& v) { return v == doc.value("height", json()); },
+                "the map's");
         }
     if (doc.contains("tilesets") && doc["tilesets"].is_array() && !doc["tilesets"].empty())
     {
         const json& set = doc["tilesets"][0];
-        need(set, "firstgid", "the tileset", [](const json& v) { return v == 1; }, "1");
-        need(set, "name", "the tileset", [](const json& v) { return v.is_string(); }, "a text");
+        need(
+            set, "firstgid", "the tileset", [](const json& v) { return v == 1; }, "1");
+        need(
+            set, "name", "the tileset", [](const json& v) { return v.is_string(); }, "a text");
     }
 }
 
@@ -99,7 +110,8 @@ void CheckLayerPictures(const json& doc, const LevelDefinition& level, std::vect
                 wrong.insert("id " + std::to_string(g - 1) + " (unknown)");
                 continue;
             }
-            const bool known = which == 0   ? level.DataToTileType(g) != TILE_TYPE::NONE || *picture == "none_tile"
+            const bool known = which == 0
+                                   ? level.DataToTileType(g) != TILE_TYPE::NONE || *picture == "none_tile"
                                : which == 1 ? level.DataToWaffleType(g) != WAFFLE_TYPE::NONE
                                : which == 2 ? level.DataToItemType(g) != ITEM_TYPE::NONE
                                             : level.DataToCageType(g) != CAGE_TYPE::NONE;
@@ -152,15 +164,16 @@ void CheckTargets(const LevelDefinition& l, std::vector<std::string>& problems)
         const int amount = amounts[k];
         if (type == TARGET_TYPE::NONE)
         {
-            if (amount != 0) problems.push_back(slot + " names no target type but an amount of " + std::to_string(amount));
+            if (amount != 0)
+                problems.push_back(slot + " names no target type but an amount of " + std::to_string(amount));
             continue;
         }
         any = true;
         auto wants = [&](const std::string& what, int have)
         {
             if (amount > have)
-                problems.push_back(slot + " wants " + std::to_string(amount) + " " + what + ", the board holds " +
-                                   std::to_string(have));
+                problems.push_back(slot + " wants " + std::to_string(amount) + " " + what +
+                                   ", the board holds " + std::to_string(have));
         };
         if (type == TARGET_TYPE::SCORE)
         {
@@ -190,8 +203,11 @@ void CheckTargets(const LevelDefinition& l, std::vector<std::string>& problems)
             case TARGET_TYPE::GINGERBREAD:
             {
                 bool markers = !l.gingerbreadMarkers.empty();
-                for (int c : l.gingerbreadMarkers) markers = markers && c >= 0 && c < l.column && Storable(l, (l.row - 1) * l.column + c);
-                if (!markers) problems.push_back(slot + ": gingerbread needs markers on columns with a playable bottom cell");
+                for (int c : l.gingerbreadMarkers)
+                    markers = markers && c >= 0 && c < l.column && Storable(l, (l.row - 1) * l.column + c);
+                if (!markers)
+                    problems.push_back(slot +
+                                       ": gingerbread needs markers on columns with a playable bottom cell");
                 bool colours = false;
                 for (size_t p = 0; p < l.usingGingerbreads.size(); ++p)
                 {
@@ -200,8 +216,9 @@ void CheckTargets(const LevelDefinition& l, std::vector<std::string>& problems)
                     {
                         colours = true;
                         if (!dropped.count(c))
-                            problems.push_back(slot + ": gingerbread of colour " + std::to_string(c) +
-                                               ", which the level does not drop, can only be hit by breakers");
+                            problems.push_back(
+                                slot + ": gingerbread of colour " + std::to_string(c) +
+                                ", which the level does not drop, can only be hit by breakers");
                     }
                 }
                 if (!colours) problems.push_back(slot + ": gingerbread without a colour of positive weight");
@@ -210,7 +227,8 @@ void CheckTargets(const LevelDefinition& l, std::vector<std::string>& problems)
             }
             case TARGET_TYPE::COLLECTIBLE:
             {
-                if (colors[k] < 1 || colors[k] > 20) problems.push_back(slot + " needs a collectible number 1 to 20");
+                if (colors[k] < 1 || colors[k] > 20)
+                    problems.push_back(slot + " needs a collectible number 1 to 20");
                 bool exit = false;
                 for (int c : l.collectibleCollectColumnMarkers)
                     exit = exit || (c >= 0 && c < l.column && Storable(l, (l.row - 1) * l.column + c));
@@ -220,10 +238,14 @@ void CheckTargets(const LevelDefinition& l, std::vector<std::string>& problems)
                 {
                     int placed = 0;
                     for (ITEM_TYPE t : l.itemLayerData) placed += static_cast<int>(t) == 53 + colors[k];
-                    if (placed < amount) problems.push_back(slot + ": collectible_max_on_board is below 1, so none drop in");
+                    if (placed < amount)
+                        problems.push_back(slot + ": collectible_max_on_board is below 1, so none drop in");
                 }
+                // New collectibles drop in through the top row.
                 for (int c : l.collectibleGenerateMarkers)
-                    if (c < 0 || c >= l.column) problems.push_back(slot + ": collectibles drop in column " + std::to_string(c) + ", off the board");
+                    if (c < 0 || c >= l.column || !Storable(l, c))
+                        problems.push_back(slot + ": collectibles drop in column " + std::to_string(c) +
+                                           ", whose top cell cannot hold one");
                 break;
             }
             default:
@@ -262,7 +284,8 @@ void CheckStartBoard(const std::string& path, std::vector<std::string>& problems
     {
         std::string cells;
         for (const Item* piece : line)
-            if (piece && piece->node) cells += (cells.empty() ? "" : ", ") + std::to_string(piece->node->OrderOnBoard());
+            if (piece && piece->node)
+                cells += (cells.empty() ? "" : ", ") + std::to_string(piece->node->OrderOnBoard());
         problems.push_back("a line of three stands on the board at the start: cells " + cells);
     }
 }
@@ -287,11 +310,13 @@ std::vector<std::string> LevelFilesIn(const std::string& path)
     if (fs::is_directory(path, ec))
     {
         for (const auto& entry : fs::recursive_directory_iterator(path, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().string());
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                files.push_back(entry.path().string());
     }
     else
         files.push_back(path);
-    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b)
+    std::sort(files.begin(), files.end(),
+              [](const std::string& a, const std::string& b)
               { return std::pair(LevelKey(a), a) < std::pair(LevelKey(b), b); });
     return files;
 }
@@ -321,15 +346,17 @@ std::vector<std::string> LevelFileProblems(const std::string& path)
 int RunCheckLevels(const Options& o, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> files;
-    for (const std::string& p : o.paths.empty() ? std::vector<std::string>{pv::Pictures::AssetsDir() + "/Levels"} : o.paths)
+    for (const std::string& p :
+         o.paths.empty() ? std::vector<std::string>{pv::Pictures::AssetsDir() + "/Levels"} : o.paths)
         for (const std::string& f : LevelFilesIn(p)) files.push_back(f);
     std::map<std::string, std::vector<std::string>> found;
     std::vector<BotLevel> playable;
     for (const std::string& f : files)
     {
         std::vector<std::string> problems = LevelFileProblems(f);
-        const bool loads = std::none_of(problems.begin(), problems.end(), [](const std::string& p)
-                                        { return p.rfind("Can not load level data", 0) == 0; });
+        const bool loads =
+            std::none_of(problems.begin(), problems.end(),
+                         [](const std::string& p) { return p.rfind("Can not load level data", 0) == 0; });
         if (loads)
         {
             CheckStartBoard(f, problems);
@@ -348,7 +375,8 @@ int RunCheckLevels(const Options& o, std::ostream& out, std::ostream& err)
     std::string failure;
     BotPolicy::Kind policy = BotPolicy::Kind::Greedy;
     BotPolicy::KindFromName(o.bot.policy, policy);
-    const std::vector<BotRun> results = PlayBotRuns(playable, tasks, policy, o.bot.jobs, err, failure);
+    const std::vector<BotRun> results =
+        PlayBotRuns(playable, tasks, policy, BotHelp{}, o.bot.jobs, err, failure);
     if (!failure.empty())
     {
         err << "plumvale: " << failure << "\n";
@@ -357,7 +385,8 @@ int RunCheckLevels(const Options& o, std::ostream& out, std::ostream& err)
     for (size_t k = 0; k < playable.size() && runs > 0; ++k)
     {
         int wins = 0;
-        for (int r = 0; r < runs; ++r) wins += results[k * static_cast<size_t>(runs) + static_cast<size_t>(r)].won;
+        for (int r = 0; r < runs; ++r)
+            wins += results[k * static_cast<size_t>(runs) + static_cast<size_t>(r)].won;
         const double rate = static_cast<double>(wins) / runs;
         if (rate + 1e-9 < o.minWinRate)
         {
@@ -374,7 +403,9 @@ int RunCheckLevels(const Options& o, std::ostream& out, std::ostream& err)
         bad += !found[f].empty();
     }
     out << files.size() << " level files checked, " << bad << " with problems";
-    if (runs > 0) out << " (the bot played each " << runs << " times and must win " << std::lround(o.minWinRate * 100) << "%)";
+    if (runs > 0)
+        out << " (the bot played each " << runs << " times and must win " << std::lround(o.minWinRate * 100)
+            << "%)";
     out << "\n";
     return bad ? 1 : 0;
 }

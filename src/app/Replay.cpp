@@ -151,9 +151,12 @@ json Settings(const SettingsStore& store)
     json all = json::object();
     for (const auto& [key, value] : store.All())
     {
-        if (const int* i = std::get_if<int>(&value)) all[key] = {"i", *i};
-        else if (const float* f = std::get_if<float>(&value)) all[key] = {"f", FloatText(*f)};
-        else all[key] = {"s", std::get<std::string>(value)};
+        if (const int* i = std::get_if<int>(&value))
+            all[key] = {"i", *i};
+        else if (const float* f = std::get_if<float>(&value))
+            all[key] = {"f", FloatText(*f)};
+        else
+            all[key] = {"s", std::get<std::string>(value)};
     }
     return all;
 }
@@ -327,7 +330,8 @@ std::string Difference(const json& recorded, const json& state, const std::strin
     const json& was = recorded.value("state", json::object());
     for (const auto& [key, value] : was.items())
         if (!state.contains(key) || state[key] != value)
-            return key + " is " + (state.contains(key) ? state[key].dump() : "missing") + ", recorded " + value.dump();
+            return key + " is " + (state.contains(key) ? state[key].dump() : "missing") + ", recorded " +
+                   value.dump();
     for (const auto& [key, value] : state.items())
         if (!was.contains(key)) return key + " is " + value.dump() + ", not in the recording";
     return {};
@@ -462,8 +466,10 @@ float Recorder::NextFrameLength(double realSeconds)
     const double seconds = std::clamp(realSeconds - lastReal, 0.0, 0.1); // as the engine bounds a stall
     lastReal = realSeconds;
     const int64_t us = std::max<int64_t>(1, std::llround(seconds * 1e6));
-    if (!lengths.empty() && lengths.back().first == us) ++lengths.back().second;
-    else lengths.push_back({us, 1});
+    if (!lengths.empty() && lengths.back().first == us)
+        ++lengths.back().second;
+    else
+        lengths.push_back({us, 1});
     return static_cast<float>(us) / 1e6f;
 }
 
@@ -493,7 +499,8 @@ bool Recorder::Write(Engine& engine, const std::string& path, const json& report
     {
         std::string text;
         for (const auto& [us, count] : lengths)
-            text += (text.empty() ? "" : " ") + std::to_string(us) + (count > 1 ? "*" + std::to_string(count) : "");
+            text += (text.empty() ? "" : " ") + std::to_string(us) +
+                    (count > 1 ? "*" + std::to_string(count) : "");
         doc["lengths"] = text;
     }
     doc["inputs"] = inputs;
@@ -591,15 +598,19 @@ int RunReplay(const Options& o, std::ostream& out, std::ostream& err)
     for (const auto& [name, encoded] : files.items())
     {
         std::string bytes;
-        if (encoded.is_string() && FromBase64(encoded.get<std::string>(), bytes)) engine.data.WriteAll(name, bytes);
+        if (encoded.is_string() && FromBase64(encoded.get<std::string>(), bytes))
+            engine.data.WriteAll(name, bytes);
     }
     for (const auto& [key, value] : settings.items())
     {
         if (!value.is_array() || value.size() != 2) continue;
         const std::string type = value[0].is_string() ? value[0].get<std::string>() : "";
-        if (type == "i" && value[1].is_number_integer()) engine.settings.SetInt(key, value[1].get<int>());
-        else if (type == "f" && value[1].is_string()) engine.settings.SetFloat(key, std::stof(value[1].get<std::string>()));
-        else if (type == "s" && value[1].is_string()) engine.settings.SetString(key, value[1].get<std::string>());
+        if (type == "i" && value[1].is_number_integer())
+            engine.settings.SetInt(key, value[1].get<int>());
+        else if (type == "f" && value[1].is_string())
+            engine.settings.SetFloat(key, std::stof(value[1].get<std::string>()));
+        else if (type == "s" && value[1].is_string())
+            engine.settings.SetString(key, value[1].get<std::string>());
     }
 
     std::unique_ptr<SdlPlatform> window;
@@ -609,7 +620,8 @@ int RunReplay(const Options& o, std::ostream& out, std::ostream& err)
         window = SdlPlatform::Open(engine, 540, 960, why);
         if (!window)
         {
-            err << "plumvale: no display to open a window on (" << why << "); replay headless without --window\n";
+            err << "plumvale: no display to open a window on (" << why
+                << "); replay headless without --window\n";
             return 1;
         }
         engine.renderer = &window->Renderer();
@@ -618,7 +630,8 @@ int RunReplay(const Options& o, std::ostream& out, std::ostream& err)
     ReplayPlatform platform(engine, std::move(events), o.replayWindow);
     engine.platform = &platform;
     Services::ReportAbsent();
-    engine.LoadSceneNow(run.scene ? *run.scene : (run.mode == Options::Mode::Play ? kPlayScene : kStartScene));
+    engine.LoadSceneNow(run.scene ? *run.scene
+                                  : (run.mode == Options::Mode::Play ? kPlayScene : kStartScene));
     if (!StartupFailure().empty())
     {
         err << "plumvale: " << StartupFailure() << "\n";
@@ -641,7 +654,8 @@ int RunReplay(const Options& o, std::ostream& out, std::ostream& err)
     }
     if (platform.closed)
     {
-        err << "plumvale: the replay was stopped at frame " << engine.time.frameCount << " of " << frames << "\n";
+        err << "plumvale: the replay was stopped at frame " << engine.time.frameCount << " of " << frames
+            << "\n";
         return 1;
     }
 

@@ -51,7 +51,8 @@ class Recorder
     // Writes the recording with how the run ended, and the sim's reports of its moves and
     // boosters (reports: {"moves": ..., "boosters": ...}, either may be missing), which a replay
     // that ends the same prints again; false with error set when the file cannot be written.
-    bool Write(pv::Engine& engine, const std::string& path, const nlohmann::json& reports, std::string& error) const;
+    bool Write(pv::Engine& engine, const std::string& path, const nlohmann::json& reports,
+               std::string& error) const;
 
   private:
     void Add(uint64_t frame, const std::string& event);

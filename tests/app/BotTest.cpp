@@ -1,20 +1,28 @@
 // The bot: its summary, runs that the sim plays again from their seeds and swaps, the same
-// summary however many workers share the runs, the greedy choice, its usage errors, and the
-// difficulty report of a range of levels.
+// summary however many workers share the runs, the greedy choice, its usage errors, boosters it
+// is given, and the difficulty report of a range of levels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "app/Bot.h"
 #include "app/BotPolicy.h"
+#include "app/Game.h"
+#include "app/PlayRun.h"
 #include "board/Board.h"
+#include "board/Item.h"
 #include "level/LevelLoader.h"
 #include "platform/Storage.h"
+#include "progress/GameData.h"
+#include "progress/NrbfString.h"
 #include "support/Boards.h"
 #include "support/Command.h"
 #include "support/TestWorld.h"
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(Bot, EveryRunPlaysAgainInTheSimFromItsSeedAndSwaps)
@@ -34,7 +42,7 @@ TEST(Bot, EveryRunPlaysAgainInTheSimFromItsSeedAndSwaps)
     for (const json& play : doc["plays"])
     {
         std::string args = "sim --level 8 --seed " + std::to_string(play["seed"].get<uint64_t>());
-        for (const json& m : play["moves"]) args += " --move " + m.get<std::string>();
+        for (const json& input : play["inputs"]) args += " " + input.get<std::string>();
         const CommandOutcome sim = RunPlumvale(args + " --dump state");
         ASSERT_EQ(sim.status, 0) << sim.err;
         const json state = json::parse(sim.out)["state"];
@@ -107,10 +115,58 @@ TEST(Bot, TheReportOfARangeDrawsTheCurveAndTablesIt)
     const json doc = json::parse(r.out);
     ASSERT_EQ(doc["levels"].size(), 3u);
     EXPECT_EQ(doc["levels"][2]["level"], 8);
-    EXPECT_EQ(doc["levels"][2]["mechanics"], json({"cage", "marshmallow", "shape pass-through", "marshmallow supply"}));
+    EXPECT_EQ(doc["levels"][2]["mechanics"],
+              json({"cage", "marshmallow", "shape pass-through", "marshmallow supply"}));
     const std::string png = pv::ReadWholeFile(dir + "/difficulty.png").value_or("");
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     const std::string md = pv::ReadWholeFile(dir + "/difficulty.md").value_or("");
     EXPECT_NE(md.find("| 8 | 9 x 9 | 5 | 25 | 12 marshmallow, 7 cages |"), std::string::npos) << md;
     std::filesystem::remove_all(dir);
+}
+
+TEST(Bot, BoostersItIsGivenAreUsedThroughTheBarAndPlayAgainInTheSim)
+{
+    const CommandOutcome r =
+        RunPlumvale("bot --level 15 --booster column --runs 2 --seed 4 --moves --jobs 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path dir = fs::temp_directory_path() / ("plumvale-bot-boosters-" + std::to_string(::getpid()));
+    for (const json& play : json::parse(r.out)["plays"])
+    {
+        std::string args = "sim --level 15 --seed " + std::to_string(play["seed"].get<uint64_t>());
+        int boosters = 0;
+        for (const json& input : play["inputs"])
+        {
+            args += " " + input.get<std::string>();
+            boosters += input == "--booster";
+        }
+        EXPECT_EQ(boosters, 1) << play["inputs"];
+        // The sim's player holds the same column booster.
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "cookie.dat", std::ios::binary) << WriteNrbfString(
+            R"({"player_coin":0,"opened_level":1,"single_breaker":0,"row_breaker":0,"column_breaker":1,)"
+            R"("rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,)"
+            R"("level_statistics":[]})");
+        const CommandOutcome sim = RunPlumvale(args + " --data-dir " + dir.string() + " --dump state");
+        ASSERT_EQ(sim.status, 0) << sim.err;
+        EXPECT_EQ(json::parse(sim.out)["state"]["score"], play["score"]);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Bot, ABeginBoosterIsChosenForTheLevelAndTakenFromTheStock)
+{
+    plumvale::RegisterGame();
+    plumvale::BotLevel level;
+    level.number = 20;
+    plumvale::BotHelp help;
+    help.stock[BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER] = 1;
+    plumvale::LevelGame game(level, 3, help);
+    ASSERT_EQ(game.failure, "");
+    game.engine.Steps(2);
+    int rainbows = 0;
+    for (const pv::Handle<Item>& piece : plumvale::PlayBoard()->GetListItems())
+        rainbows += piece && piece->type == ITEM_TYPE::COOKIE_RAINBOW;
+    EXPECT_EQ(rainbows, 1);
+    EXPECT_EQ(GameData::instance->beginRainbow, 0);
 }

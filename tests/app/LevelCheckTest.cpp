@@ -61,28 +61,32 @@ TEST_F(CheckLevels, EachFaultIsNamedWithItsFile)
         const char* says;
     } cases[] = {
         {"no orientation",
-         [] {
+         []
+         {
              json doc = Sound().Document(false);
              doc.erase("orientation");
              return doc.dump();
          },
          "the map needs \"orientation\" (\"orthogonal\") for the map editor"},
         {"a cage in the item layer",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.items[3] = "cage_1";
              return t.Build();
          },
          "item_layer holds tiles it does not know: cage_1"},
         {"a line at the start",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.items[0] = t.items[1] = t.items[2] = "red";
              return t.Build();
          },
          "a line of three stands on the board at the start: cells 0, 1, 2"},
         {"a colour never dropped",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.properties["cookies_weight"] = "1,1,1,1,1,0"; // yellow is used, but never drawn
              t.properties["target_2"] = "2,5,6";
@@ -90,7 +94,8 @@ TEST_F(CheckLevels, EachFaultIsNamedWithItsFile)
          },
          "target_2 wants cookies of colour 6, which the level does not drop"},
         {"more waffle than the board holds",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.waffles[0] = "waffle_2";
              t.properties["target_2"] = "4,10";
@@ -98,14 +103,16 @@ TEST_F(CheckLevels, EachFaultIsNamedWithItsFile)
          },
          "target_2 wants 10 waffle layers, the board holds 2"},
         {"a score target",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.properties["target_2"] = "1,5000";
              return t.Build();
          },
          "target_2 is a score target, which play never counts"},
         {"collectibles without an exit",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.properties["target_2"] = "5,2,1";
              t.properties["collectible_max_on_board"] = "1";
@@ -113,14 +120,16 @@ TEST_F(CheckLevels, EachFaultIsNamedWithItsFile)
          },
          "target_2: collectibles need an exit on a playable cell"},
         {"the loader refuses it",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.properties.erase("moves");
              return t.Build();
          },
          "Can not load level data"},
         {"the bot cannot win it",
-         [] {
+         []
+         {
              LevelText t = Sound();
              t.properties["moves"] = "2";
              t.properties["target_1"] = "2,60,1";

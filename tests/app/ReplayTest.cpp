@@ -39,10 +39,12 @@ class Replay : public ::testing::Test
     // The bot's swaps for one run of the level, as sim options.
     static std::string BotMoves(const std::string& level, int seed)
     {
-        const CommandOutcome bot = RunPlumvale("bot " + level + " --runs 1 --moves --seed " + std::to_string(seed));
+        const CommandOutcome bot =
+            RunPlumvale("bot " + level + " --runs 1 --moves --seed " + std::to_string(seed));
         EXPECT_EQ(bot.status, 0) << bot.err;
         std::string moves;
-        for (const json& m : json::parse(bot.out)["plays"][0]["moves"]) moves += " --move " + m.get<std::string>();
+        for (const json& input : json::parse(bot.out)["plays"][0]["inputs"])
+            moves += " " + input.get<std::string>();
         return moves;
     }
 };
@@ -84,9 +86,9 @@ TEST_F(Replay, ASimRunReplaysToTheSameOutput)
         std::string args;
     } cases[] = {
         {"swaps", "sim --level 8 --seed 4" + BotMoves("--level 8", 4) + " --dump board --dump state"},
-        {"presses and clock steps",
-         "sim --scene map --clock 2026-07-01T10:00:00 --press CoinButton --advance-clock 1500 --wait 2 --dump ui "
-         "--dump state"},
+        {"presses and clock steps", "sim --scene map --clock 2026-07-01T10:00:00 --press CoinButton "
+                                    "--advance-clock 1500 --wait 2 --dump ui "
+                                    "--dump state"},
     };
     for (const Case& c : cases)
     {
@@ -135,7 +137,8 @@ TEST_F(Replay, APlayOnRealTimeReplaysHeadlessToTheSameEnd)
     }
     const json file = json::parse(pv::ReadWholeFile(Path("window.rec")).value_or("{}"));
     EXPECT_EQ(file["mode"], "play");
-    EXPECT_NE(file["lengths"].get<std::string>().find('*'), std::string::npos); // uneven frames, run-length coded
+    EXPECT_NE(file["lengths"].get<std::string>().find('*'),
+              std::string::npos); // uneven frames, run-length coded
     const CommandOutcome replay = RunPlumvale("replay " + Path("window.rec"));
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(json::parse(replay.out)["state"], played);
@@ -146,8 +149,8 @@ TEST_F(Replay, AChangedLevelFileOrAnotherBuildIsSaidAndADifferentEndFails)
     const std::string level = Path("level.json");
     fs::copy_file(SourceDir() + "/assets/Levels/8.json", level);
     const std::string recording = Path("run.rec");
-    const CommandOutcome sim =
-        RunPlumvale("sim --level-file " + level + " --seed 2" + BotMoves("--level-file " + level, 2) + " --record " + recording);
+    const CommandOutcome sim = RunPlumvale("sim --level-file " + level + " --seed 2" +
+                                           BotMoves("--level-file " + level, 2) + " --record " + recording);
     ASSERT_EQ(sim.status, 0) << sim.err;
 
     // Another build: said, and the game still plays the same.

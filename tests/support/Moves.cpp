@@ -2,8 +2,8 @@
 #include "support/Moves.h"
 
 #include "board/Board.h"
-#include "board/Node.h"
 #include "board/Item.h"
+#include "board/Node.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
