@@ -24,8 +24,9 @@ TUNED = os.path.join(HERE, "tuned.json")
 
 COLOUR_LETTERS = "bgopry"  # blue green orange purple red yellow: colours 1 to 6
 COLOUR_WORDS = ["blue", "green", "orange", "purple", "red", "yellow"]
-FRUIT = {1: "cherries", 2: "strawberries", 3: "lemons", 4: "plums", 5: "pears", 6: "oranges",
-         7: "grapes", 8: "kiwis", 9: "apples", 10: "peaches", 11: "limes", 12: "figs"}
+# The collectibles' pictures, by number (tools/art/make_art.py draws them).
+TREASURES = {1: "cherries", 2: "strawberries", 3: "acorns", 4: "bells", 5: "keys", 6: "apples", 7: "pears",
+             8: "mushrooms", 9: "crowns", 10: "coins", 11: "rings", 12: "clovers"}
 BOOSTERS = {12: "row", 15: "column", 18: "rainbow", 25: "oven"}
 BEGIN_BOOSTERS = {20: "rainbow", 23: "bomb"}
 
@@ -203,7 +204,7 @@ L(23, "Begin with a bomb: the level asks for bomb breakers, and a begin bomb is 
   breakers=[("bombs", 1)], cookies=[("g", 24)])
 L(24, "Three-layer waffles under a ring of cages.", shape="cut1",
   waffle=[(3, center(3))], cage=[(ring(2), "?")])
-L(25, "The oven: lemons stuck beside the basket column are swapped over by the oven.", shape="twin",
+L(25, "The oven: acorns stuck beside the basket column are swapped over by the oven.", shape="twin",
   collect=dict(number=3, amount=3, drop=[1, 4, 7], exits=[1, 4, 7], most=2))
 L(26, "A rest after the oven: rock candy in a frame.", rock=[("?", checker(ring(1), 0))])
 L(27, "Gingerbread and collectibles together: catch the gingerbread, bring the strawberries down.",
@@ -237,7 +238,7 @@ L(40, "The hardest of the forties' eve: chocolate of two to four layers in steps
 
 # 41-50: five-layer chocolate; collectibles and gingerbread in new combinations.
 L(41, "A rest: four colours and a simple waffle floor.", colours=4, waffle=[(2, rows(6, 8)), (1, rows(5))])
-L(42, "Plums to bring down past a row of caged cookies.",
+L(42, "Bells to bring down past a row of caged cookies.",
   cage=[(checker(rows(5), 0), "?")], collect=dict(number=4, amount=3, drop=[0, 2, 4, 6, 8], exits=list(range(9)), most=2))
 L(43, "Marshmallows and rock candy: two different neighbours to clear beside.",
   rock=[("?", cells((4, 2), (4, 6), (6, 4), (6, 1), (6, 7)))], marshmallow=(cells((5, 1), (5, 7), (7, 3), (7, 5)), 25, 1))
@@ -248,7 +249,7 @@ L(45, "Five-layer chocolate: a thick block in the middle of the bottom.",
 L(46, "A rest after the thick block: stripes and bombs to make.", breakers=[("stripes", 4), ("bombs", 2)])
 L(47, "Three-layer waffles in the corners, one in the middle.", shape="octagon",
   waffle=[(1, union(rect(2, 3, 1, 2), rect(2, 3, 6, 7), rect(6, 7, 1, 2), rect(6, 7, 6, 7))), (3, center(3))])
-L(48, "Gingerbread and pears: both climb and fall through the same columns.",
+L(48, "Gingerbread and keys: both climb and fall through the same columns.",
   gingerbread=dict(columns=[2, 6], most=2, amount=4),
   collect=dict(number=5, amount=2, drop=[2, 6], exits=[2, 6], most=1))
 L(49, "Rock candy over a three-layer chocolate floor.", colours=5,
@@ -257,9 +258,9 @@ L(50, "Hard: six colours, cages over bombs and a waffled floor.", colours=6, sha
   cage=[(cells((5, 2), (5, 6)), "@"), (cells((5, 4)), "?")], waffle=[(1, rows(6, 8))])
 
 # 51-60: everything so far, mixed.
-L(51, "A rest: oranges into any basket.", colours=4,
+L(51, "A rest: apples into any basket.", colours=4,
   collect=dict(number=6, amount=3, drop=[], exits=list(range(9)), most=1))
-L(52, "Gingerbread, grapes and chocolate: three things at once.",
+L(52, "Gingerbread, pears and chocolate: three things at once.",
   gingerbread=dict(columns=[0, 8], most=1, amount=3), chocolate=[(2, center(3, dy=2))],
   collect=dict(number=7, amount=2, drop=[4], exits=[4], most=1))
 L(53, "Marshmallows over waffles.", waffle=[(2, rows(4, 6))], marshmallow=(cells((5, 2), (5, 6)), 12, 2))
@@ -278,20 +279,20 @@ L(60, "The hardest of the fifties: six colours, three kinds of blocker.", colour
   chocolate=[(2, corners(2))], rock=[("?", cells((5, 2), (5, 6)))], marshmallow=(cells((4, 4)), 8, 1))
 
 # 61-70: baskets on cells (collectibles that leave from the middle of the board).
-L(61, "Baskets on cells: where the bottom row is cut away, kiwis leave from the lowest cell of their "
+L(61, "Baskets on cells: where the bottom row is cut away, mushrooms leave from the lowest cell of their "
       "column, which holds a basket.", shape="bowl",
   collect=dict(number=8, amount=3, drop=[1, 7], cells=[(6, 1), (6, 7)], most=2))
 L(62, "A rest after the new baskets: cookies of three colours.", colours=5,
   cookies=[("g", 30), ("r", 30), ("y", 30)])
 L(63, "Caged stripes in a cross.", cage=[(cells((3, 4), (5, 2), (5, 6), (7, 4)), "|"), (cells((5, 4)), "@")],
   breakers=[("stripes", 10)])
-L(64, "Apples to the baskets in a bowl, past chocolate.", shape="bowl",
+L(64, "Crowns to the baskets in a bowl, past chocolate.", shape="bowl",
   chocolate=[(2, cells((4, 3), (4, 5)))], collect=dict(number=9, amount=3, drop=[2, 6], cells=[(7, 2), (7, 6)], most=2))
 L(65, "Hard: marshmallow supply against a two-layer waffle floor.", colours=5,
   waffle=[(2, rows(7, 8))], marshmallow=(cells((4, 2), (4, 6)), 10, 2))
 L(66, "A rest: a small board of bombs.", size=(7, 9), breakers=[("bombs", 2)], cookies=[("p", 16)])
 L(67, "Rock candy rings.", rock=[("?", ring(2))], cookies=[("b", 12)])
-L(68, "Gingerbread and peaches, the baskets on the rims of a bowl.", shape="bowl",
+L(68, "Gingerbread and coins, the baskets on the rims of a bowl.", shape="bowl",
   gingerbread=dict(columns=[3, 5], most=2, amount=3),
   collect=dict(number=10, amount=2, drop=[0, 8], cells=[(5, 0), (5, 8)], most=1))
 L(69, "Five-layer chocolate in the corners and marshmallows between.", shape="cut2",
@@ -306,13 +307,13 @@ L(73, "Marshmallows keep coming against a cookie target.",
   marshmallow=(cells((3, 2), (3, 6)), 20, 2), cookies=[("g", 20)])
 L(74, "Chocolate of every thickness from one to five, in a row.",
   chocolate=[(1, cells((7, 0))), (2, cells((7, 2))), (3, cells((7, 4))), (4, cells((7, 6))), (5, cells((7, 8)))])
-L(75, "Hard: gingerbread, limes and cages.", colours=6,
+L(75, "Hard: gingerbread, rings and cages.", colours=6,
   gingerbread=dict(columns=[2, 6], most=1, amount=3), cage=[(checker(rows(6), 0), "?")],
   collect=dict(number=11, amount=2, drop=[4], exits=[4], most=1))
 L(76, "Six-layer chocolate: the thickest block of all, at the bottom of the middle.",
   chocolate=[(6, rect(7, 8, 4, 4)), (2, cells((8, 2), (8, 6)))], cookies=[("r", 14)])
 L(77, "A rest: rock candy and stripes.", rock=[("?", cells((5, 1), (5, 4), (5, 7), (7, 2), (7, 6)))], breakers=[("stripes", 5)])
-L(78, "Gingerbread, figs and waffles.", shape="cut1",
+L(78, "Gingerbread, clovers and waffles.", shape="cut1",
   gingerbread=dict(columns=[4], most=1, amount=2), waffle=[(1, rows(6, 7))],
   collect=dict(number=12, amount=2, drop=[1, 7], exits=[1, 7], most=1))
 L(79, "Caged rainbows and X breakers.", cage=[(cells((5, 2), (5, 6)), "x"), (cells((7, 4)), "*")],
@@ -355,7 +356,7 @@ L(95, "Hard: three-layer waffles, marshmallow supply and six colours.", colours=
 L(96, "A rest: stripes and X breakers to make.", breakers=[("stripes", 3), ("xs", 2)])
 L(97, "Three-layer waffles in an octagon with cages at the rim.", shape="octagon",
   waffle=[(3, center(3)), (2, ring(2))], cage=[(cells((6, 1), (6, 7), (2, 4)), "?")])
-L(98, "Gingerbread, lemons and four-layer chocolate.",
+L(98, "Gingerbread, acorns and four-layer chocolate.",
   gingerbread=dict(columns=[1, 7], most=2, amount=3), chocolate=[(4, cells((8, 4)))],
   collect=dict(number=3, amount=2, drop=[3, 5], exits=[3, 5], most=1))
 L(99, "Five- and six-layer chocolate, rock candy and a cookie target.", colours=5,
@@ -522,14 +523,19 @@ def goal_text(targets, n, collect):
         if kind == TARGET["cookie"]:
             words.append("%d %s cookies" % (amount, COLOUR_WORDS[colour - 1]))
         elif kind == TARGET["collectible"]:
-            words.append("bring %d %s to the baskets" % (amount, FRUIT.get(colour, "fruit")))
+            words.append("bring %d %s to the baskets" % (amount, TREASURES.get(colour, "treasures")))
         else:
             name = {3: "marshmallows", 4: "waffle layers", 6: "column or row breakers", 7: "bomb breakers",
                     8: "X breakers", 9: "cages", 10: "rainbows", 11: "gingerbread men", 12: "chocolate layers",
                     13: "rock candies"}[kind]
             words.append("%d %s" % (amount, name))
-    text = ", ".join(words[:-1]) + (" and " if len(words) > 1 else "") + words[-1]
-    text = "Clear " + text if not text.startswith("bring") else text[0].upper() + text[1:]
+    clear = [w for w in words if not w.startswith("bring")]
+    bring = [w for w in words if w.startswith("bring")]
+    text = ""
+    if clear:
+        text = "Clear " + ", ".join(clear[:-1]) + (" and " if len(clear) > 1 else "") + clear[-1]
+    if bring:
+        text = (text + ", and " if text else "B") + (bring[0] if text else bring[0][1:])
     extra = ""
     if n in BOOSTERS:
         extra = " Try the %s booster!" % BOOSTERS[n]
