@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
+#include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/BackgroundMusic.h"
@@ -279,6 +280,7 @@ void BuildHud(GameObject* canvas, MapScene* map)
 void MapScreen::Register(const std::string& playScene)
 {
     MapPopups::Register(playScene);
+    HelpOverlays::Register();
 }
 
 void MapScreen::Build()
@@ -342,4 +344,6 @@ void MapScreen::Build()
     map->scrollContent = Handle<GameObject>(contentObject);
     map->viewport = Handle<UIScrollViewport>(viewport);
     BuildHud(canvas, map);
+    // Over everything, the begin-booster overlays lie over the level popup (Help::ShowOnMap).
+    HelpOverlays::BuildMapHelp(canvas);
 }
