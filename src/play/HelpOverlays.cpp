@@ -467,6 +467,19 @@ std::vector<int> UsedCells(const Help::GuidedSwap& g)
         if (const Node* cell = board->nodes[k].Get(); cell && cell->item && cell->item->Matchable())
             colour[k] = cell->item->color;
     if (g.order1 < 0 || g.order2 < 0 || g.order1 >= w * h || g.order2 >= w * h) return used;
+    // Two special pieces (or the rainbow with anything) set each other off: the lesson is the
+    // pair, whatever lines their colours might make.
+    const auto piece = [&](int order)
+    {
+        const Node* cell = board->nodes[static_cast<size_t>(order)].Get();
+        return cell ? cell->item.Get() : nullptr;
+    };
+    const Item *a = piece(g.order1), *b = piece(g.order2);
+    const auto special = [](const Item* p)
+    { return p && (Item::IsBreaker(p->type) || p->type == ITEM_TYPE::COOKIE_RAINBOW); };
+    if (special(a) && special(b)) return used;
+    if ((a && a->type == ITEM_TYPE::COOKIE_RAINBOW) || (b && b->type == ITEM_TYPE::COOKIE_RAINBOW))
+        return used;
     std::swap(colour[static_cast<size_t>(g.order1)], colour[static_cast<size_t>(g.order2)]);
     auto at = [&](int i, int j)
     { return i < 0 || j < 0 || i >= h || j >= w ? -1 : colour[static_cast<size_t>(i * w + j)]; };
@@ -839,7 +852,7 @@ GameObject* Build(const Step& s)
             // part on the map (the popup's words and cake, not its buttons).
             const Vector2 tip{button->centre.x, button->Top() + (s.kind == Kind::Booster ? 14.0f : 4.0f)};
             BuildArrow(root, popup, tip, 0, 20);
-            const float y = s.kind == Kind::Booster ? tip.y + kArrowSize + 60 + panelSize.y / 2 : 190;
+            const float y = s.kind == Kind::Booster ? tip.y + kArrowSize + 60 + panelSize.y / 2 : 170;
             panel->localPosition.y = ClampPanel(y, panelSize.y);
             break;
         }
