@@ -13,6 +13,7 @@
 #include "presentation/Transition.h"
 #include "services/WWWServer.h"
 #include "services/AdmobManager.h"
+#include "services/HouseStore.h"
 #include "services/Services.h"
 #include "vocabulary/Configure.h"
 
@@ -52,6 +53,7 @@ void RegisterGame()
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     AddLongLivedMaker(MakeAdmobManager);
     Services::Install(std::make_unique<ServerScoreUpload>());
+    Services::Install(MakeHouseStore()); // this machine has no store of its own
     RegisterMenuScenes();
     RegisterPlayRun();
 }
