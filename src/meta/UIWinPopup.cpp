@@ -118,16 +118,21 @@ void UIWinPopup::Start()
     if (Configure* lives = Configure::instance) lives->life = std::min(lives->life + 1, lives->maxLife);
 }
 
-// Only the win of the current level (the board has just opened the next) pays its gift: a level
-// won again later pays nothing, whatever gift the last current level carried.
+// Only the win of the current level (the board has just opened the next) pays its gift, and only
+// once: a level won again, right away or later, pays nothing, whatever gift the last current level
+// carried.
 void UIWinPopup::ShowItemBonus()
 {
     Image* picture = item_image.Get();
     GameObject* display = picture ? picture->gameObject->Parent() : nullptr;
     if (display) display->SetActive(false);
     const GameData* data = GameData::instance;
-    if (!data || data->openedLevel - 1 != LevelNumber()) return;
-    const MapLayout::Bonus bonus = BonusOfButton(data->openedLevel - 1);
+    const int level = LevelNumber();
+    if (!data || data->openedLevel - 1 != level ||
+        level <= PlayerPrefs::GetInt(SettingsKeys::GiftPaidLevel, 0))
+        return;
+    PlayerPrefs::SetInt(SettingsKeys::GiftPaidLevel, level);
+    const MapLayout::Bonus bonus = BonusOfButton(level);
     bouns_item = bonus.item;
     bouns_sl = bonus.sl;
     bouns_stt = bonus.stt;

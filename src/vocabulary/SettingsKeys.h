@@ -44,5 +44,8 @@ inline std::string VideosOnDay(int dayOfYear) { return std::to_string(dayOfYear)
 // today's key written on another date (the same day a year ago) reads as 0; absent before the
 // first video, when the day's key is read as it stands.
 inline const std::string VideoCountDate = "video_count_date";
+// int, the highest level whose item bonus the win popup has paid (gifts are paid once, in level
+// order, so a level won again as the current one pays nothing); default 0.
+inline const std::string GiftPaidLevel = "gift_paid_level";
 
 } // namespace SettingsKeys

@@ -25,22 +25,10 @@
 #include "support/LevelText.h"
 #include "support/MapWorld.h"
 #include "support/Shots.h"
+#include "support/Taps.h"
 #include "vocabulary/Configure.h"
 
 using namespace pv;
-
-namespace
-{
-
-GameObject* Open(TestWorld& w, const std::string& path)
-{
-    auto* opener = GameObject::Create("Opener")->AddComponent<PopupOpener>();
-    opener->popupPrefab = path;
-    GameObject* o = opener->OpenPopup();
-    w.Step(40);
-    return o;
-}
-} // namespace
 
 TEST(Pictures, TheMapsShopVideosAndBoosterPopups)
 {
@@ -72,7 +60,7 @@ TEST(Pictures, TheMapsShopVideosAndBoosterPopups)
     ShootPicture(w.engine, "package.png");
     w.CloseDialog("PackagePopup(Clone)");
 
-    Open(w, MapPopups::BeginBoosterPopup(2));
+    OpenDialog(w.engine, MapPopups::BeginBoosterPopup(2));
     ShootPicture(w.engine, "begin_booster_popup.png");
 }
 
@@ -95,7 +83,7 @@ TEST(Pictures, TheLevelsEndAndThePlayShop)
     GameObject::Find("LosePopup(Clone)")->GetComponent<Popup>()->Close();
     w.Step(40);
 
-    Open(w, TurnPopups::BoosterPopup(BOOSTER_TYPE::OVEN_BREAKER));
+    OpenDialog(w.engine, TurnPopups::BoosterPopup(BOOSTER_TYPE::OVEN_BREAKER));
     ShootPicture(w.engine, "booster_popup.png");
     GameObject::Find("BoosterPopup5(Clone)")->GetComponent<Popup>()->Close();
     w.Step(40);
