@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa
   python3
+  postgresql python3-psycopg2
 )
 missing=()
 for p in "${packages[@]}"; do

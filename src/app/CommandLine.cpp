@@ -11,13 +11,15 @@
 
 #include "app/Dumps.h"
 #include "app/Game.h"
-#include "app/HeadlessMoves.h"
+#include "app/HeadlessInput.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRenderer.h"
+#include "platform/Storage.h"
+#include "progress/GameData.h"
 #include "services/DesktopLinkOpener.h"
 #include "services/Services.h"
 
@@ -44,10 +46,30 @@ std::string UsageText()
            "  --scene NAME        start, map or play\n"
            "  --level N           numbered level N (implies --scene play)\n"
            "  --level-file PATH   a level file (implies --scene play)\n"
-           "  --move ORDER:DIR    a player swap by cell index and TOP, RIGHT, BOTTOM or LEFT (repeatable)\n"
-           "  --dump WHAT         level, board or state (repeatable)\n"
-           "  --out FILE.png      the picture to write (shot)\n";
+           "  --move ORDER:DIR    a player swap by cell index and TOP, RIGHT, BOTTOM or LEFT\n"
+           "  --press NAME        a tap on the centre of the first active, interactable button named NAME\n"
+           "                      that a tap there reaches; status 1 when none appears within 10 seconds\n"
+           "  --tap X,Y           a tap on the 720 x 1280 reference screen, X,Y from its top-left corner\n"
+           "                      (the coordinates of the rectangles of --dump ui)\n"
+           "  --wait SECONDS      lets virtual time run (up to 3600 seconds)\n"
+           "  --clock ISO-8601    sets the local clock the game reads, for example 2026-06-01T09:00:00\n"
+           "                      (headless it starts at 2026-06-01T09:00:00 and runs with virtual time)\n"
+           "  --advance-clock S   moves that clock on by S whole seconds (back when S is negative)\n"
+           "  --dump WHAT         level, board, state or ui (repeatable); ui is {\"objects\": [{\"name\",\n"
+           "                      \"path\", \"text\", \"rect\": [x, y, w, h], \"interactable\"}], "
+           "\"popups\": [...]}\n"
+           "  --out FILE.png      the picture to write (shot)\n"
+           "  --network           HTTP requests go over the network (the score server, the friends'\n"
+           "                      service); each frame waits for the answers in flight, so every answer\n"
+           "                      arrives at the next frame. Without it a headless run has no network\n"
+           "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
+           "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
+           "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
+           "it ends with the click of the button it lands on, once the game takes input again. Without\n"
+           "--frames, a run ends once the inputs are done and the game has settled.\n";
 }
+
+constexpr long long kHundredYears = 100LL * 366 * 86400;
 
 static bool ParseInt(const std::string& s, long long low, long long high, long long& v)
 {
@@ -56,6 +78,23 @@ static bool ParseInt(const std::string& s, long long low, long long high, long l
     const char* e = b + s.size();
     auto r = std::from_chars(b, e, v);
     return r.ec == std::errc() && r.ptr == e && v >= low && v <= high;
+}
+
+static bool ParseDecimal(std::string_view s, double low, double high, double& v)
+{
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, v, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(v) && v >= low && v <= high;
+}
+
+static InputStep& Input(Options& o, InputStep::Kind kind, std::string written)
+{
+    InputStep& step = o.inputs.emplace_back();
+    step.kind = kind;
+    step.option = std::move(written);
+    return step;
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
@@ -147,18 +186,84 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.moves.push_back({static_cast<int>(order), dir});
+            InputStep& step = Input(o, InputStep::Kind::Move, a + " " + v);
+            step.move = o.moves.size() - 1;
+        }
+        else if (a == "--press")
+        {
+            if (!value(v)) return std::nullopt;
+            if (v.empty())
+            {
+                error = "option --press needs a button's object name";
+                return std::nullopt;
+            }
+            InputStep& step = Input(o, InputStep::Kind::Press, a + " " + v);
+            step.name = v;
+        }
+        else if (a == "--tap")
+        {
+            if (!value(v)) return std::nullopt;
+            const size_t comma = v.find(',');
+            double x, y;
+            if (comma == std::string::npos ||
+                !ParseDecimal(std::string_view(v).substr(0, comma), 0, pv::kReferenceWidth, x) ||
+                !ParseDecimal(std::string_view(v).substr(comma + 1), 0, pv::kReferenceHeight, y))
+            {
+                error =
+                    "option --tap needs X,Y on the 720 x 1280 reference screen, for example 360,640, not '" +
+                    v + "'";
+                return std::nullopt;
+            }
+            InputStep& step = Input(o, InputStep::Kind::Tap, a + " " + v);
+            step.x = static_cast<float>(x);
+            step.y = static_cast<float>(y);
+        }
+        else if (a == "--wait")
+        {
+            if (!value(v)) return std::nullopt;
+            double seconds;
+            if (!ParseDecimal(v, 0, 3600, seconds))
+            {
+                error = "option --wait needs seconds from 0 to 3600, for example 1.5, not '" + v + "'";
+                return std::nullopt;
+            }
+            InputStep& step = Input(o, InputStep::Kind::Wait, a + " " + v);
+            step.seconds = seconds;
+        }
+        else if (a == "--clock")
+        {
+            if (!value(v)) return std::nullopt;
+            const auto when = pv::DateTime::ParseIso8601(v);
+            if (!when)
+            {
+                error = "option --clock needs a local date and time, for example 2026-06-01T09:00:00, not '" +
+                        v + "'";
+                return std::nullopt;
+            }
+            InputStep& step = Input(o, InputStep::Kind::Clock, a + " " + v);
+            step.clock = *when;
+        }
+        else if (a == "--advance-clock")
+        {
+            if (!number(-kHundredYears, kHundredYears, n)) return std::nullopt;
+            InputStep& step = Input(o, InputStep::Kind::AdvanceClock, a + " " + std::to_string(n));
+            step.seconds = static_cast<double>(n);
         }
         else if (a == "--dump")
         {
             if (!value(v)) return std::nullopt;
-            if (v != "level" && v != "board" && v != "state")
+            if (v != "level" && v != "board" && v != "state" && v != "ui")
             {
-                error = "unknown dump '" + v + "' (level, board or state)";
+                error = "unknown dump '" + v + "' (level, board, state or ui)";
                 return std::nullopt;
             }
             o.dumps.push_back(v);
         }
         else if (a == "--out" && o.mode == Options::Mode::Shot) { if (!value(o.out.emplace())) return std::nullopt; }
+        else if (a == "--network")
+        {
+            o.network = true;
+        }
         else
         {
             error = "unknown option " + a + " (try plumvale --help)";
@@ -204,12 +309,29 @@ static std::string FirstScene(const Options& o)
     return kStartScene;
 }
 
-// Runs a headless engine until the run's end; returns false when the game failed to start
-// (status 1) or a move names a cell outside the board (status 2).
-static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessMoves& moves, std::string& failure,
+// Runs a headless engine until the run's end; returns false when the game failed to start or an
+// input could not be made (status 1), or a move names a cell outside the board (status 2).
+static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
                         int& status)
 {
+    // On the network the answers take real time; the run waits for them between frames, so the
+    // game sees each one at the next frame, as if the network took no virtual time at all.
+    pv::CurlHttp* network = nullptr;
+    if (o.network)
+    {
+        std::string why;
+        auto web = pv::CurlHttp::Open(why);
+        if (!web)
+        {
+            failure = "no network: " + why;
+            status = 1;
+            return false;
+        }
+        network = web.get();
+        engine.http.SetBackend(std::move(web));
+    }
     Services::ReportAbsent();
+    input.Begin(engine);
     engine.LoadSceneNow(FirstScene(o));
     status = 1;
     if (!StartupFailure().empty())
@@ -217,7 +339,7 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessMoves& mov
         failure = StartupFailure();
         return false;
     }
-    failure = moves.CheckCells();
+    failure = input.CheckCells();
     if (!failure.empty())
     {
         status = 2;
@@ -225,41 +347,61 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessMoves& mov
     }
     auto frame = [&]
     {
-        moves.BeforeFrame(engine);
+        // Longer than a transfer may take, so a request always ends before the run goes on.
+        if (network && engine.http.InFlight() > 0) network->WaitForAnswers(engine.http.InFlight(), 40);
+        input.BeforeFrame(engine);
         engine.Step();
-        moves.AfterFrame(engine);
+        input.AfterFrame(engine);
+        failure = input.Failure();
+        return failure.empty();
     };
     if (o.frames)
     {
-        for (int k = 0; k < *o.frames; ++k) frame();
-        return true;
+        for (int k = 0; k < *o.frames; ++k)
+            if (!frame()) return false;
+        input.EndOfFrames(engine);
+        failure = input.Failure();
+        return failure.empty();
     }
-    // Without a frame count: until the scene settles after the last move, bounded so a stuck game
+    // Without a frame count: until the scene settles after the last input, bounded so a stuck game
     // still ends.
-    const int limit = 60 * 60 * 30 * std::max(1, o.fps / 60);
+    const int limit = 60 * 60 * 30 * std::max(1, o.fps / 60) + static_cast<int>(input.Seconds() * o.fps);
     for (int k = 0; k < limit && !engine.quitRequested; ++k)
     {
-        frame();
-        if (moves.Finished() && SceneSettled(engine)) break;
+        if (!frame()) return false;
+        if (input.Finished() && (input.Settled(engine) || SceneSettled(engine))) break;
     }
     return true;
+}
+
+// Whether the game's files reached the data folder by the end of the run: a save that failed
+// and was not made good later is an error of the run.
+static bool FilesSaved(pv::Engine& engine, std::ostream& err)
+{
+    std::optional<pv::WriteError> failure =
+        GameData::instance ? GameData::instance->SaveFailure() : std::nullopt;
+    if (!failure && engine.settings.Flush()) return true;
+    if (!failure) failure = engine.settings.Failure();
+    err << "plumvale: the game's files are not saved: " << (failure ? failure->message : "unknown") << "\n";
+    return false;
 }
 
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
-    HeadlessMoves moves(o.moves);
+    HeadlessInput input(o);
     std::string failure;
     int status = 0;
-    if (!RunHeadless(engine, o, moves, failure, status))
+    if (!RunHeadless(engine, o, input, failure, status))
     {
         err << "plumvale: " << failure << "\n";
         return status;
     }
+    if (!FilesSaved(engine, err)) return 1;
     nlohmann::json doc = nlohmann::json::object();
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
-    if (!o.moves.empty()) doc["moves"] = moves.Report();
+    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
     out << doc.dump(1) << "\n";
     return 0;
 }
@@ -273,17 +415,17 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
         err << "plumvale: cannot create an offscreen picture: " << SDL_GetError() << "\n";
         return 1;
     }
-    // The last frame is the one drawn; with moves and no frame count, the one after they end.
+    // The last frame is the one drawn; with inputs and no frame count, the one after they end.
     Options run = o;
-    if (o.frames || o.moves.empty())
+    if (o.frames || o.inputs.empty())
     {
         const int frames = o.frames.value_or(1);
         run.frames = frames > 0 ? frames - 1 : 0;
     }
-    HeadlessMoves moves(o.moves);
+    HeadlessInput input(o);
     std::string failure;
     int status = 0;
-    if (!RunHeadless(engine, run, moves, failure, status))
+    if (!RunHeadless(engine, run, input, failure, status))
     {
         err << "plumvale: " << failure << "\n";
         return status;
@@ -291,9 +433,10 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
     engine.renderer = renderer.get();
     engine.Step(); // the frame that is drawn
     engine.renderer = nullptr;
-    if (!renderer->SavePng(*o.out))
+    if (!FilesSaved(engine, err)) return 1;
+    if (std::string why; !renderer->SavePng(*o.out, &why))
     {
-        err << "plumvale: cannot write " << *o.out << ": " << SDL_GetError() << "\n";
+        err << "plumvale: cannot write the picture " << *o.out << ": " << why << "\n";
         return 1;
     }
     out << *o.out << "\n";
@@ -340,7 +483,7 @@ static int RunWindow(const Options& o, std::ostream& err)
     return 0;
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+static int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
     auto parsed = ParseCommandLine(args, error);
@@ -350,6 +493,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     gOptions = *parsed;
+    // A data folder the game cannot write to would lose every save: refused before the game starts.
+    if (std::string why; parsed->dataDir && !pv::UsableDataFolder(*parsed->dataDir, why))
+    {
+        err << "plumvale: unusable --data-dir: " << why << "\n";
+        return 1;
+    }
     RegisterGame();
     switch (parsed->mode)
     {
@@ -361,6 +510,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }
     return 2;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const int status = RunParsed(args, out, err);
+    // What was printed must reach its file whole (a full disk, a closed pipe).
+    if (!out.flush())
+    {
+        err << "plumvale: cannot write the standard output\n";
+        return 1;
+    }
+    return status;
 }
 
 } // namespace plumvale

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace plumvale
 {
 
@@ -21,6 +23,26 @@ struct Move
 {
     int order = 0;
     std::string direction; // a SWAP_DIRECTION name
+};
+
+// One input of a headless run, in the order the command line gives them (app/HeadlessInput.h).
+struct InputStep
+{
+    enum class Kind
+    {
+        Move,         // --move ORDER:DIR: Options::moves[move]
+        Press,        // --press NAME
+        Tap,          // --tap X,Y
+        Wait,         // --wait SECONDS
+        Clock,        // --clock ISO-8601
+        AdvanceClock, // --advance-clock SECONDS
+    } kind = Kind::Move;
+    std::string option; // as written, for messages: "--press CoinButton"
+    size_t move = 0;
+    std::string name;
+    float x = 0, y = 0; // reference units, from the top-left corner, y down
+    double seconds = 0;
+    pv::DateTime clock;
 };
 
 struct Options
@@ -42,8 +64,10 @@ struct Options
     std::optional<int> level;
     std::optional<std::string> levelFile;
     std::vector<Move> moves;
+    std::vector<InputStep> inputs; // every input in order, the moves among them
     std::vector<std::string> dumps;
     std::optional<std::string> out;
+    bool network = false; // --network: HTTP over the network, each answer awaited before the next frame
 };
 
 // Parses argv; on bad usage returns nothing and sets error to the one-line message.

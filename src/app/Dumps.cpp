@@ -6,6 +6,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "app/UiObjects.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
 
@@ -33,6 +34,7 @@ nlohmann::json Dump(pv::Engine& engine, const std::string& what)
         j["frames"] = engine.time.frameCount;
         j["time"] = std::round(engine.time.time * 1e6) / 1e6;
     }
+    if (what == "ui") j = DumpUi();
     for (auto& [name, fill] : Fillers())
         if (name == what) fill(engine, j);
     return j;

@@ -1,5 +1,6 @@
-// Dumps.h: what `plumvale sim --dump` prints, by name ("level", "board", "state"), and the
-// start-up failure that ends a run before it begins (a level that cannot be loaded).
+// Dumps.h: what `plumvale sim --dump` prints, by name ("level", "board", "state", and "ui", whose
+// shape UiObjects.h gives), and the start-up failure that ends a run before it begins (a level
+// that cannot be loaded).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>

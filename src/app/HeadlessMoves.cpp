@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PlayRun.h"
 #include "board/Board.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
@@ -99,9 +98,8 @@ std::string HeadlessMoves::CheckCells() const
     return {};
 }
 
-void HeadlessMoves::BeforeFrame(Engine&)
+void HeadlessMoves::BeforeFrame(Board* board)
 {
-    Board* board = PlayBoard();
     if (!board || current >= moves.size()) return;
     const Move& m = moves[current];
     const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
@@ -132,9 +130,8 @@ void HeadlessMoves::BeforeFrame(Engine&)
     }
 }
 
-void HeadlessMoves::AfterFrame(Engine&)
+void HeadlessMoves::AfterFrame(Board* board)
 {
-    Board* board = PlayBoard();
     if (!board || current >= moves.size() || phase == Phase::Waiting) return;
     if (board->lockSwap) swapStarted = true;
     if (phase != Phase::Watching || !board->IsStill()) return;
@@ -144,11 +141,6 @@ void HeadlessMoves::AfterFrame(Engine&)
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
     ++current;
     phase = Phase::Waiting;
-}
-
-bool HeadlessMoves::Finished() const
-{
-    return current >= moves.size();
 }
 
 nlohmann::json HeadlessMoves::Report() const

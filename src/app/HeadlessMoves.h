@@ -11,10 +11,7 @@
 
 #include "app/CommandLine.h"
 
-namespace pv
-{
-class Engine;
-}
+class Board;
 
 namespace plumvale
 {
@@ -26,11 +23,12 @@ class HeadlessMoves
 
     // A move naming a cell outside the loaded level's board; empty when all are inside.
     std::string CheckCells() const;
-    // Feeds the pointer before a frame and watches the board after it.
-    void BeforeFrame(pv::Engine& engine);
-    void AfterFrame(pv::Engine& engine);
-    // Every move is made and the board is still again.
-    bool Finished() const;
+    // Feeds the pointer before a frame and watches the board after it (the play scene's board, or
+    // null while there is none).
+    void BeforeFrame(Board* board);
+    void AfterFrame(Board* board);
+    // The moves made so far, each with the board still again after it.
+    size_t Made() const { return current; }
     // One entry per move: {"order", "direction", "outcome"}.
     nlohmann::json Report() const;
 

@@ -16,6 +16,10 @@
 
 using namespace pv;
 
+// A board whose refills keep lining up (a level of two colours, or one colour far heavier than
+// the rest) would cascade for ever; after this many passes the lines left wait for the next move.
+constexpr int kMaxCascadePasses = 50;
+
 void Board::FindMatches()
 {
     StartCoroutine(DestroyMatches());
@@ -23,8 +27,8 @@ void Board::FindMatches()
 
 Routine Board::DestroyMatches()
 {
-    matching += 1;
-    for (;;)
+    CountedShare running(this, matching);
+    for (int passes = 1;; ++passes)
     {
         const std::vector<Line> lists = GetMatches(FIND_DIRECTION::NONE, 3);
         for (const Line& line : lists)
@@ -39,13 +43,19 @@ Routine Board::DestroyMatches()
         while (droppingItems > 0) co_await WaitSeconds(0.1);
         co_await WaitEndOfFrame();
         if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible()) break;
+        if (passes == kMaxCascadePasses)
+        {
+            Log::Write("the cascade stops after " + std::to_string(passes) +
+                       " passes; the lines still on the board wait for the next move");
+            break;
+        }
         dropTime += 1;
     }
     while (flyingItems > 0) co_await WaitSeconds(0.1);
     co_await WaitEndOfFrame();
     if (matching >= 2)
     {
-        matching -= 1; // another routine is still running and will end the turn
+        running.Release(); // another routine is still running and will end the turn
         co_return;
     }
 
@@ -82,7 +92,7 @@ Routine Board::DestroyMatches()
         else if (moveLeft == 0)
             WinOrLose();
     }
-    matching -= 1;
+    running.Release();
     if (dropTime >= tuning::EncouragingPopup() && state == GAME_STATE::WAITING_USER_SWAP &&
         !showingInspiringPopup)
         ShowInspiringPopup();

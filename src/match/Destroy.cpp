@@ -5,6 +5,9 @@
 // When it ends, the score grows and the marked special piece (or the chocolate's next layer)
 // takes the cell. Also the seven combinations, the big breaker and the timed clears of a colour,
 // of converted pieces and of the whole board. Look next: Cascade.cpp, Effects.cpp.
+#include <algorithm>
+#include <cstdint>
+
 #include "board/Board.h"
 #include "board/Node.h"
 #include "board/Prefabs.h"
@@ -59,8 +62,8 @@ void Item::Destroy(bool forced)
         cell->CageExplode(); // the cage breaks instead; the piece stays
         return;
     }
-    b->destroyingItems += 1;
     Tweens::ScaleTo(gameObject, Vector3::zero(), tuning::DestroyTime())
+        .Hold(CountedShare(b, b->destroyingItems))
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });
 }
@@ -130,7 +133,9 @@ void Item::OnCompleteDestroy()
     if (!b) return;
     const int perPiece =
         b->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? tuning::FinishedScoreItem() : tuning::ScoreItem();
-    b->score += b->dropTime * perPiece;
+    // The score stops at the largest int rather than wrapping round.
+    const long long score = static_cast<long long>(b->score) + static_cast<long long>(b->dropTime) * perPiece;
+    b->score = static_cast<int>(std::clamp<long long>(score, INT32_MIN, INT32_MAX));
     if (::UITop* top = b->UITop.Get())
     {
         top->UpdateProgressBar(b->score);
@@ -160,12 +165,6 @@ void Item::OnCompleteDestroy()
     else if (holds)
         cell->item.Reset();
 
-    b->destroyingItems -= 1;
-    if (dropping)
-    {
-        b->droppingItems -= 1; // its fall can no longer end
-        dropping = false;
-    }
     pv::Destroy(gameObject);
 }
 

@@ -248,20 +248,20 @@ void Item::Drop()
             dropping = false;
             return;
         }
-        b->droppingItems += 1;
         Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell)
+            .Hold(CountedShare(b, b->droppingItems))
             .SetLocal()
             .OnStart([this] { OnStartDrop(); })
             .OnComplete([this] { OnCompleteDrop(); });
         return;
     }
-    b->droppingItems += 1;
     // A piece still above the path's start first falls straight onto it.
     while (at.y > dropPath.front().y + 0.1f)
         dropPath.insert(dropPath.begin(), dropPath.front() + Vector3{0, b->NodeSize(), 0});
     // A piece that fell further after its slide ends in its own cell.
     if (Vector3::Distance(dropPath.back(), target) > 0.1f) dropPath.push_back(target);
     Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell)
+        .Hold(CountedShare(b, b->droppingItems))
         .SetLocal()
         .OnStart([this] { OnStartDrop(); })
         .OnComplete([this] { OnCompleteDrop(); });
@@ -274,6 +274,5 @@ void Item::OnCompleteDrop()
     if (!dropping) return;
     if (AudioManager::instance) AudioManager::instance->DropAudio();
     dropPath.clear();
-    if (Board* b = board.Get()) b->droppingItems -= 1;
     dropping = false;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "meta/FBLeaderboardUI.h"
 #include "meta/GiftPopups.h"
 #include "meta/LifePopup.h"
 #include "meta/MapLayout.h"
@@ -42,19 +43,6 @@ void ShowNotePicture(Image* image, const std::string& picture)
     image->size = glyph ? Vector2{90, 90} : Vector2{148, 148};
     image->gameObject->localPosition = {0, glyph ? 4.0f : 0.0f, 0};
     if (GameObject* disc = image->gameObject->Parent()->FindChild("Disc")) disc->SetActive(glyph);
-}
-
-// A button that closes its dialog.
-AnimatedButton* Closes(AnimatedButton* button, GameObject* dialog)
-{
-    Handle<GameObject> owner(dialog);
-    button->AddListener(
-        [owner]
-        {
-            if (GameObject* d = owner.Get())
-                if (auto* popup = d->GetComponent<Popup>()) popup->Close();
-        });
-    return button;
 }
 
 // ---- the level popups -------------------------------------------------------------------------
@@ -126,23 +114,6 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
               : popup->beginBooster3Popup) = shop;
 }
 
-// The friends' ranking of the level, under the dialog; its contents come with the social features.
-GameObject* Leaderboard(GameObject* d, float y)
-{
-    const Vector2 size{600, 150};
-    GameObject* panel = Dialogs::Picture(d, "Leaderboard", Dialogs::PanelPicture(size), {0, y, 0}, size);
-    panel->GetComponent<Image>()->raycastTarget = true;
-    Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)
-        ->interactable = false;
-    GameObject* head = Dialogs::Label(panel, "Friends", {46, 26, 0}, 34, LabelStyle::Heading, 400);
-    head->GetComponent<Text>()->align = TextAlign::Left;
-    GameObject* note =
-        Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
-    note->name = "Note";
-    note->GetComponent<Text>()->align = TextAlign::Left;
-    return panel;
-}
-
 template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, bool classic)
 {
     GameObject* d = Dialogs::MakeDialog(name, {620, 900});
@@ -191,7 +162,7 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
             {
                 if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
             });
-    popup->leaderboard = Handle<GameObject>(Leaderboard(d, -548));
+    popup->leaderboard = Handle<GameObject>(FBLeaderboardUI::MakePanel(d, {0, -556, 0}));
     return d;
 }
 
@@ -238,8 +209,8 @@ GameObject* BuildLifePopup()
             if (LifePopup* p = self.Get()) p->RecoveryButtonClick();
         });
     popup->recoveryButton = Handle<GameObject>(refill->gameObject);
-    AnimatedButton* ok =
-        Closes(Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
+    AnimatedButton* ok = Dialogs::Closes(
+        Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
     ok->gameObject->SetActive(false);
     popup->okButton = Handle<GameObject>(ok->gameObject);
     return d;
@@ -259,7 +230,7 @@ GameObject* BuildNote(const std::string& name, const std::string& title, const s
     disc->SetSiblingIndex(0);
     ShowNotePicture(slot->FindChild("Picture")->GetComponent<Image>(), picture);
     Dialogs::Label(d, text, {0, -60, 0}, 32, LabelStyle::Body, 460)->name = "Message";
-    Closes(Dialogs::Button(d, "OkButton", "OK", {0, -200, 0}, {240, 108}, ButtonColor::Green), d);
+    Dialogs::Closes(Dialogs::Button(d, "OkButton", "OK", {0, -200, 0}, {240, 108}, ButtonColor::Green), d);
     return d;
 }
 

@@ -8,6 +8,8 @@
 
 #include "board/Help.h"
 #include "level/LevelLoader.h"
+#include "meta/FBInvite.h"
+#include "meta/FBRequest.h"
 #include "meta/Life.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
@@ -16,7 +18,6 @@
 #include "meta/UIScrollContent.h"
 #include "meta/UIScrollViewport.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
 #include "presentation/AudioManager.h"
@@ -252,33 +253,12 @@ void MapScene::PackageButtonClick()
 
 void MapScene::InviteFriendClick()
 {
-    const Handle<MapScene> self(this);
-    Services::Social().AppInvite(StoreLinks::GamePage(), StoreLinks::SharePicture(), [self](const SocialResult& r)
-    {
-        Log::Write("AppInviteCallback");
-        Log::Write("AppInviteCallback: " + (r.error.empty() ? r.rawResult : r.error));
-        if (MapScene* map = self.Get(); map && !r.error.empty())
-            map->OpenNote("Invite", "Your friends could not be invited: " + r.error + ".", MapLayout::InviteGlyph());
-    });
+    FBInvite::AppInvite();
 }
 
 void MapScene::RequestFriendClick()
 {
-    const Handle<MapScene> self(this);
-    Services::Social().AppRequest(
-        "Brightmarsh is amazing! Check it out.", "Play Brightmarsh with me!", [self](const SocialResult& r)
-        {
-            Log::Write("AppRequestCallback");
-            if (!r.error.empty())
-                Log::Write(r.error);
-            else if (r.cancelled)
-                Log::Write("Request cancelled");
-            else if (r.rawResult.find("\"request\"") != std::string::npos)
-                Log::Write("Request sent");
-            if (MapScene* map = self.Get(); map && !r.error.empty())
-                map->OpenNote("Challenge", "Your friends could not be asked: " + r.error + ".",
-                              MapLayout::ChallengeGlyph());
-        });
+    FBRequest::RequestChallenge();
 }
 
 void MapScene::RatingClick()

@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "level/LevelLoader.h"
 #include "meta/BoosterStock.h"
+#include "meta/FBShare.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
 #include "meta/PlayPopups.h"
@@ -201,30 +202,16 @@ void UIWinPopup::rateGame()
 void UIWinPopup::ShareOnFacebook()
 {
     Log::Write("ShareOnFacebookClicked");
-    const Board* board = FindBoard();
-    const std::string stars = std::to_string(board ? board->star : 0);
-    const std::string level = std::to_string(LevelNumber());
     const Handle<UIWinPopup> self(this);
-    Services::Social().ShareLink(StoreLinks::GamePage(), "Great, checkout my score!",
-                                 "I am on a roll! I earned " + stars + " stars when completing level " +
-                                     level + " in Plumvale! Play for free and see how you measure up!",
-                                 StoreLinks::SharePicture(),
-                                 [self](const SocialResult& r)
-                                 {
-                                     Log::Write("ShareCallback");
-                                     if (r.error.empty())
-                                     {
-                                         Log::Write(r.rawResult);
-                                         return;
-                                     }
-                                     Log::Write(r.error);
-                                     UIWinPopup* win = self.Get();
-                                     PopupOpener* opener = win ? win->note.Get() : nullptr;
-                                     if (!opener ||
-                                         GameObject::Find(MapPopups::CopyName(opener->popupPrefab)))
-                                         return;
-                                     MapPopups::FillNote(opener->OpenPopup(), "Share",
-                                                         "Your result could not be shared: " + r.error + ".",
-                                                         PlayPopups::ShareGlyph());
-                                 });
+    // The social network's own sheet tells the player why a share failed; without one, a note.
+    FBShare::ShareBrag(
+        [self](const std::string& error)
+        {
+            if (!Services::SocialAbsent()) return;
+            UIWinPopup* win = self.Get();
+            PopupOpener* opener = win ? win->note.Get() : nullptr;
+            if (!opener || GameObject::Find(MapPopups::CopyName(opener->popupPrefab))) return;
+            MapPopups::FillNote(opener->OpenPopup(), "Share",
+                                "Your result could not be shared: " + error + ".", PlayPopups::ShareGlyph());
+        });
 }

@@ -77,6 +77,14 @@ std::string DateTime::ToString() const
     return buf;
 }
 
+static bool Valid(const DateTime& t)
+{
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+        t.minute > 59 || t.second < 0 || t.second > 59 || t.year < 1 || t.year > 9999)
+        return false;
+    return DateTime::FromSeconds(t.ToSeconds()).day == t.day; // not 31 April and the like
+}
+
 std::optional<DateTime> DateTime::Parse(std::string_view text)
 {
     const std::string s(text);
@@ -85,11 +93,36 @@ std::optional<DateTime> DateTime::Parse(std::string_view text)
     if (std::sscanf(s.c_str(), "%d/%d/%d %d:%d:%d%c", &t.month, &t.day, &t.year, &t.hour, &t.minute, &t.second, &tail) != 6 &&
         std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &tail) != 6)
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
-        t.minute > 59 || t.second < 0 || t.second > 59 || t.year < 1 || t.year > 9999)
-        return std::nullopt;
-    if (FromSeconds(t.ToSeconds()).day != t.day) return std::nullopt; // 31 April and the like
-    return t;
+    return Valid(t) ? std::optional<DateTime>(t) : std::nullopt;
+}
+
+std::optional<DateTime> DateTime::ParseIso8601(std::string_view s)
+{
+    size_t at = 0;
+    // Exactly count digits, then the separator sep (none when sep is 0).
+    auto field = [&](size_t count, char sep, int& into) -> bool
+    {
+        if (at + count > s.size()) return false;
+        into = 0;
+        for (size_t k = 0; k < count; ++k, ++at)
+        {
+            if (s[at] < '0' || s[at] > '9') return false;
+            into = into * 10 + (s[at] - '0');
+        }
+        if (!sep) return true;
+        return at < s.size() && s[at++] == sep;
+    };
+    DateTime t;
+    if (!field(4, '-', t.year) || !field(2, '-', t.month) || !field(2, 0, t.day)) return std::nullopt;
+    if (at < s.size())
+    {
+        if (s[at] != 'T' && s[at] != ' ') return std::nullopt;
+        ++at;
+        if (!field(2, ':', t.hour) || !field(2, 0, t.minute)) return std::nullopt;
+        if (at < s.size() && (s[at++] != ':' || !field(2, 0, t.second))) return std::nullopt;
+        if (at != s.size()) return std::nullopt;
+    }
+    return Valid(t) ? std::optional<DateTime>(t) : std::nullopt;
 }
 
 DateTime SystemClock::Now() const
@@ -103,6 +136,12 @@ DateTime SystemClock::Now() const
 DateTime VirtualClock::Now() const
 {
     return start.AddSeconds(static_cast<int64_t>(Engine::Current().time.time + 1e-6) + offsetSeconds);
+}
+
+void VirtualClock::Set(DateTime now)
+{
+    start = now.AddSeconds(-static_cast<int64_t>(Engine::Current().time.time + 1e-6));
+    offsetSeconds = 0;
 }
 
 DateTime Clock::Now() { return Engine::Current().clock->Now(); }

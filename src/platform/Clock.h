@@ -30,6 +30,9 @@ struct DateTime
     std::string ToString() const;
     // Reads the form ToString writes, and also "yyyy-MM-dd HH:mm:ss"; nothing for other text.
     static std::optional<DateTime> Parse(std::string_view text);
+    // Reads an ISO 8601 local date and time: "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm" or
+    // "yyyy-MM-dd" (midnight), a space allowed for the T; nothing for a zone or any other text.
+    static std::optional<DateTime> ParseIso8601(std::string_view text);
     static DateTime Zero() { return {}; }
 };
 
@@ -52,6 +55,9 @@ class VirtualClock : public ClockSource
 public:
     explicit VirtualClock(DateTime start_) : start(start_) {}
     DateTime Now() const override;
+    // From this frame on, Now() reads now and runs on with virtual time.
+    void Set(DateTime now);
+    void Advance(int64_t seconds) { offsetSeconds += seconds; }
     DateTime start;
     int64_t offsetSeconds = 0; // tests move the clock on
 };

@@ -1,7 +1,7 @@
 // Component.h: behaviour attached to an object. The engine calls Awake when the component is
 // added, Start before its first Update, Update every frame, FixedUpdate every fixed step, and
 // the application notifications; OnDestroy when its object is removed. Timed routines started
-// here belong to the component's object and stop when it is removed.
+// here belong to this component and stop when its object is removed (Routine.h).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,7 @@ public:
     void SetReceivesUpdates(bool value);
 
     RoutineHandle StartCoroutine(Routine routine);
+    // Stops the routines this component started; other components' routines go on.
     void StopAllCoroutines();
 
     std::shared_ptr<void> AliveToken() const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/Scenes.h"
 
@@ -84,10 +85,22 @@ void Engine::Step(float dt)
     input.BeginFrame();
     DispatchUiPointer();
 
-    // 2. Fixed steps.
+    // 2. Fixed steps. A frame owes at most kMaxFixedSteps: after a stall, or below five frames a
+    // second, the rest are dropped rather than caught up in a burst over the next frames.
     time.fixedAccumulator += frameLength;
-    int guard = 0;
-    while (time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime && guard++ < 10)
+    const double owedAtMost = kMaxFixedSteps * static_cast<double>(time.fixedDeltaTime);
+    if (time.fixedAccumulator > owedAtMost + 1e-9)
+    {
+        if (!fixedStepsDropped)
+        {
+            fixedStepsDropped = true;
+            log.Write("a frame owed more than " + std::to_string(kMaxFixedSteps) +
+                      " fixed steps; the rest are dropped (this is logged once)");
+        }
+        time.fixedAccumulator = owedAtMost;
+    }
+    for (int steps = 0; steps < kMaxFixedSteps && time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime;
+         ++steps)
     {
         time.fixedAccumulator -= time.fixedDeltaTime;
         world.FixedUpdateComponents();

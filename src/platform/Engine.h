@@ -3,10 +3,11 @@
 // runs a loop of its own, blocks or sleeps.
 //
 // One frame, in this order: answers to web requests that have arrived resume the routines
-// waiting for them; input is read; fixed steps run while the accumulator allows, each
-// followed by the routines waiting for a fixed step; components' Update; routines waiting for
-// the next frame or for seconds resume; animations advance; drawing; routines waiting for the
-// end of the frame resume; due removals and a pending scene change happen; settings are flushed.
+// waiting for them; input is read; fixed steps run while the accumulator allows (ten at the
+// most, the rest dropped), each followed by the routines waiting for a fixed step; components'
+// Update; routines waiting for the next frame or for seconds resume; animations advance;
+// drawing; routines waiting for the end of the frame resume; due removals and a pending scene
+// change happen; settings are flushed.
 //
 // There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
 // Log, Input, PlayerPrefs, SceneManager, Tweens, Application, Http).
@@ -128,6 +129,8 @@ private:
     void ApplyPause();
     bool platformPaused = false;
     int pauseHolds = 0;
+    static constexpr int kMaxFixedSteps = 10;
+    bool fixedStepsDropped = false; // logged once
     Engine* previous = nullptr;
 };
 
@@ -146,12 +149,13 @@ struct Application
 };
 
 // Single instances: the first copy claims the slot and survives scene changes; a later copy
-// created by re-entering a scene removes itself. Call in Awake; returns false for a later copy.
+// created by re-entering a scene is switched off at once, never starts, and is removed at the end
+// of the frame. Call in Awake; returns false for a later copy.
 template <class T> bool ClaimSingleInstance(T* self)
 {
     if (T::instance && T::instance != self)
     {
-        Destroy(self->gameObject);
+        Discard(self->gameObject);
         return false;
     }
     T::instance = self;

@@ -64,7 +64,14 @@ void Input::PushWorld(PointerEvent::Type type, Vector3 world)
     Engine::Current().input.Push({type, ref});
 }
 
-void Input::PushUI(PointerEvent::Type type, Vector2 ui) { Engine::Current().input.Push({type, UiToReference(ui)}); }
+void Input::PushUI(PointerEvent::Type type, Vector2 ui)
+{
+    PushReference(type, UiToReference(ui));
+}
+void Input::PushReference(PointerEvent::Type type, Vector2 ref)
+{
+    Engine::Current().input.Push({type, ref});
+}
 
 // ---- touch areas --------------------------------------------------------------------------
 
@@ -100,9 +107,9 @@ TouchArea* Physics2D::OverlapPoint(Vector3 world)
 
 // ---- UI dispatch --------------------------------------------------------------------------
 
-static PointerHandler* HandlerAt(GameObject* o)
+PointerHandler* UiHandlerAt(Vector2 ui)
 {
-    for (; o; o = o->Parent())
+    for (GameObject* o = UiHitTest(ui); o; o = o->Parent())
         if (auto* h = o->GetComponent<PointerHandler>(); h && h->IsActiveAndEnabled()) return h;
     return nullptr;
 }
@@ -111,8 +118,7 @@ void DispatchUiPointer()
 {
     Engine& e = Engine::Current();
     if (!e.input.down && !e.input.up) return;
-    GameObject* hit = UiHitTest(Input::PointerUI());
-    PointerHandler* h = HandlerAt(hit);
+    PointerHandler* h = UiHandlerAt(Input::PointerUI());
     if (e.input.down)
     {
         e.pressedHandler = Handle<PointerHandler>(h);

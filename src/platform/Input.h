@@ -55,6 +55,7 @@ struct Input
     // Tests and the headless runner: a press, a move or a release at a world or UI point.
     static void PushWorld(PointerEvent::Type type, Vector3 world);
     static void PushUI(PointerEvent::Type type, Vector2 ui);
+    static void PushReference(PointerEvent::Type type, Vector2 ref);
 };
 
 // The touch area of a piece: a box (size) or a circle (radius > 0) in the object's local units.
@@ -83,6 +84,10 @@ public:
     virtual void OnPointerUp() {}
     virtual void OnPointerClick() {}
 };
+
+// The handler a press at this UI point reaches: the nearest active one at or above the topmost
+// raycast image there; null when the point is over no image or no handler.
+PointerHandler* UiHandlerAt(Vector2 ui);
 
 // Dispatches the frame's press and release to the UI handlers.
 void DispatchUiPointer();

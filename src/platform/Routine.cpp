@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -13,9 +14,21 @@ namespace pv
 
 void Routine::promise_type::unhandled_exception()
 {
-    Log::Write("routine failed with an exception");
-    std::fputs("plumvale: a timed routine threw an exception\n", stderr);
-    std::terminate();
+    std::string what = "an exception that is not a std::exception";
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        what = e.what();
+    }
+    catch (...)
+    {
+    }
+    Log::Write("a timed routine threw: " + what);
+    std::fprintf(stderr, "plumvale: a timed routine threw: %s\n", what.c_str());
+    std::abort();
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept
@@ -84,7 +97,7 @@ RoutineTask::~RoutineTask()
 
 Scheduler::~Scheduler() { StopAll(); }
 
-RoutineHandle Scheduler::Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner)
+RoutineHandle Scheduler::Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner, const void* starter)
 {
     if (!routine.Valid()) return {};
     auto t = std::make_shared<RoutineTask>();
@@ -94,6 +107,7 @@ RoutineHandle Scheduler::Start(Routine routine, std::weak_ptr<void> owner, bool 
     t->root.promise().task = t.get();
     t->owner = std::move(owner);
     t->hasOwner = hasOwner;
+    t->starter = starter;
     tasks.push_back(t);
     Resume(*t);
     return RoutineHandle(t);
@@ -102,6 +116,11 @@ RoutineHandle Scheduler::Start(Routine routine, std::weak_ptr<void> owner, bool 
 void Scheduler::Resume(RoutineTask& task)
 {
     if (task.finished || task.running) return;
+    if (task.hasOwner && task.owner.expired())
+    {
+        Finish(task); // its object is freed: the routine is destroyed where it waits
+        return;
+    }
     auto keep = task.shared_from_this();
     task.running = true;
     task.wait = WaitKind::None;
@@ -179,13 +198,16 @@ void Scheduler::StopOrphans()
     Compact();
 }
 
-void Scheduler::StopOwnedBy(const std::shared_ptr<void>& owner)
+void Scheduler::StopStartedBy(const void* starter, const std::shared_ptr<void>& owner)
 {
+    // Stopping one can wake another that starts more: only the tasks there now are visited.
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {
         RoutineTask& t = *tasks[k];
-        if (!t.finished && t.hasOwner && !t.owner.owner_before(owner) && !owner.owner_before(t.owner)) Stop(t);
+        if (!t.finished && t.hasOwner && t.starter == starter && !t.owner.owner_before(owner) &&
+            !owner.owner_before(t.owner))
+            Stop(t);
     }
 }
 

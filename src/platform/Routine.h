@@ -6,9 +6,24 @@
 // A routine waits with co_await on WaitSeconds(s), WaitNextFrame(), WaitEndOfFrame(),
 // WaitFixedStep(), another Routine (run as a child, in place), a RoutineHandle of a routine
 // already running or a WebRequest (Http.h). Starting a routine runs its body at once, up to its
-// first wait, inside the call that starts it. A routine belongs to an object and is stopped,
-// never to resume again, when that object is removed. Routines waiting on the same phase of a
-// frame resume in the order they were started. Look next: Scheduler.h for the phases.
+// first wait, inside the call that starts it. Routines waiting on the same phase of a frame
+// resume in the order they were started. Look next: Scheduler.h for the phases.
+//
+// Lifetime:
+// - A routine belongs to the component that started it. It is stopped, never to resume again,
+//   when that component's object is removed (at the end of the frame of the removal), when it is
+//   stopped through its handle, or when the component calls StopAllCoroutines (which leaves other
+//   components' routines alone). Stopping destroys the routine where it waits: its locals are
+//   destroyed, so a CountedShare held there comes down.
+// - A child routine awaited in place is part of its parent: it stops with it.
+// - A routine waiting on another through its RoutineHandle resumes when that one ends, however
+//   it ends: finished, stopped (inside the call that stops it) or stopped because its own owner
+//   was removed (at the end of that frame). It does not learn which.
+// - A routine whose owner is gone is never resumed, whatever it waits on, even when what it waits
+//   on ends in the same removal: it is destroyed instead.
+// - An exception that leaves a routine's body is a fault in the game, not a way to end a routine:
+//   it is written to the log and to standard error with its message and the program aborts.
+//   Nothing is passed to an awaiting routine. Catch inside the routine what it can recover from.
 #pragma once
 
 #include <coroutine>

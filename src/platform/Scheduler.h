@@ -17,6 +17,7 @@ struct RoutineTask : std::enable_shared_from_this<RoutineTask>
     Routine::Handle root;
     Routine::Handle current;
     std::weak_ptr<void> owner;
+    const void* starter = nullptr; // the component that started it, for StopAllCoroutines
     bool hasOwner = false;
     bool running = false;
     bool finished = false;
@@ -33,18 +34,21 @@ class Scheduler
 {
 public:
     ~Scheduler();
-    RoutineHandle Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner);
+    RoutineHandle Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner,
+                        const void* starter = nullptr);
     // Resumes every routine waiting on this phase; routines started meanwhile wait for the next.
     void ResumeDue(WaitKind phase);
     void StopOrphans();
     void StopAll();
-    void StopOwnedBy(const std::shared_ptr<void>& owner);
+    // Stops the routines that starter started while it belongs to owner.
+    void StopStartedBy(const void* starter, const std::shared_ptr<void>& owner);
     size_t Count() const { return tasks.size(); }
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;
     int64_t frame = -1; // the frame in progress, or the last one run; -1 before the first
 
+    // Resumes the task where it waits; a task whose owner is gone is stopped instead.
     void Resume(RoutineTask& task);
     void Stop(RoutineTask& task);
     const std::vector<std::shared_ptr<RoutineTask>>& Tasks() const { return tasks; }

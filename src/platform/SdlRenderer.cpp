@@ -124,7 +124,9 @@ struct SdlRenderer::Impl
         SDL_Surface* s = nullptr;
         const std::string* svg = Pictures::RegisteredSvg(key);
         std::string fileText;
-        if (!svg)
+        if (const std::string* png = svg ? nullptr : Pictures::RegisteredPng(key))
+            s = IMG_Load_RW(SDL_RWFromConstMem(png->data(), static_cast<int>(png->size())), 1);
+        else if (!svg)
         {
             auto file = Pictures::FileOf(key);
             if (file && file->size() > 4 && file->compare(file->size() - 4, 4, ".png") == 0)
@@ -404,11 +406,83 @@ void SdlRenderer::Present(const DrawList& list)
     m.Evict();
 }
 
-bool SdlRenderer::SavePng(const std::string& path) const
+namespace
 {
-    if (!impl->surface) return false;
+
+// A stream that writes into a growing string: the picture is encoded in memory first, so the
+// file itself is written by our own checked writer.
+struct PngBuffer
+{
+    std::string bytes;
+    size_t at = 0;
+};
+
+PngBuffer& BufferOf(SDL_RWops* rw)
+{
+    return *static_cast<PngBuffer*>(rw->hidden.unknown.data1);
+}
+
+size_t WriteToBuffer(SDL_RWops* rw, const void* data, size_t size, size_t count)
+{
+    PngBuffer& b = BufferOf(rw);
+    const size_t n = size * count;
+    if (b.at + n > b.bytes.size()) b.bytes.resize(b.at + n);
+    b.bytes.replace(b.at, n, static_cast<const char*>(data), n);
+    b.at += n;
+    return count;
+}
+
+Sint64 SeekInBuffer(SDL_RWops* rw, Sint64 offset, int whence)
+{
+    PngBuffer& b = BufferOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? Sint64(b.at)
+                                                : Sint64(b.bytes.size());
+    if (base + offset < 0) return -1;
+    b.at = static_cast<size_t>(base + offset);
+    return Sint64(b.at);
+}
+
+Sint64 SizeOfBuffer(SDL_RWops* rw)
+{
+    return Sint64(BufferOf(rw).bytes.size());
+}
+size_t NoRead(SDL_RWops*, void*, size_t, size_t)
+{
+    return 0;
+}
+int NoClose(SDL_RWops*)
+{
+    return 0;
+}
+
+} // namespace
+
+bool SdlRenderer::SavePng(const std::string& path, std::string* why) const
+{
+    auto fail = [why](std::string reason)
+    {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!impl->surface) return fail("the picture is not drawn offscreen");
     SDL_RenderFlush(impl->renderer);
-    return IMG_SavePNG(impl->surface, path.c_str()) == 0;
+    PngBuffer buffer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return fail(SDL_GetError());
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &buffer;
+    rw->write = WriteToBuffer;
+    rw->seek = SeekInBuffer;
+    rw->size = SizeOfBuffer;
+    rw->read = NoRead;
+    rw->close = NoClose;
+    const bool encoded = IMG_SavePNG_RW(impl->surface, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    if (!encoded) return fail(SDL_GetError());
+    WriteError error;
+    if (!WriteWholeFile(path, buffer.bytes, &error)) return fail(error.message);
+    return true;
 }
 
 Vector2 SdlRenderer::WindowToReference(float x, float y) const

@@ -31,8 +31,9 @@ public:
     ~SdlRenderer() override;
 
     void Present(const DrawList& list) override;
-    // Writes the last offscreen picture as PNG; false when this is not offscreen or on failure.
-    bool SavePng(const std::string& path) const;
+    // Writes the last offscreen picture as PNG, every byte checked and the file closed; false,
+    // with why set when given, when this is not offscreen or the picture cannot be written.
+    bool SavePng(const std::string& path, std::string* why = nullptr) const;
     // Window pixels (the window's own coordinates) to reference units.
     Vector2 WindowToReference(float x, float y) const;
 

@@ -26,7 +26,7 @@ void TweenSystem::Advance(float dt)
         if (t.finished) continue;
         if (t.hasTarget && !t.target)
         {
-            t.finished = true; // its object is gone: drop it quietly
+            t.Kill(); // its object is gone: drop it quietly
             continue;
         }
         t.elapsed += dt;
@@ -36,7 +36,12 @@ void TweenSystem::Advance(float dt)
             t.started = true;
             if (t.init) t.init();
             if (t.onStart) t.onStart();
-            if (t.finished || (t.hasTarget && !t.target)) continue;
+            if (t.finished) continue;
+            if (t.hasTarget && !t.target)
+            {
+                t.Kill();
+                continue;
+            }
         }
         const float run = t.elapsed - t.delay;
         float progress;
@@ -69,6 +74,7 @@ void TweenSystem::Advance(float dt)
         {
             t.finished = true;
             if (t.onComplete) t.onComplete();
+            t.held.Release();
         }
     }
     std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->finished; });
@@ -78,14 +84,14 @@ void TweenSystem::Stop(GameObject* target, std::string_view name)
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (t->hasTarget && t->target.Get() == target && t->name == name) t->finished = true;
+            if (t->hasTarget && t->target.Get() == target && t->name == name) t->Kill();
 }
 
 void TweenSystem::StopAll(GameObject* target)
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (t->hasTarget && t->target.Get() == target) t->finished = true;
+            if (t->hasTarget && t->target.Get() == target) t->Kill();
 }
 
 bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const
@@ -105,6 +111,7 @@ static Tween& New(GameObject* o, float time)
     t->target = Handle<GameObject>(o);
     t->hasTarget = o != nullptr;
     t->duration = time;
+    if (!o) t->Kill(); // nothing to animate: it ends at once, without its callbacks
     return Engine::Current().tweens.Add(std::move(t));
 }
 
@@ -211,9 +218,15 @@ Tween& Tweens::ShakeRotation(GameObject* o, float degrees, float time)
     return t;
 }
 
-Tween& Tweens::ValueTo(float from, float to, float time, std::function<void(float)> set, GameObject* owner)
+Tween& Tweens::ValueTo(GameObject* owner, float from, float to, float time, std::function<void(float)> set)
 {
     Tween& t = New(owner, time);
+    if (!owner)
+    {
+        // Nothing would stop it writing into whatever set captured once that is freed.
+        Log::Write("a value animation without the object it writes to is not run");
+        return t;
+    }
     t.apply = [from, to, set = std::move(set)](float e) { set(Lerp(from, to, e)); };
     return t;
 }

@@ -4,6 +4,10 @@
 // start and completion callbacks. An animation captures its start values and calls its start
 // callback on the first frame it advances, never inside the call that created it.
 //
+// An animation dies with the object it moves or writes to: once that object is removed it stops
+// quietly, without its completion. Its completion callback runs only when it plays to the end; a
+// count that waits on it is held with Hold(CountedShare(...)) and comes down however it ends.
+//
 //   Tweens::MoveTo(item, target, 0.2f).SetEase(Ease::EaseOutBack).OnComplete([=] { ... });
 #pragma once
 
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CountedShare.h"
 #include "platform/GameObject.h"
 
 namespace pv
@@ -36,11 +41,25 @@ public:
     Tween& OnUpdate(std::function<void(float)> f) { onUpdate = std::move(f); return *this; }
     Tween& OnComplete(std::function<void()> f) { onComplete = std::move(f); return *this; }
     Tween& SetLocal(bool local_ = true) { local = local_; return *this; }
+    // Holds a share of a counter until the animation ends: completed (after its completion
+    // callback), stopped, or its object removed.
+    Tween& Hold(CountedShare share)
+    {
+        held = std::move(share);
+        if (finished) held.Release();
+        return *this;
+    }
 
     bool IsPlaying() const { return !finished; }
     const std::string& Name() const { return name; }
 
     // Internals used by the tween system.
+    // Ends the animation without its completion: stopped, or its object gone.
+    void Kill()
+    {
+        finished = true;
+        held.Release();
+    }
     Handle<GameObject> target;
     bool hasTarget = false;
     std::string name;
@@ -50,6 +69,7 @@ public:
     LoopType loopType = LoopType::None;
     bool local = false;
     bool started = false, finished = false;
+    CountedShare held;
     std::function<void()> init;        // captures start values when the animation starts
     std::function<void(float)> apply;  // applies the eased progress
     std::function<void()> onStart, onComplete;
@@ -60,6 +80,7 @@ class TweenSystem
 {
 public:
     Tween& Add(std::unique_ptr<Tween> tween);
+
     // Advances every animation created before this call; ones created meanwhile start next frame.
     void Advance(float dt);
     void Stop(GameObject* target, std::string_view name);
@@ -73,7 +94,7 @@ private:
     std::vector<std::unique_ptr<Tween>> incoming;
 };
 
-// Builders over the running engine's tween system.
+// Builders over the running engine's tween system. An animation of no object (null) does nothing.
 struct Tweens
 {
     static Tween& MoveTo(GameObject* o, Vector3 to, float time);     // world position (SetLocal for local)
@@ -87,7 +108,10 @@ struct Tweens
     // A rotation that swings about the start angle by up to degrees, dying out, and ends at the
     // start angle.
     static Tween& ShakeRotation(GameObject* o, float degrees, float time);
-    static Tween& ValueTo(float from, float to, float time, std::function<void(float)> set, GameObject* owner = nullptr);
+    // owner is the object whose state set writes into: the animation dies with it. Without one
+    // nothing animates (the call is logged).
+    static Tween& ValueTo(GameObject* owner, float from, float to, float time,
+                          std::function<void(float)> set);
     // Alpha of every sprite, image and text on the object (not its children).
     static Tween& FadeTo(GameObject* o, float alpha, float time);
     static void Stop(GameObject* o, std::string_view name);

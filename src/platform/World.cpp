@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Component.h"
+#include "platform/CountedShare.h"
 #include "platform/Engine.h"
 
 namespace pv
@@ -194,12 +195,26 @@ bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gam
 
 RoutineHandle Component::StartCoroutine(Routine routine)
 {
-    return Engine::Current().scheduler.Start(std::move(routine), gameObject->AliveToken(), true);
+    return Engine::Current().scheduler.Start(std::move(routine), gameObject->AliveToken(), true, this);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().scheduler.StopOwnedBy(gameObject->AliveToken()); }
+void Component::StopAllCoroutines()
+{
+    Engine::Current().scheduler.StopStartedBy(this, gameObject->AliveToken());
+}
 
 std::shared_ptr<void> Component::AliveToken() const { return gameObject ? gameObject->AliveToken() : nullptr; }
+
+// ---- CountedShare ----------------------------------------------------------------------
+
+CountedShare::CountedShare(const Component* owner, int& counter_)
+{
+    if (!owner) return;
+    alive = owner->AliveToken();
+    if (alive.expired()) return;
+    counter = &counter_;
+    ++counter_;
+}
 
 // ---- World ------------------------------------------------------------------------------
 
@@ -438,6 +453,13 @@ void Destroy(GameObject* object, double delay)
 void Destroy(Component* componentOwner, double delay)
 {
     if (componentOwner) Destroy(componentOwner->gameObject, delay);
+}
+
+void Discard(GameObject* object)
+{
+    if (!object) return;
+    object->SetActive(false);
+    Destroy(object);
 }
 
 void DontDestroyOnLoad(GameObject* object)

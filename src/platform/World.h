@@ -68,6 +68,10 @@ private:
 // Facade over the running engine's world.
 void Destroy(GameObject* object, double delay = 0);
 void Destroy(Component* componentOwner, double delay = 0);
+// Switches the object off at once and removes it at the end of the frame: none of its components
+// runs again (no Start, Update, FixedUpdate or notification) and finding no longer sees it. For
+// an object that must never have taken part, such as a later copy of a single instance.
+void Discard(GameObject* object);
 void DontDestroyOnLoad(GameObject* object);
 
 } // namespace pv

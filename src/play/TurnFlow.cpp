@@ -237,7 +237,7 @@ Routine Board::CollectItemAnim(Handle<GameObject> item, int order)
     GameObject* flying = item.Get();
     const Vector3 from = flying ? flying->Position() : Vector3::zero();
     const Vector3 to = anchor ? anchor->Position() : from;
-    flyingItems += 1;
+    CountedShare flight(this, flyingItems);
 
     const float r1 = Random::Range(-2.0f, 2.0f), r2 = Random::Range(-1.0f, 0.0f);
     const FlightCurve x{from.x, from.x + r1, to.x}, y{from.y, from.y + r2, to.y};
@@ -255,7 +255,7 @@ Routine Board::CollectItemAnim(Handle<GameObject> item, int order)
     if (AudioManager::instance) AudioManager::instance->CollectTargetAudio();
     if (::UITarget* panel = UITarget.Get()) panel->UpdateTargetAmount(order);
     if (GameObject* o = item.Get()) Destroy(o);
-    flyingItems -= 1;
+    flight.Release();
 }
 
 Routine Board::StartTargetPopup()

@@ -323,6 +323,11 @@ AnimatedButton* Dialogs::CloseButton(GameObject* dialog)
     GameObject* o = MakePicture(dialog, "Close", ClosePicture(), corner, {92, 92}, true);
     auto* button = o->AddComponent<AnimatedButton>();
     AddPressedAnimation(o);
+    return Closes(button, dialog);
+}
+
+AnimatedButton* Dialogs::Closes(AnimatedButton* button, GameObject* dialog)
+{
     Handle<GameObject> owner(dialog);
     button->AddListener([owner] {
         if (GameObject* d = owner.Get())

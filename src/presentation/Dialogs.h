@@ -65,6 +65,8 @@ struct Dialogs
                                       pv::Vector3 at, float diameter, ButtonColor color = ButtonColor::Blue);
     // The round close button at the dialog's top right corner; a press closes the dialog.
     static AnimatedButton* CloseButton(pv::GameObject* dialog);
+    // Makes a press of button close the dialog; returns the button.
+    static AnimatedButton* Closes(AnimatedButton* button, pv::GameObject* dialog);
     // The effects and music switches as round buttons with their on and off pictures.
     static AnimatedButton* SoundSwitch(pv::GameObject* parent, pv::Vector3 at, float diameter);
     static AnimatedButton* MusicSwitch(pv::GameObject* parent, pv::Vector3 at, float diameter);

@@ -137,6 +137,11 @@ void Services::ReportAbsent()
     if (IsNull<NullLinks>(s.links)) Log::Write("no link opener: links are only logged");
 }
 
+bool Services::SocialAbsent()
+{
+    return IsNull<NullSocial>(Current().social);
+}
+
 std::optional<std::string> Services::LoggedInUser()
 {
     if (auto token = Social().CurrentAccessToken()) return token->userId;

@@ -124,6 +124,9 @@ struct Services
     static void Reset();
     // Logs one line for each service that is still the null one.
     static void ReportAbsent();
+    // The social network is the null one: its failures reach the player only if the caller
+    // shows them (an installed network shows its own).
+    static bool SocialAbsent();
 
     // The user id of the current access token, or nothing when the player is not logged in.
     static std::optional<std::string> LoggedInUser();

@@ -3,6 +3,7 @@
 #include "services/WWWServer.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -55,16 +56,20 @@ struct OwnRecord
     int score = 0, star = 0;
 };
 
-// "id_score_stars": field 0 is not read. Stars outside 0 to 3 would be stored as the player's own,
-// so such an answer is as unreadable as one without numbers.
-std::optional<OwnRecord> ReadOwnRecord(std::string_view text)
+// The highest score the game can make: its scores are 32-bit and never negative.
+constexpr int64_t kMaxScore = std::numeric_limits<int>::max();
+
+// "id_score_stars", the player's own. The answer's record is stored as the player's best, so one
+// about another user, or with stars outside 0 to 3 or a score the game could not have made, is as
+// unreadable as one without numbers.
+std::optional<OwnRecord> ReadOwnRecord(std::string_view text, std::string_view fbID)
 {
     const auto fields = Split(text, '_');
-    if (fields.size() < 3) return std::nullopt;
-    const auto score = Decimal<int>(fields[1]);
+    if (fields.size() < 3 || fields[0] != fbID) return std::nullopt;
+    const auto score = Decimal<int64_t>(fields[1]);
     const auto star = Decimal<int>(fields[2]);
-    if (!score || !star || *star < 0 || *star > 3) return std::nullopt;
-    return OwnRecord{*score, *star};
+    if (!score || *score < 0 || *score > kMaxScore || !star || *star < 0 || *star > 3) return std::nullopt;
+    return OwnRecord{static_cast<int>(*score), *star};
 }
 
 int LocalScore(int level) { return GameData::instance ? GameData::instance->GetLevelScore(level) : 0; }
@@ -76,7 +81,7 @@ void WWWServer::Awake()
 {
     if (instance && instance != this)
     {
-        Destroy(gameObject);
+        Discard(gameObject);
         return;
     }
     instance = this;
@@ -98,18 +103,23 @@ std::string WWWServer::Md5Sum(const std::string& strToEncrypt)
     return hash;
 }
 
-Routine WWWServer::PostScoreStar(std::string fbID, int level, int score, int star)
+Routine WWWServer::PostScoreStar(std::string fbID, int level, int score, int star, std::string accessToken)
 {
     const std::string hash = Md5Sum(fbID + std::to_string(level) + std::to_string(score) + secretKey);
-    const std::string url = addScoreURL + "fb_id=" + EscapeURL(fbID) + "&level=" + std::to_string(level) +
-                            "&score=" + std::to_string(score) + "&star=" + std::to_string(star) +
-                            "&hash=" + hash;
+    std::string url = addScoreURL + "fb_id=" + EscapeURL(fbID) + "&level=" + std::to_string(level) +
+                      "&score=" + std::to_string(score) + "&star=" + std::to_string(star) + "&hash=" + hash;
+    // Whose upload it is, for the server to check; not part of the digest.
+    if (!accessToken.empty()) url += "&access_token=" + EscapeURL(accessToken);
     WebRequest www = Http::Get(url);
     co_await www;
-    if (www.Failed()) Log::Write("There was an error posting the high score: " + www.Error());
+    if (www.Failed())
+    {
+        ++failures;
+        Log::Write("There was an error posting the high score: " + www.Error());
+    }
 }
 
-Routine WWWServer::GetMyScoreStar(std::string fbID, int level)
+Routine WWWServer::GetMyScoreStar(std::string fbID, int level, std::string accessToken)
 {
     const std::string url = highscoreURL + "fb_ids=" + EscapeURL(fbID) + "&level=" + std::to_string(level) +
                             "&hash=" + Md5Sum(std::to_string(level) + secretKey);
@@ -119,6 +129,7 @@ Routine WWWServer::GetMyScoreStar(std::string fbID, int level)
     const int local = LocalScore(level);
     if (www.Failed())
     {
+        ++failures;
         Log::Write("There was an error getting my high score: " + www.Error());
         myScore = local;
         co_return;
@@ -127,10 +138,10 @@ Routine WWWServer::GetMyScoreStar(std::string fbID, int level)
     {
         // The server has no record: it gets the local one, if there is one.
         myScore = local;
-        if (local >= 1) StartCoroutine(PostScoreStar(fbID, level, local, LocalStar(level)));
+        if (local >= 1) StartCoroutine(PostScoreStar(fbID, level, local, LocalStar(level), accessToken));
         co_return;
     }
-    const auto record = ReadOwnRecord(www.Text());
+    const auto record = ReadOwnRecord(www.Text(), fbID);
     if (!record)
     {
         // Nothing changes on either side on an answer that cannot be read.
@@ -146,7 +157,7 @@ Routine WWWServer::GetMyScoreStar(std::string fbID, int level)
     }
     else if (record->score < local)
     {
-        StartCoroutine(PostScoreStar(fbID, level, local, LocalStar(level)));
+        StartCoroutine(PostScoreStar(fbID, level, local, LocalStar(level), accessToken));
         myScore = local;
     }
 }
@@ -161,10 +172,12 @@ Routine WWWServer::GetFriendScoresStars(std::vector<std::string> fbIDs, int leve
     co_await www;
     if (www.Failed())
     {
+        ++failures;
         Log::Write("There was an error getting friend high scores: " + www.Error());
         co_return;
     }
-    // "id_score id_score ...": an entry without both numbers is left out, the others still count.
+    // "id_score id_score ...": an entry without both numbers, or with a score the game could not
+    // have made, is left out; the others still count.
     for (std::string_view entry : Split(www.Text(), ' '))
     {
         if (entry.empty()) continue;
@@ -172,7 +185,7 @@ Routine WWWServer::GetFriendScoresStars(std::vector<std::string> fbIDs, int leve
         if (fields[0].empty() || fields.size() < 2) continue;
         const auto id = Decimal<uint64_t>(fields[0]);
         const auto score = Decimal<uint64_t>(fields[1]);
-        if (id && score) friendScores.emplace_back(*id, *score);
+        if (id && score && *score <= static_cast<uint64_t>(kMaxScore)) friendScores.emplace_back(*id, *score);
     }
 }
 
@@ -215,10 +228,11 @@ void MakeWWWServer() { GameObject::Create("WWWServer")->AddComponent<WWWServer>(
 
 void ServerScoreUpload::UploadStoredBest(int level)
 {
-    // The stored bests go up, not this play's result. The routine runs on the server component,
-    // whose fields it reads when the answer comes.
-    const auto user = Services::LoggedInUser();
+    // The stored bests go up, not this play's result, with the token that says whose they are.
+    // The routine runs on the server component, whose fields it reads when the answer comes.
+    const auto token = Services::Social().CurrentAccessToken();
     WWWServer* server = WWWServer::instance;
-    if (!user || !server) return;
-    server->StartCoroutine(server->PostScoreStar(*user, level, LocalScore(level), LocalStar(level)));
+    if (!token || !server) return;
+    server->StartCoroutine(
+        server->PostScoreStar(token->userId, level, LocalScore(level), LocalStar(level), token->tokenString));
 }

@@ -37,6 +37,9 @@ inline const std::string LastReward = "LastReward";
 inline const std::string LastFreeTurnTimeTicks = "LastFreeTurnTimeTicks";
 // int, 1 after the one-time social-login coins were paid; absent before.
 inline const std::string first_time_fb_login = "first_time_fb_login";
+// string, the session of our own stand-in social network (services/HouseSocialNetwork.h): a JSON
+// object {"user_id", "access_token", "permissions"}; absent while nobody is logged in.
+inline const std::string house_social_session = "house_social_session";
 // int, rewarded videos watched on a day of the year; the key is the day number "1" to "366"
 // alone (no year), default 0.
 inline std::string VideosOnDay(int dayOfYear) { return std::to_string(dayOfYear); }

@@ -2,7 +2,8 @@
 // board and its hint given back) and skip (the level recorded as a win records it), with too few
 // coins doing nothing; the lose popup's prices and balance, which a purchase in the play shop
 // refreshes; the win popup's gift, paid the one time its level is won as the current one; the
-// interstitial from level 5 on, before the stars; a star's burst; the share and its note.
+// interstitial from level 5 on, before the stars; a star's burst; the share, and the note that
+// tells the player why it failed when the game has no social network to tell it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,6 +21,7 @@
 #include "presentation/PopupOpener.h"
 #include "progress/GameData.h"
 #include "services/AdmobManager.h"
+#include "services/HouseSocialNetwork.h"
 #include "services/HouseStore.h"
 #include "support/Boards.h"
 #include "support/Links.h"
@@ -273,7 +275,8 @@ TEST(WinRewards, TheShareButtonPostsTheResultOrSaysWhyItCouldNot)
     Won(w, b, 8);
     StepSeconds(w.engine, 4);
 
-    // This machine has no social network: the player is told so in a note.
+    // A game without a social network: the player is told so in a note.
+    Services::Install(std::unique_ptr<SocialNetwork>());
     TapIn(w.engine, kWin, "ShareButton", 40);
     for (const char* line :
          {"ShareOnFacebookClicked", "ShareCallback", "the social network cannot be reached"})
@@ -287,7 +290,7 @@ TEST(WinRewards, TheShareButtonPostsTheResultOrSaysWhyItCouldNot)
     std::optional<Sharing::Shared> shared;
     Services::Install(std::make_unique<Sharing>(shared));
     TapIn(w.engine, kWin, "ShareButton", 40);
-    Services::Install(std::unique_ptr<SocialNetwork>());
+    Services::Install(std::make_unique<HouseSocialNetwork>()); // the game's own again
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->title, "Great, checkout my score!");
     EXPECT_EQ(shared->description,

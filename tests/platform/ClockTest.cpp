@@ -36,3 +36,27 @@ TEST(Clock, HeadlessClockRunsWithVirtualTime)
     const DateTime expected{2026, 6, 1, 9, 0, 2};
     EXPECT_EQ(Clock::Now(), expected);
 }
+
+TEST(Clock, Iso8601LocalDateAndTime)
+{
+    const DateTime at{2026, 6, 1, 9, 30, 15};
+    EXPECT_EQ(DateTime::ParseIso8601("2026-06-01T09:30:15").value(), at);
+    EXPECT_EQ(DateTime::ParseIso8601("2026-06-01 09:30:15").value(), at);
+    EXPECT_EQ(DateTime::ParseIso8601("2026-06-01T09:30").value(), at.AddSeconds(-15));
+    EXPECT_EQ(DateTime::ParseIso8601("2026-06-01").value(), at.Date());
+    for (const char* refused : {"2026-06-01T09:30:15Z", "2026-06-01T09:30:15+02:00", "2026-06-31", "2026-6-1",
+                                "2026-06-01T24:00", "2026-06-01T09", "2026-06-01T", "+2026-06-01", ""})
+        EXPECT_FALSE(DateTime::ParseIso8601(refused).has_value()) << refused;
+}
+
+TEST(Clock, TheHeadlessClockCanBeSetAndMovedOn)
+{
+    Engine e;
+    e.Steps(90);
+    auto& clock = dynamic_cast<VirtualClock&>(*e.clock);
+    clock.Set({2030, 1, 1, 0, 0, 0});
+    EXPECT_EQ(Clock::Now(), (DateTime{2030, 1, 1, 0, 0, 0}));
+    clock.Advance(-60);
+    e.Steps(60);
+    EXPECT_EQ(Clock::Now(), (DateTime{2029, 12, 31, 23, 59, 1}));
+}

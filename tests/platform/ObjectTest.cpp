@@ -132,7 +132,8 @@ TEST(Frame, PhasesRunInTheirFixedOrder)
         {
             if (Time::frameCount() != 1) return;
             order.push_back("update");
-            Tweens::ValueTo(0, 1, 1, [](float) {}, gameObject).OnStart([] { order.push_back("tween start"); });
+            Tweens::ValueTo(gameObject, 0, 1, 1, [](float) {})
+                .OnStart([] { order.push_back("tween start"); });
         }
         void FixedUpdate() override
         {
@@ -238,4 +239,62 @@ TEST(Frame, OnlyComponentsWithSomethingToDoAreVisited)
     e.Steps(2);
     EXPECT_EQ(both->updates, 7);
     EXPECT_EQ(both->starts, 1);
+}
+
+namespace
+{
+// A single instance that counts what the frame gives it, the later copies apart.
+struct Tally : Component
+{
+    static Tally* instance;
+    static int strayCalls; // Start, Update or FixedUpdate of a copy that is not the instance
+    int starts = 0, updates = 0;
+    void Awake() override { ClaimSingleInstance(this); }
+    void Start() override { instance == this ? ++starts : ++strayCalls; }
+    void Update() override { instance == this ? ++updates : ++strayCalls; }
+    void FixedUpdate() override { strayCalls += instance != this; }
+    void OnDestroy() override { ReleaseSingleInstance(this); }
+};
+Tally* Tally::instance = nullptr;
+int Tally::strayCalls = 0;
+} // namespace
+
+TEST(Objects, ALaterSingleInstanceCopyIsSwitchedOffAtOnceAndNeverRuns)
+{
+    Engine e;
+    Tally* first = GameObject::Create("Single")->AddComponent<Tally>();
+    e.Step();
+    GameObject* copy = GameObject::Create("Single");
+    copy->AddComponent<Tally>();
+    const Handle<GameObject> copyHandle(copy);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(GameObject::Find("Single"), first->gameObject);
+    e.Steps(3); // the copy is gone at the end of the first of these frames
+    EXPECT_FALSE(copyHandle);
+    EXPECT_EQ(Tally::instance, first);
+    EXPECT_EQ(Tally::strayCalls, 0);
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(first->updates, 4);
+}
+
+TEST(Frame, AStallOwesAtMostTenFixedStepsAndIsLoggedOnce)
+{
+    Engine e;
+    struct Fixed : Component
+    {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* f = GameObject::Create("fixed")->AddComponent<Fixed>();
+    e.Step(1.0f / 60); // starts the component: fixed steps need a Start first
+    f->steps = 0;
+    e.Step(3.0f); // a stall of three seconds owes 150 steps: ten run, the rest are dropped
+    EXPECT_EQ(f->steps, 10);
+    e.Step(1.0f / 50); // the next ordinary frame owes one step, not a burst of catch-up
+    EXPECT_EQ(f->steps, 11);
+    e.Step(1.0f); // a second stall is dropped as quietly as the first
+    EXPECT_EQ(f->steps, 21);
+    int lines = 0;
+    for (const std::string& line : e.log.Lines()) lines += line.find("fixed steps") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }

@@ -1,10 +1,12 @@
 // Timed routines on virtual time: each kind of wait, start order, children, stopping.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/CountedShare.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -154,4 +156,114 @@ TEST_F(Fixture, StopFromOutsideAndFromWithin)
     engine.Steps(3);
     EXPECT_EQ(trace.back(), "after stop");
     EXPECT_FALSE(b.Running());
+}
+
+namespace
+{
+// A component whose routine waits on another routine and writes into the component when it
+// resumes: under the address checker, a resume after the component is freed is caught.
+struct Follower : Component
+{
+    int resumed = 0;
+    Routine Follow(RoutineHandle leader)
+    {
+        co_await leader;
+        ++resumed;
+        trace.push_back("follower resumed");
+    }
+};
+} // namespace
+
+TEST_F(Fixture, AWaiterWhoseOwnerIsGoneIsDestroyedNeverResumed)
+{
+    GameObject* leaderObject = GameObject::Create("leader");
+    RoutineHandle leader =
+        leaderObject->AddComponent<Host>()->StartCoroutine(Waits("leader", WaitSeconds(100), 1));
+    auto* follower = GameObject::Create("follower")->AddComponent<Follower>();
+    RoutineHandle following = follower->StartCoroutine(follower->Follow(leader));
+    engine.Step();
+    // Both owners go in one removal: the leader stops first and must not wake its follower.
+    Destroy(leaderObject);
+    Destroy(follower->gameObject);
+    engine.Steps(2);
+    EXPECT_FALSE(leader.Running());
+    EXPECT_FALSE(following.Running());
+    EXPECT_EQ(trace, (std::vector<std::string>{"leader:start"}));
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
+TEST_F(Fixture, AWaiterResumesWhenTheRoutineItWaitsOnStopsOrLosesItsOwner)
+{
+    auto* follower = GameObject::Create("follower")->AddComponent<Follower>();
+
+    RoutineHandle stopped = host->StartCoroutine(Waits("stopped", WaitSeconds(100), 1));
+    follower->StartCoroutine(follower->Follow(stopped));
+    stopped.Stop();
+    EXPECT_EQ(follower->resumed, 1); // at once, inside the call that stopped it
+
+    GameObject* leaderObject = GameObject::Create("leader");
+    RoutineHandle orphaned =
+        leaderObject->AddComponent<Host>()->StartCoroutine(Waits("orphaned", WaitSeconds(100), 1));
+    follower->StartCoroutine(follower->Follow(orphaned));
+    Destroy(leaderObject);
+    engine.Step();
+    EXPECT_EQ(follower->resumed, 2); // at the end of the frame its leader was removed in
+}
+
+TEST_F(Fixture, StopAllCoroutinesStopsOnlyTheCallingComponentsRoutines)
+{
+    Host* other = owner->AddComponent<Host>();
+    host->StartCoroutine(Waits("mine", WaitNextFrame(), 3));
+    other->StartCoroutine(Waits("other", WaitNextFrame(), 3));
+    engine.Step();
+    host->StopAllCoroutines();
+    engine.Steps(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"mine:start", "other:start", "mine:0", "other:0", "other:1",
+                                               "other:2"}));
+}
+
+TEST_F(Fixture, AnExceptionThrownOutOfARoutineEndsTheGameWithItsMessage)
+{
+    // Thrown in a child awaited in place: nothing is passed up to the parent.
+    auto parent = []() -> Routine
+    {
+        auto child = []() -> Routine
+        {
+            co_await WaitNextFrame();
+            throw std::runtime_error("the board has no cell 99");
+        };
+        co_await child();
+        trace.push_back("parent went on");
+    };
+    EXPECT_DEATH(
+        {
+            host->StartCoroutine(parent());
+            engine.Step();
+        },
+        "a timed routine threw: the board has no cell 99");
+}
+
+TEST_F(Fixture, ACountHeldInARoutineComesDownHoweverItEnds)
+{
+    struct Counter : Component
+    {
+        int busy = 0;
+        Routine Work(int frames)
+        {
+            CountedShare working(this, busy);
+            for (int k = 0; k < frames; ++k) co_await WaitNextFrame();
+        }
+    };
+    auto* counter = owner->AddComponent<Counter>();
+    counter->StartCoroutine(counter->Work(2));
+    RoutineHandle stopped = counter->StartCoroutine(counter->Work(100));
+    auto parent = [](Counter* c) -> Routine { co_await c->Work(100); };
+    RoutineHandle withChild = host->StartCoroutine(parent(counter));
+    EXPECT_EQ(counter->busy, 3);
+    engine.Steps(3);
+    EXPECT_EQ(counter->busy, 2); // the short one finished
+    stopped.Stop();
+    EXPECT_EQ(counter->busy, 1);
+    withChild.Stop(); // the child awaited in place stops with its parent
+    EXPECT_EQ(counter->busy, 0);
 }

@@ -1,8 +1,11 @@
-// Value animations on virtual time: timing, curves, callbacks, loops, paths and named stop.
+// Value animations on virtual time: timing, curves, callbacks, loops, paths, named stop, and how
+// long an animation and the counts it holds live.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/Component.h"
+#include "platform/CountedShare.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
@@ -130,7 +133,7 @@ TEST(Tweens, PathAndNumber)
     GameObject* o = GameObject::Create("o");
     Tweens::MovePath(o, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 0.5f);
     float value = 0;
-    Tweens::ValueTo(10, 20, 0.5f, [&](float v) { value = v; });
+    Tweens::ValueTo(o, 10, 20, 0.5f, [&](float v) { value = v; });
     e.Steps(15);
     EXPECT_NEAR(o->localPosition.x, 1, 1e-4);
     EXPECT_NEAR(o->localPosition.y, 1, 1e-4);
@@ -138,4 +141,93 @@ TEST(Tweens, PathAndNumber)
     e.Steps(15);
     EXPECT_EQ(o->localPosition, (Vector3{2, 0, 0}));
     EXPECT_FLOAT_EQ(value, 20);
+}
+
+TEST(Tweens, AValueAnimationDiesWithTheObjectItWritesInto)
+{
+    Engine e;
+    struct Meter : Component
+    {
+        float shown = 0;
+        void Start() override
+        {
+            Tweens::ValueTo(gameObject, 0, 100, 1, [this](float v) { shown = v; });
+        }
+    };
+    Meter* meter = GameObject::Create("meter")->AddComponent<Meter>();
+    e.Steps(30);
+    EXPECT_NEAR(meter->shown, 50, 2);
+    Destroy(meter->gameObject);
+    e.Steps(60); // under the address checker, a write into the freed meter is caught
+    EXPECT_EQ(e.tweens.Count(), 0u);
+
+    // Without the object it writes to, nothing would ever stop it: it is refused.
+    float value = 0;
+    bool completed = false;
+    Tweens::ValueTo(nullptr, 0, 1, 0.1f, [&](float v) { value = v; }).OnComplete([&] { completed = true; });
+    e.Steps(10);
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(e.log.Contains("a value animation without the object it writes to is not run"));
+    Tweens::MoveTo(nullptr, {1, 0, 0}, 0.1f).OnStart([&] { completed = true; }); // nothing to move
+    e.Steps(10);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(e.tweens.Count(), 0u);
+}
+
+TEST(Tweens, AHeldCountComesDownHoweverTheAnimationEnds)
+{
+    struct Case
+    {
+        const char* what;
+        void (*end)(GameObject* piece); // null: the animation plays to its end
+        int frames;                     // after which the count is down
+    };
+    const Case cases[] = {
+        {"completed", nullptr, 30},
+        {"stopped by name", [](GameObject* p) { Tweens::Stop(p, "fall"); }, 0},
+        {"all stopped", [](GameObject* p) { Tweens::StopAll(p); }, 0},
+        {"its object removed", [](GameObject* p) { Destroy(p); }, 2},
+    };
+    struct Counter : Component
+    {
+        int busy = 0;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Engine e;
+        auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+        GameObject* piece = GameObject::Create("piece");
+        int completions = 0;
+        Tweens::MoveTo(piece, {0, -1, 0}, 0.5f)
+            .SetName("fall")
+            .Hold(CountedShare(counter, counter->busy))
+            .OnComplete([&] { completions += counter->busy; }); // still counted in its completion
+        EXPECT_EQ(counter->busy, 1);
+        e.Steps(10);
+        EXPECT_EQ(counter->busy, 1);
+        if (c.end) c.end(piece);
+        e.Steps(c.frames);
+        EXPECT_EQ(counter->busy, 0);
+        EXPECT_EQ(completions, c.end ? 0 : 1);
+        e.Steps(40);
+        EXPECT_EQ(counter->busy, 0);
+    }
+}
+
+TEST(Tweens, AHeldCountWhoseOwnerIsGoneIsLeftAlone)
+{
+    Engine e;
+    struct Counter : Component
+    {
+        int busy = 0;
+    };
+    auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+    GameObject* piece = GameObject::Create("piece");
+    Tweens::ScaleTo(piece, Vector3::zero(), 0.5f).Hold(CountedShare(counter, counter->busy));
+    e.Step();
+    Destroy(counter->gameObject);
+    e.Steps(60); // the animation ends after its counter was freed: nothing is written there
+    EXPECT_EQ(e.tweens.Count(), 0u);
 }

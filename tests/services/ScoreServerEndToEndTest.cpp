@@ -1,7 +1,8 @@
 // The score server client and our own score server together, through the real libcurl backend:
 // uploads, the own record and its reconciliation both ways, the friends' records, a wrong
-// secret, a server that has gone, and HTTPS with its certificate checked. Skipped when python3
-// (or, for HTTPS, openssl) is missing.
+// secret, a server that has gone, the access token checked against a graph service, and HTTPS
+// with its certificate checked. Skipped when python3 (or, for HTTPS, openssl) is missing.
+// Most tests run the server as for clients that send no access token (--no-token-check).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Http.h"
 #include "services/WWWServer.h"
+#include "support/CannedHttpServer.h"
 #include "support/ScoreServerProcess.h"
 #include "support/TestWorld.h"
 
@@ -65,9 +67,9 @@ struct EndToEnd : ::testing::Test
         ASSERT_EQ(w.engine.http.InFlight(), 0u);
     }
     // Our server over plain HTTP, and the client pointed at it.
-    bool StartServer()
+    bool StartServer(const std::vector<std::string>& args = {"--no-token-check"})
     {
-        scores = std::make_unique<ScoreServerProcess>(kSecret);
+        scores = std::make_unique<ScoreServerProcess>(kSecret, args);
         if (!scores->Running()) return false;
         UseCurl();
         PointAt(scores->Base());
@@ -140,6 +142,30 @@ TEST_F(EndToEnd, AWrongSecretIsRefusedAndAServerThatHasGoneIsAnError)
     EXPECT_EQ(server->myScore, 700);
 }
 
+TEST_F(EndToEnd, AnUploadIsTakenOnlyForTheUserItsAccessTokenBelongsTo)
+{
+    REQUIRE_PYTHON();
+    // The graph service answers that every token is user 1001's.
+    CannedHttpServer graph(CannedHttpServer::Reply("200 OK", R"({"id": "1001"})"));
+    ASSERT_TRUE(StartServer({"--graph-url", graph.Url(""), "--token-cache-seconds", "0"})) << scores->failure;
+
+    Run(server->PostScoreStar("1001", 3, 500, 2, "tok/1001&x="));
+    EXPECT_FALSE(w.engine.log.Contains("There was an error"));
+    ASSERT_EQ(graph.RequestLines().size(), 1u);
+    EXPECT_TRUE(graph.RequestLines()[0].starts_with("GET /me?fields=id&access_token=tok%2F1001%26x%3D "))
+        << graph.RequestLines()[0];
+
+    // Another player's id with that token, or no token at all, writes nothing.
+    for (const std::string& id : {std::string("1002"), std::string("1001")})
+    {
+        w.engine.log.Clear();
+        Run(server->PostScoreStar(id, 3, 900, 3, id == "1002" ? "tok/1001&x=" : ""));
+        EXPECT_TRUE(w.engine.log.Contains("There was an error posting the high score: HTTP 403")) << id;
+    }
+    Run(server->GetFriendScoresStars({"1001", "1002"}, 3));
+    EXPECT_EQ(server->friendScores, (std::vector<std::pair<uint64_t, uint64_t>>{{1001, 500}}));
+}
+
 TEST_F(EndToEnd, HttpsIsOnlySpokenWithAServerWhoseCertificateChecksOut)
 {
     REQUIRE_PYTHON();
@@ -171,7 +197,8 @@ TEST_F(EndToEnd, HttpsIsOnlySpokenWithAServerWhoseCertificateChecksOut)
     {
         SCOPED_TRACE(std::string(c.cert) + (c.trusted ? " trusted" : " untrusted"));
         const std::string cert = dir + "/" + c.cert + ".pem";
-        ScoreServerProcess tls(kSecret, {"--certfile", cert, "--keyfile", dir + "/" + c.cert + ".key"});
+        ScoreServerProcess tls(kSecret, {"--certfile", cert, "--keyfile", dir + "/" + c.cert + ".key",
+                                         "--no-token-check"});
         ASSERT_TRUE(tls.Running()) << tls.failure;
         ASSERT_TRUE(tls.Base().starts_with("https://"));
         UseCurl(c.trusted ? cert : "");

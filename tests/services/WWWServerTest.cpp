@@ -91,6 +91,26 @@ TEST_F(Client, AnIdThatNeedsEscapingIsEscapedInTheQueryAndHashedAsItIs)
     EXPECT_EQ(table->requested[1], kGet + "fb_ids=a%20b%26c%C3%AB" + kLevel3);
 }
 
+TEST_F(Client, TheAccessTokenGoesWithUploadsEscapedAndOutsideTheDigest)
+{
+    const std::string upload =
+        kAdd + "fb_id=12&level=3&score=300&star=2&hash=a02dbe88fbfe9487e7196738eab7ea73";
+    Run(server->PostScoreStar("12", 3, 300, 2, "tok a&b=c"));
+    Run(server->PostScoreStar("12", 3, 300, 2, ""));
+    EXPECT_EQ(table->requested, (std::vector<std::string>{upload + "&access_token=tok%20a%26b%3Dc", upload}));
+
+    // The uploads that the reconciliation starts carry it too; the query needs none.
+    Data().SaveLevelStatistics(3, 300, 2);
+    table->requested.clear();
+    table->Answer(kGet + "fb_ids=12" + kLevel3, "12_100_1");
+    Run(server->GetMyScoreStar("12", 3, "tok-12"));
+    table->Answer(kGet + "fb_ids=12" + kLevel3, "");
+    Run(server->GetMyScoreStar("12", 3, "tok-12"));
+    const std::string own = kGet + "fb_ids=12" + kLevel3;
+    EXPECT_EQ(table->requested, (std::vector<std::string>{own, upload + "&access_token=tok-12", own,
+                                                          upload + "&access_token=tok-12"}));
+}
+
 TEST_F(Client, FriendsIdsAreJoinedInTheirOrderAsOneValue)
 {
     Run(server->GetFriendScoresStars({"12", "13", "12"}, 3));
@@ -152,6 +172,10 @@ TEST_F(Client, AFailedOrUnreadableOwnQueryKeepsTheLocalBestAndChangesNothing)
         {"12_nine_3", nullptr, unreadable},
         {"12_900_7", nullptr, unreadable}, // stars the game does not have
         {"12_99999999999_3", nullptr, unreadable},
+        {"12_2147483648_3", nullptr, unreadable}, // scores the game cannot make
+        {"12_-5_2", nullptr, unreadable},
+        {"x_2147483647_3", nullptr, unreadable}, // another user's record
+        {"_900_3", nullptr, unreadable},
         {"\n", nullptr, unreadable},
     };
     for (const Case& c : cases)
@@ -186,8 +210,9 @@ TEST_F(Client, FriendsAnswersAreReadEntryByEntryAndAppended)
         {"", {}},
         {"_7 14_70_3", {{14, 70}}},          // an entry without an id is skipped; further fields are ignored
         {"12 13_x 15_-1 16_5\n", {{16, 5}}}, // entries without both numbers are left out
-        {"18446744073709551615_18446744073709551615", {{18446744073709551615ull, 18446744073709551615ull}}},
+        {"18446744073709551615_2147483647", {{18446744073709551615ull, 2147483647}}},
         {"18446744073709551616_1", {}},
+        {"17_2147483648 18_18446744073709551615 19_4", {{19, 4}}}, // scores the game cannot make
     };
     const std::string url = kGet + "fb_ids=12_13" + kLevel3;
     Pairs expected;
@@ -303,7 +328,11 @@ TEST(ScoreUpload, AWinUploadsTheStoredBestWhenLoggedIn)
     const WWWServer& server = *WWWServer::instance;
     ASSERT_EQ(table->requested.size(), 1u);
     EXPECT_EQ(table->requested[0], server.addScoreURL + "fb_id=4242&level=7&score=99999&star=3&hash=" +
-                                       Md5Hex("4242" "7" "99999" + server.secretKey));
+                                       Md5Hex("4242"
+                                              "7"
+                                              "99999" +
+                                              server.secretKey) +
+                                       "&access_token=token-4242");
 }
 
 TEST(ScoreUpload, NothingIsSentWhenNobodyIsLoggedIn)

@@ -105,7 +105,7 @@ LevelText GridText(const std::vector<std::string>& rows, const std::string& colo
 
 Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows, const std::string& colours)
 {
-    EXPECT_TRUE(w.Load(GridText(rows, colours).Build()));
+    EXPECT_TRUE(w.LoadBoard(GridText(rows, colours).Build()));
     return w.Build();
 }
 

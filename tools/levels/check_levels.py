@@ -178,6 +178,12 @@ def problems_of(path, level, tileset):
     colours = [p + 1 for p in range(min(6, len(flags))) if flags[p] == 1 and p < len(weights) and weights[p] > 0]
     if not colours:
         found.append("no colour has flag 1 and a positive weight")
+    elif len(colours) < 3:
+        found.append("pieces are drawn from %d colours; the game refuses a level of fewer than 3" % len(colours))
+    if any(flags[p] == 1 and p < len(weights) and not 0 <= weights[p] <= 1000 for p in range(min(6, len(flags)))):
+        found.append("a colour weight outside 0 to 1000, which the game refuses")
+    if not (1 <= w <= 32 and 1 <= h <= 32):
+        found.append("the board is %d x %d; the game plays boards of at most 32 x 32" % (w, h))
     if props.get("gingerbread", "").strip() and not props.get("gingerbread_weight", "").strip():
         found.append("gingerbread without gingerbread_weight")
     if int_list(props.get("gingerbread", ""), "gingerbread") and \
