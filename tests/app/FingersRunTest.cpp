@@ -10,6 +10,7 @@
 
 #include "support/Boards.h"
 #include "support/Command.h"
+#include "support/UiDump.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -22,21 +23,6 @@ json Sim(const std::string& args)
     const CommandOutcome r = RunPlumvale(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
     return r.status == 0 ? json::parse(r.out) : json();
-}
-
-const json* ObjectAt(const json& ui, const std::string& path)
-{
-    for (const json& o : ui["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-// The centre of an object's rectangle, as --tap takes it.
-std::string CentreOf(const json& object)
-{
-    const json& r = object["rect"];
-    return std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + "," +
-           std::to_string(r[1].get<double>() + r[3].get<double>() / 2);
 }
 
 } // namespace
