@@ -33,6 +33,7 @@ struct InputStep
         Move,         // --move ORDER:DIR: Options::moves[move]
         Press,        // --press NAME
         Tap,          // --tap X,Y
+        Booster,      // --booster NAME:ORDER[:ORDER]: name, cells
         Wait,         // --wait SECONDS
         Clock,        // --clock ISO-8601
         AdvanceClock, // --advance-clock SECONDS
@@ -40,6 +41,7 @@ struct InputStep
     std::string option; // as written, for messages: "--press CoinButton"
     size_t move = 0;
     std::string name;
+    std::vector<int> cells; // cell indexes
     float x = 0, y = 0; // reference units, from the top-left corner, y down
     double seconds = 0;
     pv::DateTime clock;

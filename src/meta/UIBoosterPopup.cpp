@@ -9,19 +9,13 @@
 #include "meta/UILevelPopup.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "play/Booster.h"
 #include "play/TurnPopups.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
 #include "presentation/PopupOpener.h"
 #include "progress/GameData.h"
 #include "vocabulary/Configure.h"
-
-// MERGE(boosters): the play scene's booster bar (play/Booster.h) is being written on its own
-// branch; once it is merged, a bought in-play booster is armed through it below.
-#if __has_include("play/Booster.h")
-#include "play/Booster.h"
-#define PLUMVALE_HAS_BOOSTER_BAR 1
-#endif
 
 using namespace pv;
 
@@ -119,7 +113,7 @@ void UIBoosterPopup::BuyButtonClick(int package)
     if (IsBeginBooster(booster))
         ChooseBeginBooster(static_cast<int>(booster) - 5, stock);
     else
-        ArmInPlayBooster(stock);
+        ArmInPlayBooster();
 }
 
 void UIBoosterPopup::ChooseBeginBooster(int k, int stock)
@@ -136,12 +130,14 @@ void UIBoosterPopup::ChooseBeginBooster(int k, int stock)
     if (MapScene* map = MapScene::Find()) map->UpdateCoinAmountLabel();
 }
 
-void UIBoosterPopup::ArmInPlayBooster([[maybe_unused]] int stock)
+void UIBoosterPopup::ArmInPlayBooster()
 {
-#ifdef PLUMVALE_HAS_BOOSTER_BAR
-    // MERGE(boosters): the bar shows the new stock and arms the booster for the next tap.
-    if (Booster::instance) Booster::instance->ActiveBooster(booster);
-#endif
+    // The bar shows the new stock and the booster is armed for the next piece pressed.
+    if (Booster* bar = Booster::instance)
+    {
+        bar->ShowAmount(booster);
+        bar->ActiveBooster(booster);
+    }
     if (GameObject* o = GameObject::Find(MapPopups::CopyName(TemplateOf(booster))); o && !o->IsRemoved())
     {
         ClosePopup(TemplateOf(booster));

@@ -40,5 +40,5 @@ class UIBoosterPopup : public pv::Component
 
   private:
     void ChooseBeginBooster(int k, int stock);
-    void ArmInPlayBooster(int stock);
+    void ArmInPlayBooster();
 };

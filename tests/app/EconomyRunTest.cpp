@@ -1,6 +1,6 @@
 // The coin economy from outside, as a player's fingers drive it through `sim`: a coin pack bought
 // through the store's sheet, a begin booster bought on the level popup and taken into the level,
-// and five more moves bought after a loss, played on to the next loss.
+// five more moves bought after a loss and played on, and an in-play booster bought from the bar.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,10 +95,12 @@ TEST_F(EconomyRun, ABeginBoosterBoughtOnTheLevelPopupIsTakenIntoTheLevel)
     EXPECT_EQ((*shown)["text"], std::to_string(moves)) << "not chosen this time: the popup starts clear";
 
     const json boosted =
-        Sim("--scene map" + tap + " --press BeginBooster1 --press PlayButton --dump level --dump ui");
+        Sim("--scene map" + tap + " --press BeginBooster1 --press PlayButton --dump state --dump ui");
     const json* more = ObjectAt(boosted["ui"], "Canvas/UITop/Moves/MovesText");
     ASSERT_NE(more, nullptr);
     EXPECT_EQ((*more)["text"], std::to_string(moves + 5));
+    EXPECT_EQ(boosted["state"]["moveLeft"], moves + 5);
+    EXPECT_EQ(boosted["state"]["beginFiveMoves"], 2) << "one of the three spent on this start";
 }
 
 TEST_F(EconomyRun, KeepPlayingAfterALossGivesFiveMovesToPlayOn)
@@ -131,4 +133,19 @@ TEST_F(EconomyRun, KeepPlayingAfterALossGivesFiveMovesToPlayOn)
     const bool swapped = on["moves"][1]["outcome"] == "swapped";
     EXPECT_EQ(on["state"]["moveLeft"], swapped ? 4 : 5) << on["moves"].dump();
     EXPECT_EQ(on["state"]["playerCoin"], 15);
+}
+
+TEST_F(EconomyRun, AnInPlayBoosterBoughtFromTheBarIsArmedThere)
+{
+    LevelText t = GridText({"b b r y", "g g b o", "r y o p", "p o g y"});
+    const std::string level = (dir / "30.json").string(); // level 30: every booster is offered
+    std::ofstream(level) << t.Build();
+    Player(100, 30);
+    const json run =
+        Sim("--level-file " + level + " --press RowBooster --press BuyButton1 --dump state --dump ui");
+    EXPECT_EQ(run["state"]["rowBreaker"], 3);
+    EXPECT_EQ(run["state"]["playerCoin"], 100 - 40);
+    EXPECT_EQ(run["state"]["state"], 1); // WAITING_USER_SWAP
+    EXPECT_EQ(run["ui"]["popups"], json::array());
+    EXPECT_NE(ObjectAt(run["ui"], "Canvas/Booster/RowBooster/RowActive"), nullptr) << "armed";
 }

@@ -1,6 +1,7 @@
 // Buying boosters for coins: each type's two package prices; a begin booster bought from the level
 // popup is chosen there at once; too few coins open the shop and charge nothing; an in-play
-// booster's popup gives the board back when it is closed or has sold; one purchase for two quick
+// booster bought is armed on the bar, and its popup gives the board back when it is closed or has
+// sold; one purchase for two quick
 // taps; and the boosters overview's stocks.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "meta/UILevelPopup.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "play/Booster.h"
 #include "play/TurnPopups.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/PopupOpener.h"
@@ -140,6 +142,9 @@ TEST(BoosterPopup, AnInPlayBoostersPopupGivesTheBoardBackWhenItSellsOrCloses)
     EXPECT_EQ(GameData::instance->playerCoin, 100 - Configure::instance->rowBreakerCost2);
     EXPECT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
     EXPECT_EQ(MapWorld::Dialog(sells), nullptr);
+    EXPECT_EQ(b.booster, BOOSTER_TYPE::ROW_BREAKER) << "armed for the next piece pressed";
+    EXPECT_EQ(Booster::instance->rowAmount->text, std::to_string(Configure::instance->package2Amount));
+    Booster::instance->CancelBooster(BOOSTER_TYPE::ROW_BREAKER);
 
     b.state = GAME_STATE::OPENING_POPUP;
     OpenDialog(w.engine, TurnPopups::BoosterPopup(BOOSTER_TYPE::OVEN_BREAKER));
