@@ -11,6 +11,7 @@
 
 #include "app/Dumps.h"
 #include "app/Game.h"
+#include "app/HeadlessBooster.h"
 #include "app/HeadlessInput.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
@@ -51,6 +52,10 @@ std::string UsageText()
            "                      that a tap there reaches; status 1 when none appears within 10 seconds\n"
            "  --tap X,Y           a tap on the 720 x 1280 reference screen, X,Y from its top-left corner\n"
            "                      (the coordinates of the rectangles of --dump ui)\n"
+           "  --booster NAME:ORDER[:ORDER]\n"
+           "                      a booster from the bar (single, row, column, rainbow or oven), pressed as\n"
+           "                      a player would, then a tap on the piece of each cell (the oven takes two);\n"
+           "                      status 1 when this level does not offer it or its stock is empty\n"
            "  --wait SECONDS      lets virtual time run (up to 3600 seconds)\n"
            "  --clock ISO-8601    sets the local clock the game reads, for example 2026-06-01T09:00:00\n"
            "                      (headless it starts at 2026-06-01T09:00:00 and runs with virtual time)\n"
@@ -59,11 +64,15 @@ std::string UsageText()
            "                      \"path\", \"text\", \"rect\": [x, y, w, h], \"interactable\"}], "
            "\"popups\": [...]}\n"
            "  --out FILE.png      the picture to write (shot)\n"
+           "  --network           HTTP requests go over the network (the score server, the friends'\n"
+           "                      service); each frame waits for the answers in flight, so every answer\n"
+           "                      arrives at the next frame. Without it a headless run has no network\n"
            "The inputs, --move to --advance-clock, are repeatable and run in the order given. A move\n"
-           "waits until the board waits for the player; a press or a tap until the game takes input (no\n"
-           "scene loading, no dialog opening or closing, the board still or paused under a dialog), and\n"
-           "it ends with the click of the button it lands on, once the game takes input again. Without\n"
-           "--frames, a run ends once the inputs are done and the game has settled.\n";
+           "or a booster waits until the board waits for the player, and the run's output says what\n"
+           "became of it; a press or a tap waits until the game takes input (no scene loading, no dialog\n"
+           "opening or closing, the board still or paused under a dialog), and it ends with the click of\n"
+           "the button it lands on, once the game takes input again. Without --frames, a run ends once\n"
+           "the inputs are done and the game has settled.\n";
 }
 
 constexpr long long kHundredYears = 100LL * 366 * 86400;
@@ -215,6 +224,43 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             step.x = static_cast<float>(x);
             step.y = static_cast<float>(y);
         }
+        else if (a == "--booster")
+        {
+            if (!value(v)) return std::nullopt;
+            const size_t colon = v.find(':');
+            const std::string name = v.substr(0, colon);
+            const BOOSTER_TYPE type = HeadlessBooster::TypeNamed(name);
+            if (type == BOOSTER_TYPE::NONE)
+            {
+                error = "unknown booster '" + name + "' in --booster (single, row, column, rainbow or oven)";
+                return std::nullopt;
+            }
+            std::vector<int> cells;
+            for (size_t at = colon; at != std::string::npos;)
+            {
+                const size_t next = v.find(':', at + 1);
+                long long order;
+                if (!ParseInt(v.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1), 0,
+                              1000000, order))
+                {
+                    cells.clear();
+                    break;
+                }
+                cells.push_back(static_cast<int>(order));
+                at = next;
+            }
+            if (cells.size() != HeadlessBooster::CellsOf(type))
+            {
+                error = type == BOOSTER_TYPE::OVEN_BREAKER
+                            ? "option --booster oven needs two cell indexes, for example oven:0:80, not '" + v + "'"
+                            : "option --booster " + name + " needs one cell index, for example " + name +
+                                  ":40, not '" + v + "'";
+                return std::nullopt;
+            }
+            InputStep& step = Input(o, InputStep::Kind::Booster, a + " " + v);
+            step.name = name;
+            step.cells = std::move(cells);
+        }
         else if (a == "--wait")
         {
             if (!value(v)) return std::nullopt;
@@ -257,6 +303,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.dumps.push_back(v);
         }
         else if (a == "--out" && o.mode == Options::Mode::Shot) { if (!value(o.out.emplace())) return std::nullopt; }
+        else if (a == "--network")
+        {
+            o.network = true;
+        }
         else
         {
             error = "unknown option " + a + " (try plumvale --help)";
@@ -307,6 +357,22 @@ static std::string FirstScene(const Options& o)
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
                         int& status)
 {
+    // On the network the answers take real time; the run waits for them between frames, so the
+    // game sees each one at the next frame, as if the network took no virtual time at all.
+    pv::CurlHttp* network = nullptr;
+    if (o.network)
+    {
+        std::string why;
+        auto web = pv::CurlHttp::Open(why);
+        if (!web)
+        {
+            failure = "no network: " + why;
+            status = 1;
+            return false;
+        }
+        network = web.get();
+        engine.http.SetBackend(std::move(web));
+    }
     Services::ReportAbsent();
     input.Begin(engine);
     engine.LoadSceneNow(FirstScene(o));
@@ -324,6 +390,8 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     }
     auto frame = [&]
     {
+        // Longer than a transfer may take, so a request always ends before the run goes on.
+        if (network && engine.http.InFlight() > 0) network->WaitForAnswers(engine.http.InFlight(), 40);
         input.BeforeFrame(engine);
         engine.Step();
         input.AfterFrame(engine);
@@ -377,6 +445,7 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
     if (!o.moves.empty()) doc["moves"] = input.MovesReport();
+    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
     out << doc.dump(1) << "\n";
     return 0;
 }

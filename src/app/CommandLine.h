@@ -33,6 +33,7 @@ struct InputStep
         Move,         // --move ORDER:DIR: Options::moves[move]
         Press,        // --press NAME
         Tap,          // --tap X,Y
+        Booster,      // --booster NAME:ORDER[:ORDER]: name, cells
         Wait,         // --wait SECONDS
         Clock,        // --clock ISO-8601
         AdvanceClock, // --advance-clock SECONDS
@@ -40,6 +41,7 @@ struct InputStep
     std::string option; // as written, for messages: "--press CoinButton"
     size_t move = 0;
     std::string name;
+    std::vector<int> cells; // cell indexes
     float x = 0, y = 0; // reference units, from the top-left corner, y down
     double seconds = 0;
     pv::DateTime clock;
@@ -67,6 +69,7 @@ struct Options
     std::vector<InputStep> inputs; // every input in order, the moves among them
     std::vector<std::string> dumps;
     std::optional<std::string> out;
+    bool network = false; // --network: HTTP over the network, each answer awaited before the next frame
 };
 
 // Parses argv; on bad usage returns nothing and sets error to the one-line message.

@@ -176,7 +176,7 @@ void DumpBoard(Engine&, json& j)
     j["nodes"] = std::move(nodes);
 }
 
-// The board's turn state, counters, score, stars and target counters.
+// The board's turn state, counters, score, stars, target counters and armed booster.
 void DumpTurn(Engine&, json& j)
 {
     const Board* b = FindBoard();
@@ -200,6 +200,11 @@ void DumpTurn(Engine&, json& j)
     j["generatingGingerbread"] = b->generatingGingerbread;
     j["skipGenerateGingerbread"] = b->skipGenerateGingerbread;
     j["skipGingerbreadCount"] = b->skipGingerbreadCount;
+    // The armed in-play booster and the oven's first pick (its cell, -1 for none); the stocks
+    // are the player data's.
+    j["booster"] = static_cast<int>(b->booster);
+    const Item* pick = b->ovenTouchItem.Get();
+    j["ovenTouchItem"] = pick && pick->node ? pick->node->OrderOnBoard() : -1;
     // The dialog on top, if any: how a level ended shows as its final popup.
     if (const GameObject* canvas = GameObject::Find("Canvas"))
         for (const auto& child : canvas->Children())

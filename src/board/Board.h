@@ -117,7 +117,6 @@ class Board : public pv::Component
 
     // ---- the match engine: swap, matching, clearing, gravity (match/) -------------------------
 
-    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
     pv::Handle<Item> touchedItem, swappedItem;
     std::vector<pv::Handle<Item>> changingList;  // converted pieces cleared one by one
     std::vector<pv::Handle<Item>> sameColorList; // pieces of one colour cleared one by one
@@ -196,6 +195,22 @@ class Board : public pv::Component
     // Collects the first collectible standing on an exit that a target still wants; true when
     // it did.
     bool CollectCollectible();
+
+    // ---- boosters (play/BoosterEffects.cpp) ------------------------------------------------------
+
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE; // the armed in-play booster (the bar arms it)
+    pv::Handle<Item> ovenTouchItem;            // the oven's first pick, or none
+    // The begin boosters chosen before the level, when the grid is built: five more moves, a
+    // rainbow piece and a bomb breaker on movable plain pieces, each spending one unit of stock.
+    void BeginBooster();
+    // The armed booster takes the pressed piece, if it accepts it; otherwise it stays armed.
+    void DestroyBoosterItems(Item* boosterItem);
+    // The effects. Each ends through the cascade, which settles the turn without spending a move.
+    void DestroySingleBooster(Item* boosterItem);
+    pv::Routine DestroyRowBooster(pv::Handle<Item> boosterItem);
+    pv::Routine DestroyColumnBooster(pv::Handle<Item> boosterItem);
+    pv::Routine DestroyRainbowBooster(pv::Handle<Item> boosterItem);
+    pv::Routine DestroyOvenBooster(pv::Handle<Item> boosterItem);
 
     // ---- hints and the no-move reshuffle (play/Hints.cpp) ---------------------------------------
 

@@ -58,6 +58,8 @@ bool Help::HasSteps(int level)
 void Help::Awake()
 {
     instance = this;
+    // A touch held on an overlay of the scene left behind is not held here.
+    if (Configure::instance) Configure::instance->touchIsSwallowed = false;
 }
 
 void Help::OnDestroy()
@@ -143,6 +145,7 @@ void Help::SelfDisactive()
         if (Board* board = boardObject->GetComponent<Board>()) board->Hint();
     help = false;
     gameObject->SetActive(false);
+    if (Configure::instance) Configure::instance->touchIsSwallowed = false;
 }
 
 void Help::Refused(Item& piece)

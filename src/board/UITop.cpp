@@ -25,9 +25,6 @@ void UITop::Start()
         t->text = PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1 ? "Classic"
                                                                    : std::to_string(level ? level->level : 0);
     if (Text* t = scoreText.Get()) t->text = "0";
-    moves = level ? level->moves : 0;
-    if (Configure::instance && Configure::instance->beginFiveMoves) moves += Configure::instance->plusMoves;
-    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
     if (level)
     {
         star1 = level->score1Star;
@@ -75,6 +72,12 @@ void UITop::DecreaseMoves(bool effect)
         moves -= 1;
         if (Text* t = movesText.Get()) t->text = std::to_string(moves);
     }
+}
+
+void UITop::SetMoves(int count)
+{
+    moves = count;
+    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
 }
 
 void UITop::Set5Moves()

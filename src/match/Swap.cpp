@@ -1,8 +1,10 @@
 // Swap.cpp: the player's swap. The board's input gate turns a press on a movable piece into a
-// drag; the drag step picks a direction once the pointer has moved more than 0.1 units; the two
-// pieces trade places by an animation of swapTime seconds; at its end the swap is moved back, or
-// a move is spent and either a combination of two special pieces fires or the cascade starts.
-// Look next: Matching.cpp for the lines, Destroy.cpp for the combinations, Cascade.cpp.
+// drag (while a booster is armed it hands the pressed piece to the booster instead,
+// play/BoosterEffects.cpp); the drag step picks a direction once the pointer has moved more than
+// 0.1 units; the two pieces trade places by an animation of swapTime seconds; at its end the swap
+// is moved back, or a move is spent and either a combination of two special pieces fires or the
+// cascade starts. Look next: Matching.cpp for the lines, Destroy.cpp for the combinations,
+// Cascade.cpp.
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +48,13 @@ void Board::Update()
         bool swallowed = false;
         if (Configure::instance && Configure::instance->touchIsSwallowed)
             if (GameObject* help = GameObject::Find("Help")) swallowed = help->ActiveInHierarchy();
-        if (!swallowed && Input::GetMouseButtonDown())
+        if (!swallowed && booster != BOOSTER_TYPE::NONE)
+        {
+            // An armed booster takes the pressed piece instead of a drag.
+            if (Input::GetMouseButtonDown())
+                if (Item* piece = ItemUnderPointer()) DestroyBoosterItems(piece);
+        }
+        else if (!swallowed && Input::GetMouseButtonDown())
         {
             if (Item* piece = ItemUnderPointer(); piece && piece->Movable())
             {
@@ -244,8 +252,7 @@ void Item::OnCompleteSwap(bool forced)
     Reset();
 }
 
-// The two pieces trade cells and scene parents; their pictures stay where they are.
-static void TradeCells(Item& a, Item& b)
+void TradeCells(Item& a, Item& b)
 {
     Node* aCell = a.node.Get();
     Node* bCell = b.node.Get();

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "meta/FBLeaderboardUI.h"
 #include "meta/GiftPopups.h"
 #include "meta/LifePopup.h"
 #include "meta/MapLayout.h"
 #include "meta/PlayPopups.h"
+#include "meta/ShopPopups.h"
 #include "meta/UILevelPopup.h"
 #include "meta/UILevelPopupClassic.h"
 #include "platform/GameObject.h"
@@ -112,23 +114,6 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
               : popup->beginBooster3Popup) = shop;
 }
 
-// The friends' ranking of the level, under the dialog; its contents come with the social features.
-GameObject* Leaderboard(GameObject* d, float y)
-{
-    const Vector2 size{600, 150};
-    GameObject* panel = Dialogs::Picture(d, "Leaderboard", Dialogs::PanelPicture(size), {0, y, 0}, size);
-    panel->GetComponent<Image>()->raycastTarget = true;
-    Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)
-        ->interactable = false;
-    GameObject* head = Dialogs::Label(panel, "Friends", {46, 26, 0}, 34, LabelStyle::Heading, 400);
-    head->GetComponent<Text>()->align = TextAlign::Left;
-    GameObject* note =
-        Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
-    note->name = "Note";
-    note->GetComponent<Text>()->align = TextAlign::Left;
-    return panel;
-}
-
 template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, bool classic)
 {
     GameObject* d = Dialogs::MakeDialog(name, {620, 900});
@@ -177,7 +162,7 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
             {
                 if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
             });
-    popup->leaderboard = Handle<GameObject>(Leaderboard(d, -548));
+    popup->leaderboard = Handle<GameObject>(FBLeaderboardUI::MakePanel(d, {0, -556, 0}));
     return d;
 }
 
@@ -249,13 +234,6 @@ GameObject* BuildNote(const std::string& name, const std::string& title, const s
     return d;
 }
 
-void RegisterComingSoon(const std::string& path, const std::string& title, const std::string& text,
-                        std::string (*picture)())
-{
-    const std::string name = path.substr(path.rfind('/') + 1);
-    Templates::Register(path, [=] { return BuildNote(name, title, text, picture()); });
-}
-
 } // namespace
 
 std::string MapPopups::BeginBoosterPopup(int k)
@@ -296,14 +274,6 @@ void MapPopups::Register(const std::string& playScene)
     Templates::Register(LevelPopupClassic(), BuildClassicPopup);
     Templates::Register(LifePopup(), BuildLifePopup);
     Templates::Register(NotePopup(), [] { return BuildNote("NotePopup", "", "", MapLayout::SoonPicture()); });
-    RegisterComingSoon(ShopPopup(), "Shop", "The coin shop opens soon!", PlayPopups::CoinPicture);
     GiftPopups::Register();
-    RegisterComingSoon(PackagePopup(), "Boosters", "Your booster shelf is coming soon!",
-                       MapLayout::GiftGlyph);
-    RegisterComingSoon(BeginBoosterPopup(1), "Five Moves", "Buying boosters is coming soon!",
-                       MapLayout::FiveMovesPicture);
-    RegisterComingSoon(BeginBoosterPopup(2), "Rainbow", "Buying boosters is coming soon!",
-                       Configure::CookieRainbow);
-    RegisterComingSoon(BeginBoosterPopup(3), "Bomb", "Buying boosters is coming soon!",
-                       Configure::GenericBombBreaker);
+    ShopPopups::Register(); // the shop, the boosters overview and the begin boosters' purchase
 }

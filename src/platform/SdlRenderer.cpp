@@ -124,7 +124,9 @@ struct SdlRenderer::Impl
         SDL_Surface* s = nullptr;
         const std::string* svg = Pictures::RegisteredSvg(key);
         std::string fileText;
-        if (!svg)
+        if (const std::string* png = svg ? nullptr : Pictures::RegisteredPng(key))
+            s = IMG_Load_RW(SDL_RWFromConstMem(png->data(), static_cast<int>(png->size())), 1);
+        else if (!svg)
         {
             auto file = Pictures::FileOf(key);
             if (file && file->size() > 4 && file->compare(file->size() - 4, 4, ".png") == 0)

@@ -896,6 +896,8 @@ Help* HelpOverlays::BuildPlayHelp(GameObject* canvas)
 {
     auto* help = GameObject::Create("Help", canvas)->AddComponent<Help>();
     help->help = LevelLoader::instance && Help::HasSteps(LevelLoader::instance->level);
+    // On a level without lessons it stays out of the way (the board asks for it by name).
+    help->gameObject->SetActive(help->help);
     return help;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Render.h"
 #include "platform/Scenes.h"
 #include "platform/Storage.h"
+#include "play/Booster.h"
 #include "play/TurnPopups.h"
 #include "play/UITarget.h"
 #include "board/UITop.h"
@@ -185,6 +186,7 @@ GameObject* PlayHud::Build()
 {
     TurnPopups::Register();
     RegisterMovesRing();
+    Booster::Register();
     // Collected pieces and the moves ring travel over the top bar and the target panel.
     SortingLayers::SetFirstAboveInterface(DrawingLayer::Flying);
 
@@ -226,5 +228,6 @@ GameObject* PlayHud::Build()
     board->ratePopup = Opener(popups, "ratePopup", TurnPopups::RatePopup(), canvas);
     board->winpopupClassic = Opener(popups, "winpopupClassic", TurnPopups::WinPopupClassic(), canvas);
     board->losePopupClassic = Opener(popups, "losePopupClassic", TurnPopups::LosePopupClassic(), canvas);
+    Booster::Build(canvas, board);
     return canvas;
 }

@@ -197,7 +197,11 @@ void Board::Start()
         target4Left = level->target4Amount;
     }
     GenerateBoard();
+    BeginBooster();
     GenerateNoMatches();
+    // The board alone decides the moves (the begin boosters may have added some); the top bar
+    // shows them.
+    if (::UITop* top = UITop.Get()) top->SetMoves(moveLeft);
     StartCoroutine(StartTargetPopup());
 }
 

@@ -329,7 +329,11 @@ TEST(ScoreUpload, AWinUploadsTheStoredBestWhenLoggedIn)
     const WWWServer& server = *WWWServer::instance;
     ASSERT_EQ(table->requested.size(), 1u);
     EXPECT_EQ(table->requested[0], server.addScoreURL + "fb_id=4242&level=8&score=99999&star=3&hash=" +
-                                       Md5Hex("4242" "8" "99999" + server.secretKey));
+                                       Md5Hex("4242"
+                                              "8"
+                                              "99999" +
+                                              server.secretKey) +
+                                       "&access_token=token-4242");
 }
 
 TEST(ScoreUpload, NothingIsSentWhenNobodyIsLoggedIn)
