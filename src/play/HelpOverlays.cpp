@@ -133,7 +133,9 @@ const std::vector<Step>& Steps()
         Step(13, 1, Kind::Intro, "Bomb breakers",
              "Cookies in an L make a bomb breaker. Set it off to blast the pieces around it!",
              {"o o o", ". . o", ". . o"}, "o@"),
-        Step(13, 2, Kind::Lesson, "Stuck?", "Wait a moment: two pieces wiggle to show a swap you can make."),
+        Step(13, 2, Kind::Lesson, "Look ahead",
+             "Before you swap, look for five in a line, a T or an L: the bigger the shape, the better the "
+             "piece."),
         Step(15, 1, Kind::Booster, "Down the column", "This booster clears a whole column. Tap it!",
              {"/UI/booster_column"}),
         Step(15, 2, Kind::BoosterUse, "Pick a column", "Now tap a piece: its whole column is cleared.", {},
@@ -196,7 +198,7 @@ std::string ButtonOf(int level)
 
 // ---- pictures --------------------------------------------------------------------------------
 
-const Color kShade = Color::Rgb8(42, 20, 10, 0.62f);
+const Color kShade = Color::Rgb8(42, 20, 10, 0.66f);
 constexpr float kScreenW = kReferenceWidth, kScreenH = kReferenceHeight;
 
 // The glove's fingertip in its 100 x 124 picture (tools/art/make_help_art.py).
@@ -275,8 +277,8 @@ std::vector<Vector2> OutlineOfCells(const std::vector<Box>& cells, float grow)
     auto lit = [&](int i, int j) {
         return std::find(grid.begin(), grid.end(), std::pair{i, j}) != grid.end();
     };
-    // The boundary's edges between grid corners, each with the cell on its right-hand side... on
-    // the screen: walking them keeps the cells on the right, clockwise.
+    // The boundary's edges between grid corners, directed so that walking them keeps the lit
+    // cells on the right: clockwise on the screen.
     struct Edge
     {
         int x0, y0, x1, y1;
