@@ -71,11 +71,11 @@ TEST_F(EconomyRun, ACoinPackBoughtThroughTheStoresSheetIsPaidAndKept)
 
 TEST_F(EconomyRun, ABeginBoosterBoughtOnTheLevelPopupIsTakenIntoTheLevel)
 {
-    Player(100, 5); // the five extra moves are offered from level 5
+    Player(100, 10); // the five extra moves are offered from level 10
     const json map = Sim("--scene map --dump ui")["ui"];
-    const json* level5 = ObjectAt(map, "Canvas/ScrollView/Content/Levels/Level 5/Button");
-    ASSERT_NE(level5, nullptr);
-    const std::string tap = " --tap " + CentreOf(*level5);
+    const json* level10 = ObjectAt(map, "Canvas/ScrollView/Content/Levels/Level 10/Button");
+    ASSERT_NE(level10, nullptr);
+    const std::string tap = " --tap " + CentreOf(*level10);
 
     const json popup = Sim("--scene map" + tap + " --press BeginBooster1 --dump ui")["ui"];
     EXPECT_EQ(popup["popups"], json::array({"LevelPopup(Clone)", "BeginFiveMovesPopup(Clone)"}));

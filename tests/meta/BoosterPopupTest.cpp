@@ -78,7 +78,7 @@ TEST(BoosterPopup, ABeginBoosterBoughtFromTheLevelPopupIsChosenThere)
     GameData::instance->playerCoin = 100;
     w.EnterMap();
     ASSERT_TRUE(w.Load(LevelText(5, 5).Build()));
-    w.Loader().level = 12; // the rainbow is offered from level 10
+    w.Loader().level = 21; // the rainbow is offered from level 20
     GameObject* level = w.Map().levelPopup->OpenPopup();
     w.Step(30);
     UILevelPopup& popup = *level->GetComponent<UILevelPopup>();
