@@ -203,6 +203,23 @@ TEST(BoosterBar, TheTutorialOfTheLevelSitsOverItsButtonAndEndsWithTheUse)
     EXPECT_FALSE(help->gameObject->activeSelf());
 }
 
+TEST(BoosterBar, ALessonGivesAPlayerWithoutTheBoosterOneToTry)
+{
+    TestWorld w;
+    Play(w, kPlain, 0, 12);
+    EXPECT_EQ(Booster::Stock(ROW_BREAKER), 1) << "the row breaker's lesson";
+    EXPECT_NE(Stored(w).find("\"row_breaker\":1"), std::string::npos) << Stored(w);
+    EXPECT_EQ(Booster::Stock(SINGLE_BREAKER), 0) << "only the booster the lesson is about";
+}
+
+TEST(BoosterBar, APassedLessonGivesNothing)
+{
+    TestWorld w;
+    GameData::instance->openedLevel = 13;
+    Play(w, kPlain, 0, 12);
+    EXPECT_EQ(Booster::Stock(ROW_BREAKER), 0);
+}
+
 // ---- the in-play boosters -------------------------------------------------------------------
 
 TEST(InPlayBoosters, TheSingleBreakerClearsOnePieceSpendsItsStockAtOnceAndNoMove)
