@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iomanip>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -20,8 +21,10 @@
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessBooster.h"
+#include "app/HeadlessInput.h"
 #include "app/HeadlessMoves.h"
 #include "app/PlayRun.h"
+#include "app/UiObjects.h"
 #include "board/Board.h"
 #include "level/LevelDefinition.h"
 #include "level/LevelLoader.h"
@@ -45,6 +48,8 @@ namespace
 constexpr int kStuckFrames = 60 * 60;
 // However long a move's cascades last, a run ends within this many virtual seconds a move.
 constexpr int kSecondsPerMove = 120;
+// The button that ends a tutorial overlay.
+constexpr const char* kSkipButton = "SkipButton";
 
 int Left(const Board& b, int slot)
 {
@@ -254,6 +259,9 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, co
     HeadlessMoves moves({});
     HeadlessBooster booster;
     bool boosting = false;
+    // A tutorial overlay that keeps the board from the bot's swaps is skipped, as a player who
+    // knows the game would: a press of its Skip button, made as the sim makes --press.
+    std::unique_ptr<HeadlessInput> press;
     std::map<BOOSTER_TYPE, int> held; // in-play boosters still to use
     for (const auto& [type, stock] : help.stock)
         if (type >= BOOSTER_TYPE::SINGLE_BREAKER && type <= BOOSTER_TYPE::OVEN_BREAKER && stock > 0)
@@ -267,6 +275,14 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, co
     for (int frame = 0; frame < limit; ++frame)
     {
         Board* board = PlayBoard();
+        if (press)
+        {
+            press->BeforeFrame(engine);
+            engine.Step();
+            press->AfterFrame(engine);
+            if (press->Finished() || !press->Failure().empty()) press.reset();
+            continue;
+        }
         if (board && moves.Made() == moves.Count() && !boosting)
         {
             if (board->FinalPopupOpened() && board->IsStill()) break;
@@ -333,6 +349,17 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, co
             {
                 refused.clear();
                 ++run.movesMade;
+            }
+            else if (moves.LastOutcome() != "moved back" && PressableButton(kSkipButton))
+            {
+                Options skip;
+                InputStep& step = skip.inputs.emplace_back();
+                step.kind = InputStep::Kind::Press;
+                step.name = kSkipButton;
+                step.option = std::string("--press ") + kSkipButton;
+                press = std::make_unique<HeadlessInput>(skip);
+                press->Begin(engine);
+                run.inputs.insert(run.inputs.end(), {"--press", kSkipButton});
             }
             else
                 refused.push_back(last);

@@ -13,6 +13,7 @@
 #include "progress/InitialPrefs.h"
 #include "services/AdmobManager.h"
 #include "services/HouseSocialNetwork.h"
+#include "services/HouseStore.h"
 #include "services/Services.h"
 #include "services/WWWServer.h"
 #include "vocabulary/Configure.h"
@@ -53,6 +54,7 @@ void RegisterGame()
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     AddLongLivedMaker(MakeAdmobManager);
     Services::Install(std::make_unique<ServerScoreUpload>());
+    Services::Install(MakeHouseStore()); // this machine has no store of its own
     // Our own stand-in; its settings (the graph service's address) are read at the first request.
     Services::Install(std::make_unique<HouseSocialNetwork>());
     RegisterMenuScenes();

@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scenes.h"
+#include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
 #include "play/TurnFlow.h"
 #include "presentation/BackgroundMusic.h"
@@ -78,7 +79,10 @@ void BuildPlay()
     }
     BackgroundMusic::Make(); // every scene has its music object, which the music switch finds
     BuildPlayScene();
-    PlayPopups::BuildSettingsButton(PlayHud::Build());
+    GameObject* canvas = PlayHud::Build();
+    // The settings button stays above the tutorial's shade: the player can always pause or leave.
+    HelpOverlays::BuildPlayHelp(canvas);
+    PlayPopups::BuildSettingsButton(canvas);
     if (LevelLoader::instance && !LevelLoader::instance->loadFailure.empty()) LevelUnavailable();
 }
 
@@ -216,6 +220,7 @@ void RegisterPlayRun()
 {
     RegisterBoardPrefabs();
     RegisterMatchEffects();
+    HelpOverlays::Register();
     PlayPopups::Register(kMapScene);
     SceneManager::Register(kPlayScene, BuildPlay);
     AddDumpFiller("level", DumpLevel);

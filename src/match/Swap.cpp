@@ -10,10 +10,10 @@
 
 #include "board/Board.h"
 #include "board/Help.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "board/UITop.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -126,7 +126,8 @@ void Item::SwapDirection(Vector3 delta)
     if (candidate && candidate->item && candidate->item->Movable()) neighborNode = candidate;
 
     Node* neighbor = neighborNode.Get();
-    if (neighbor && neighbor->item && CheckHelpSwapable(direction))
+    const bool guided = !neighbor || !neighbor->item || CheckHelpSwapable(direction);
+    if (neighbor && neighbor->item && guided)
     {
         swapItem = neighbor->item;
         if (Board* b = board.Get())
@@ -137,35 +138,23 @@ void Item::SwapDirection(Vector3 delta)
         Swap(false);
     }
     else
+    {
+        // A swap the tutorial's step does not take is answered, so the player sees why nothing moved.
+        if (!guided && Help::instance) Help::instance->Refused(*this);
         Reset();
+    }
 }
 
 bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const
 {
-    struct Guided
-    {
-        int level, step, order1;
-        SWAP_DIRECTION direction1;
-        int order2;
-        SWAP_DIRECTION direction2;
-    };
-    using enum SWAP_DIRECTION;
-    static const Guided guided[] = {
-        {1, 2, 5, BOTTOM, 14, TOP},  {2, 1, 10, BOTTOM, 17, TOP}, {2, 2, 19, BOTTOM, 26, TOP},
-        {3, 1, 14, BOTTOM, 22, TOP}, {3, 2, 38, BOTTOM, 46, TOP}, {3, 3, 18, BOTTOM, 26, TOP},
-        {3, 4, 26, BOTTOM, 34, TOP}, {4, 1, 36, RIGHT, 37, LEFT}, {4, 2, 52, RIGHT, 53, LEFT},
-        {5, 1, 42, RIGHT, 43, LEFT}, {6, 1, 45, RIGHT, 46, LEFT},
-    };
     const Node* cell = node.Get();
-    const Board* b = board.Get();
-    if (!cell || !b || !LevelLoader::instance) return true;
-    const int level = LevelLoader::instance->level, step = Help::instance ? Help::instance->step : 0;
+    if (!cell || !board || !LevelLoader::instance) return true;
+    const Help::GuidedSwap* g =
+        Help::Guided(LevelLoader::instance->level, Help::instance ? Help::instance->step : 0);
+    if (!g) return true;
     const int order = cell->OrderOnBoard();
-    for (const Guided& g : guided)
-        if (g.level == level && g.step == step)
-            return (order == g.order1 && direction == g.direction1) ||
-                   (order == g.order2 && direction == g.direction2);
-    return true;
+    return (order == g->order1 && direction == g->direction1) ||
+           (order == g->order2 && direction == g->direction2);
 }
 
 // ---- the swap -------------------------------------------------------------------------------

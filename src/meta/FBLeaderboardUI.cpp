@@ -14,6 +14,7 @@
 #include "meta/FBTopPlayerUI.h"
 #include "meta/MapLayout.h"
 #include "meta/MapScene.h"
+#include "meta/ShopManager.h"
 #include "platform/Render.h"
 #include "platform/Storage.h"
 #include "presentation/AnimatedButton.h"
@@ -43,13 +44,13 @@ void Show(const Handle<Text>& t, bool shown)
 }
 
 // The social-login reward of the shop: the coins, their sound, the map's balance.
+// The shop's log-in reward: it pays with or without a shop open.
 void FbLoginPlusCoin()
 {
-    GameData* data = GameData::instance;
-    if (!data || !Configure::instance) return;
-    data->SavePlayerCoin(data->playerCoin + Configure::instance->FBLoginCoin);
-    if (AudioManager::instance) AudioManager::instance->CoinAddAudio();
-    if (MapScene* map = MapScene::Find()) map->UpdateCoinAmountLabel();
+    if (ShopManager::instance)
+        ShopManager::instance->FbLoginPlusCoin();
+    else
+        ShopManager::AddCoins(Configure::instance ? Configure::instance->FBLoginCoin : 0);
 }
 
 // Tenths of a second a row waits for its picture at most.

@@ -12,7 +12,7 @@
 
 using namespace pv;
 
-void FBShare::ShareBrag()
+void FBShare::ShareBrag(std::function<void(const std::string& error)> failed)
 {
     int stars = 0;
     if (GameObject* o = GameObject::Find("Board"))
@@ -23,9 +23,10 @@ void FBShare::ShareBrag()
                                      " stars when completing level " + std::to_string(level) +
                                      " in Plumvale! Play for free and see how you measure up!",
                                  StoreLinks::SharePicture(),
-                                 [](const SocialResult& result)
+                                 [failed = std::move(failed)](const SocialResult& result)
                                  {
                                      Log::Write("ShareCallback");
                                      Log::Write(result.error.empty() ? result.rawResult : result.error);
+                                     if (!result.error.empty() && failed) failed(result.error);
                                  });
 }

@@ -8,6 +8,7 @@
 #include "meta/LifePopup.h"
 #include "meta/MapLayout.h"
 #include "meta/PlayPopups.h"
+#include "meta/ShopPopups.h"
 #include "meta/UILevelPopup.h"
 #include "meta/UILevelPopupClassic.h"
 #include "platform/GameObject.h"
@@ -233,13 +234,6 @@ GameObject* BuildNote(const std::string& name, const std::string& title, const s
     return d;
 }
 
-void RegisterComingSoon(const std::string& path, const std::string& title, const std::string& text,
-                        std::string (*picture)())
-{
-    const std::string name = path.substr(path.rfind('/') + 1);
-    Templates::Register(path, [=] { return BuildNote(name, title, text, picture()); });
-}
-
 } // namespace
 
 std::string MapPopups::BeginBoosterPopup(int k)
@@ -280,14 +274,6 @@ void MapPopups::Register(const std::string& playScene)
     Templates::Register(LevelPopupClassic(), BuildClassicPopup);
     Templates::Register(LifePopup(), BuildLifePopup);
     Templates::Register(NotePopup(), [] { return BuildNote("NotePopup", "", "", MapLayout::SoonPicture()); });
-    RegisterComingSoon(ShopPopup(), "Shop", "The coin shop opens soon!", PlayPopups::CoinPicture);
     GiftPopups::Register();
-    RegisterComingSoon(PackagePopup(), "Boosters", "Your booster shelf is coming soon!",
-                       MapLayout::GiftGlyph);
-    RegisterComingSoon(BeginBoosterPopup(1), "Five Moves", "Buying boosters is coming soon!",
-                       MapLayout::FiveMovesPicture);
-    RegisterComingSoon(BeginBoosterPopup(2), "Rainbow", "Buying boosters is coming soon!",
-                       Configure::CookieRainbow);
-    RegisterComingSoon(BeginBoosterPopup(3), "Bomb", "Buying boosters is coming soon!",
-                       Configure::GenericBombBreaker);
+    ShopPopups::Register(); // the shop, the boosters overview and the begin boosters' purchase
 }

@@ -3,13 +3,17 @@
 #include "meta/MapScene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "board/Help.h"
 #include "level/LevelLoader.h"
 #include "meta/FBInvite.h"
 #include "meta/FBRequest.h"
+#include "meta/Life.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
+#include "meta/TapGuard.h"
 #include "meta/UILevel.h"
 #include "meta/UIScrollContent.h"
 #include "meta/UIScrollViewport.h"
@@ -118,6 +122,17 @@ void MapScene::Update()
 
     if (Input::GetBackKeyDown())
     {
+        // A panel after a video answers the back key as its button does.
+        if (GameObject* panel = panel_video_count.Get(); panel && panel->activeSelf())
+        {
+            check_video_reward();
+            return;
+        }
+        if (GameObject* panel = panel_video_infor.Get(); panel && panel->activeSelf())
+        {
+            ok_video_reward();
+            return;
+        }
         if (GameObject* popup = MapPopups::OpenLevelPopupCopy())
         {
             popup->GetComponent<Popup>()->Close();
@@ -281,4 +296,101 @@ GameObject* MapScene::OpenNote(const std::string& title, const std::string& text
     GameObject* copy = opener->OpenPopup();
     MapPopups::FillNote(copy, title, text, picture);
     return copy;
+}
+
+// ---- rewarded videos -------------------------------------------------------------------------
+
+namespace
+{
+std::string DateText(const DateTime& t)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return text;
+}
+
+void ShowPanel(const Handle<GameObject>& panel, const Handle<Text>& text, const std::string& message)
+{
+    if (Text* t = text.Get()) t->text = message;
+    if (GameObject* p = panel.Get()) p->SetActive(true);
+}
+} // namespace
+
+int MapScene::getVideo_Count() const
+{
+    const DateTime today = Clock::Now();
+    // The day's key is used again a year later: a count written on another date is not today's.
+    if (PlayerPrefs::HasKey(SettingsKeys::VideoCountDate) &&
+        PlayerPrefs::GetString(SettingsKeys::VideoCountDate) != DateText(today))
+        return 0;
+    return PlayerPrefs::GetInt(SettingsKeys::VideosOnDay(today.DayOfYear()), 0);
+}
+
+void MapScene::setVideo_Count(int value)
+{
+    if (value == getVideo_Count()) return;
+    const DateTime today = Clock::Now();
+    PlayerPrefs::SetInt(SettingsKeys::VideosOnDay(today.DayOfYear()), value);
+    PlayerPrefs::SetString(SettingsKeys::VideoCountDate, DateText(today));
+}
+
+void MapScene::WatchVideoForCoinButtonClick(int coin_number)
+{
+    const Configure* lives = Configure::instance;
+    if (coin_number == 0 && lives && lives->life == lives->maxLife)
+    {
+        ShowPanel(panel_video_infor, text_video_infor, "Your life is full so you can't get more life !");
+        return;
+    }
+    if (getVideo_Count() >= kVideosADay)
+    {
+        ShowPanel(
+            panel_video_infor, text_video_infor,
+            "Sorry but you viewed video 30 times.\nSo now you can't view more.\nPlease comeback tomorrow !");
+        return;
+    }
+    if (!AcceptTap(*this, clicking)) return;
+    coin = coin_number;
+    life = coin_number == 0 ? 1 : 0;
+    const Handle<MapScene> self(this);
+    AdmobManager::RewardedVideo(
+        [self]
+        {
+            if (MapScene* m = self.Get()) m->WatchedVideoSuccess();
+        },
+        [self]
+        {
+            if (MapScene* m = self.Get()) m->WatchVideoFailed();
+        });
+}
+
+void MapScene::WatchedVideoSuccess()
+{
+    const int c = getVideo_Count();
+    setVideo_Count(c + 1);
+    ShowPanel(panel_video_count, text_video_count,
+              "You have only " + std::to_string(kVideosADay - (c + 1)) +
+                  " times to view video on day.\nUsing it be careful.");
+}
+
+void MapScene::check_video_reward()
+{
+    // Paid once: the reward waits no longer.
+    const int lifeReward = std::exchange(life, 0), coinReward = std::exchange(coin, 0);
+    if (GameObject* bar = GameObject::Find("LifeBar"))
+        if (Life* lives = bar->GetComponent<Life>()) lives->AddLife(lifeReward);
+    if (GameData* data = GameData::instance) data->SavePlayerCoin(data->playerCoin + coinReward);
+    if (AudioManager::instance) AudioManager::instance->CoinAddAudio();
+    UpdateCoinAmountLabel();
+    if (GameObject* p = panel_video_count.Get()) p->SetActive(false);
+}
+
+void MapScene::WatchVideoFailed()
+{
+    OpenOnce(videoTimeout);
+}
+
+void MapScene::ok_video_reward()
+{
+    if (GameObject* p = panel_video_infor.Get()) p->SetActive(false);
 }

@@ -12,12 +12,14 @@
 #include "meta/MapPopups.h"
 #include "meta/MapScene.h"
 #include "meta/PlayPopups.h"
+#include "meta/ShopPopups.h"
 #include "meta/UILevel.h"
 #include "meta/UIScrollContent.h"
 #include "meta/UIScrollViewport.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
+#include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/BackgroundMusic.h"
@@ -34,6 +36,7 @@ namespace
 const Color kSky = Color::Rgb8(150, 212, 250);
 const Color kNumberOutline = Color::Rgb8(110, 50, 30);
 constexpr Vector2 kPill{170, 66}; // the top bar's counters
+constexpr int kVideoCoins = 20;   // what the map's coin video pays: a little more than the shop's
 
 GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
                     Vector2 size)
@@ -180,6 +183,35 @@ Text* Counter(GameObject* at, const std::string& icon, Vector2 pill, Vector2 ico
     return value->GetComponent<Text>();
 }
 
+// A panel after a video, over a shade that takes the taps meant for the map under it.
+GameObject* VideoPanel(GameObject* hud, const char* name, const char* buttonName, const char* buttonText,
+                       Handle<Text>& text, Handle<MapScene> map, void (MapScene::*confirm)())
+{
+    GameObject* shade = Picture(hud, name, kSolidPicture, {0, 0, 0}, {kReferenceWidth, kReferenceHeight});
+    shade->GetComponent<Image>()->color = Color::Rgb8(10, 10, 10, 0.5f);
+    shade->GetComponent<Image>()->raycastTarget = true;
+    const Vector2 size{600, 400};
+    GameObject* panel = Picture(shade, "Panel", Dialogs::PanelPicture(size), {0, 40, 0}, size);
+    GameObject* disc = Picture(panel, "Video", Dialogs::ButtonPicture({110, 121}, ButtonColor::Orange),
+                               {0, 150, 0}, {110, 121});
+    Picture(disc, "Glyph", ShopPopups::VideoGlyph(), {0, 5, 0}, {72, 72});
+    GameObject* label = Dialogs::Label(panel, "", {0, 22, 0}, 32, LabelStyle::Heading, 520);
+    label->name = "Text";
+    text = Handle<Text>(label->GetComponent<Text>());
+    Dialogs::Button(panel, buttonName, buttonText, {0, -118, 0}, {260, 104}, ButtonColor::Green)
+        ->AddListener(
+            [map, confirm]
+            {
+                if (MapScene* m = map.Get())
+                {
+                    m->ButtonClickAudio();
+                    (m->*confirm)();
+                }
+            });
+    shade->SetActive(false);
+    return shade;
+}
+
 void BuildHud(GameObject* canvas, MapScene* map)
 {
     GameObject* hud = GameObject::Create("Hud", canvas);
@@ -243,6 +275,40 @@ void BuildHud(GameObject* canvas, MapScene* map)
     SideButton(hud, "RateButton", "Rate", MapLayout::RateGlyph(), {300, 180, 0}, ButtonColor::Orange, map,
                &MapScene::RatingClick);
 
+    // The rewarded videos: a life on one side, coins on the other.
+    const auto video = [self](int reward)
+    {
+        return [self, reward]
+        {
+            if (MapScene* m = self.Get())
+            {
+                m->ButtonClickAudio();
+                m->WatchVideoForCoinButtonClick(reward);
+            }
+        };
+    };
+    for (const bool forCoins : {false, true})
+    {
+        AnimatedButton* b = Dialogs::IconButton(
+            hud, forCoins ? "VideoCoinButton" : "VideoLifeButton", ShopPopups::VideoGlyph(),
+            {forCoins ? 300.0f : -300.0f, 50, 0}, 88, forCoins ? ButtonColor::Orange : ButtonColor::Red);
+        GameObject* label =
+            Dialogs::Label(b->gameObject, forCoins ? "+" + std::to_string(kVideoCoins) : "+1 life",
+                           {0, -58, 0}, 24, LabelStyle::Title);
+        label->name = "Caption";
+        label->GetComponent<Text>()->outlineColor = kNumberOutline;
+        Dialogs::Picture(b->gameObject, "Reward",
+                         forCoins ? PlayPopups::CoinPicture() : MapLayout::HeartPicture(), {32, 30, 0},
+                         {44, 44});
+        b->AddListener(video(forCoins ? kVideoCoins : 0));
+    }
+    map->panel_video_infor =
+        Handle<GameObject>(VideoPanel(hud, "panel_video_infor", "VideoInfoOkButton", "OK",
+                                      map->text_video_infor, self, &MapScene::ok_video_reward));
+    map->panel_video_count =
+        Handle<GameObject>(VideoPanel(hud, "panel_video_count", "VideoCountOkButton", "Collect",
+                                      map->text_video_count, self, &MapScene::check_video_reward));
+
     AnimatedButton* arrow = Dialogs::IconButton(hud, "FoundTarget", MapLayout::ArrowGlyph(), {290, -560, 0},
                                                 96, ButtonColor::Orange);
     arrow->AddListener(
@@ -279,6 +345,7 @@ void BuildHud(GameObject* canvas, MapScene* map)
 void MapScreen::Register(const std::string& playScene)
 {
     MapPopups::Register(playScene);
+    HelpOverlays::Register();
 }
 
 void MapScreen::Build()
@@ -337,9 +404,12 @@ void MapScreen::Build()
     map->luckySpin = Opener(mapObject, MapPopups::LuckySpinPopup());
     map->packagePopup = Opener(mapObject, MapPopups::PackagePopup());
     map->note = Opener(mapObject, MapPopups::NotePopup());
+    map->videoTimeout = Opener(mapObject, ShopPopups::VideoTimeoutPopup());
     map->levels = Handle<GameObject>(levels);
     map->classic = Handle<GameObject>(stall);
     map->scrollContent = Handle<GameObject>(contentObject);
     map->viewport = Handle<UIScrollViewport>(viewport);
     BuildHud(canvas, map);
+    // Over everything, the begin-booster overlays lie over the level popup (Help::ShowOnMap).
+    HelpOverlays::BuildMapHelp(canvas);
 }

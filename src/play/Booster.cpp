@@ -20,6 +20,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Dialogs.h"
 #include "presentation/PopupOpener.h"
+#include "platform/Log.h"
 #include "progress/GameData.h"
 #include "vocabulary/Configure.h"
 
@@ -122,6 +123,8 @@ void Booster::Start()
     }
     // On the level that first offers a booster the tutorial points at its button: the overlay
     // object moves into the bar, over that button and drawn above the bar.
+    // While that tutorial runs, a player without the booster is given one to try: the lesson is
+    // to use it, not to be sent to the shop.
     Help* help = Help::instance;
     if (!help) return;
     for (const Kind& k : kKinds)
@@ -131,6 +134,13 @@ void Booster::Start()
                 help->gameObject->SetParent(gameObject, false);
                 help->gameObject->localPosition = button->localPosition;
                 help->gameObject->SetAsLastSibling();
+                if (GameData* data = GameData::instance; data && help->help && data->openedLevel <= level && data->*k.stock < 1)
+                {
+                    data->*k.stock = 1;
+                    data->SaveGameData(data->PrepareGameData());
+                    Log::Write("a first " + Lower(k.name) + " booster is given for its lesson");
+                    ShowAmount(k.type);
+                }
             }
 }
 

@@ -1,6 +1,8 @@
 // Configure.cpp: reading the tuning file, the single instance, the lives state on pause and quit.
 #include "vocabulary/Configure.h"
 
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
@@ -78,6 +80,11 @@ bool Configure::ReadTuning(const std::string& text)
     readInt("product3Coin", product3Coin);
     readInt("product4Coin", product4Coin);
     readInt("product5Coin", product5Coin);
+    readFloat("product1Price", product1Price);
+    readFloat("product2Price", product2Price);
+    readFloat("product3Price", product3Price);
+    readFloat("product4Price", product4Price);
+    readFloat("product5Price", product5Price);
     readInt("watchVideoCoin", watchVideoCoin);
     readInt("FBLoginCoin", FBLoginCoin);
     readInt("encouragingPopup", encouragingPopup);
@@ -92,6 +99,25 @@ bool Configure::ReadTuning(const std::string& text)
     readBool("checkSwap", checkSwap);
     readBool("FBLeaderboard", FBLeaderboard);
     return true;
+}
+
+int Configure::ProductCoin(int pack) const
+{
+    const int coins[] = {product1Coin, product2Coin, product3Coin, product4Coin, product5Coin};
+    return pack >= 1 && pack <= 5 ? coins[pack - 1] : 0;
+}
+
+float Configure::ProductPrice(int pack) const
+{
+    const float prices[] = {product1Price, product2Price, product3Price, product4Price, product5Price};
+    return pack >= 1 && pack <= 5 ? prices[pack - 1] : 0;
+}
+
+std::string Configure::PriceText(float dollars)
+{
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, dollars);
+    return "$" + std::string(digits, written.ptr);
 }
 
 void Configure::SaveLivesState()

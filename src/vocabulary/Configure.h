@@ -46,6 +46,8 @@ public:
     int plusMoves = 5;
     bool showHint = false;
     int product1Coin = 0, product2Coin = 0, product3Coin = 0, product4Coin = 0, product5Coin = 0;
+    // The shown prices of the packs, in dollars.
+    float product1Price = 0, product2Price = 0, product3Price = 0, product4Price = 0, product5Price = 0;
     int watchVideoCoin = 0;
     int maxLevel = 100;
     bool checkSwap = false;
@@ -55,6 +57,12 @@ public:
     int maxLife = 0;
     int lifeRecoveryHour = 0, lifeRecoveryMinute = 0, lifeRecoverySecond = 0;
     int recoveryCostPerLife = 0;
+
+    // The coins and the shown price of coin pack 1 to 5; 0 for any other pack.
+    int ProductCoin(int pack) const;
+    float ProductPrice(int pack) const;
+    // A price as the shop shows it: "$" and the shortest decimal form of the amount ("$0.99").
+    static std::string PriceText(float dollars);
 
     // Run-time state.
     int autoPopup = 0;

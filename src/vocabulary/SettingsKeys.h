@@ -43,5 +43,12 @@ inline const std::string house_social_session = "house_social_session";
 // int, rewarded videos watched on a day of the year; the key is the day number "1" to "366"
 // alone (no year), default 0.
 inline std::string VideosOnDay(int dayOfYear) { return std::to_string(dayOfYear); }
+// string, the local date ("yyyy-MM-dd") the day's video count was last written on: a count under
+// today's key written on another date (the same day a year ago) reads as 0; absent before the
+// first video, when the day's key is read as it stands.
+inline const std::string VideoCountDate = "video_count_date";
+// int, the highest level whose item bonus the win popup has paid (gifts are paid once, in level
+// order, so a level won again as the current one pays nothing); default 0.
+inline const std::string GiftPaidLevel = "gift_paid_level";
 
 } // namespace SettingsKeys

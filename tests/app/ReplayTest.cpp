@@ -107,7 +107,7 @@ TEST_F(Replay, APlayOnRealTimeReplaysHeadlessToTheSameEnd)
     plumvale::RegisterGame();
     plumvale::Options o;
     o.mode = plumvale::Options::Mode::Play;
-    o.level = 3;
+    o.level = 8; // a level without a tutorial, whose overlays would hold the swaps
     o.scene = plumvale::kPlayScene;
     plumvale::SetCurrentOptions(o);
     plumvale::TakeCommandLineLevelAgain();
@@ -130,7 +130,7 @@ TEST_F(Replay, APlayOnRealTimeReplaysHeadlessToTheSameEnd)
         }
         ASSERT_TRUE(engine.quitRequested);
         played = plumvale::Dump(engine, "state");
-        EXPECT_LT(played["moveLeft"].get<int>(), 22);
+        EXPECT_EQ(played["moveLeft"].get<int>(), 25 - 3);
         std::string error;
         ASSERT_TRUE(recorder.Write(engine, Path("window.rec"), json::object(), error)) << error;
         engine.platform = nullptr;

@@ -144,7 +144,9 @@ TEST_F(SocialRun, LogInSeeAFriendsBetterScoreWinAndTheServerHoldsTheBest)
     t.properties["target_1"] = "2,3,1";
     const std::string levelFile = (dir / "1.json").string();
     std::ofstream(levelFile) << t.Build();
-    const json won = Sim("--level-file " + levelFile + " --move 5:TOP --wait 2 --dump state")["state"];
+    // The file is level 1's, so level 1's tutorial opens it; the player skips it.
+    const json won =
+        Sim("--level-file " + levelFile + " --press SkipButton --move 5:TOP --wait 2 --dump state")["state"];
     EXPECT_EQ(won["popup"], "WinPopup(Clone)");
     const int score = won["score"];
     ASSERT_GT(score, 0);

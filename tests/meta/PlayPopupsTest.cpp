@@ -15,8 +15,9 @@
 #include "platform/Storage.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/PopupOpener.h"
-#include "support/Links.h"
+#include "services/AdmobManager.h"
 #include "support/LevelText.h"
+#include "support/Links.h"
 #include "support/TestWorld.h"
 #include "vocabulary/Configure.h"
 #include "vocabulary/SettingsKeys.h"
@@ -50,6 +51,7 @@ void Click(GameObject* popup, const char* button)
 TEST(WinPopup, ShowsTheResultAndItsStarsOneByOneThenTheWayToTheMap)
 {
     TestWorld w;
+    AdmobManager::instance->isInterstitialEnable = false; // the advert before the stars: WinAdvert
     Board& b = Won(w, 2500);
     GameObject* popup = b.winPopup->OpenPopup();
     w.Step();

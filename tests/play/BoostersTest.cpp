@@ -30,9 +30,9 @@ using enum BOOSTER_TYPE;
 namespace
 {
 
-// The rows as level `level` (its number decides the buttons shown), with the player's stock of
-// every in-play booster set first.
-Board& Play(TestWorld& w, const std::vector<std::string>& rows, int stock = 1, int level = 25,
+// The rows as level `level` (its number decides the buttons shown; 26 shows all five and has no
+// tutorial), with the player's stock of every in-play booster set first.
+Board& Play(TestWorld& w, const std::vector<std::string>& rows, int stock = 1, int level = 26,
             LevelText t = LevelText(0, 0))
 {
     GameData& data = *GameData::instance;
@@ -180,13 +180,18 @@ TEST(BoosterBar, TheTutorialOfTheLevelSitsOverItsButtonAndEndsWithTheUse)
 {
     TestWorld w;
     Board& b = Play(w, kPlain, 1, 7);
-    // No scene places the tutorial yet: it is made here and the bar set up again.
-    Help* help = GameObject::Create("Help")->AddComponent<Help>();
-    Booster::instance->Start();
+    Help* help = Help::instance;
+    ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->gameObject->Parent(), Booster::instance->gameObject);
     EXPECT_EQ(help->gameObject->localPosition, ButtonOf(SINGLE_BREAKER)->localPosition);
-    help->help = true;
-    help->step = 1;
+    // The first step's overlay lights the button and shades the rest.
+    EXPECT_EQ(help->step, 1);
+    ASSERT_NE(help->current.Get(), nullptr);
+    EXPECT_EQ(help->current->name, "Level 7 Step 1");
+    const pv::Vector3 window = help->current->FindChild("Window")->Position();
+    const pv::Vector3 button = ButtonOf(SINGLE_BREAKER)->Position();
+    EXPECT_NEAR(window.x, button.x, 1);
+    EXPECT_NEAR(window.y, button.y, 1);
 
     Press(w, SINGLE_BREAKER);
     EXPECT_EQ(help->step, 2);
@@ -196,6 +201,23 @@ TEST(BoosterBar, TheTutorialOfTheLevelSitsOverItsButtonAndEndsWithTheUse)
     Tap(w, 1, 1);
     EXPECT_FALSE(help->help);
     EXPECT_FALSE(help->gameObject->activeSelf());
+}
+
+TEST(BoosterBar, ALessonGivesAPlayerWithoutTheBoosterOneToTry)
+{
+    TestWorld w;
+    Play(w, kPlain, 0, 12);
+    EXPECT_EQ(Booster::Stock(ROW_BREAKER), 1) << "the row breaker's lesson";
+    EXPECT_NE(Stored(w).find("\"row_breaker\":1"), std::string::npos) << Stored(w);
+    EXPECT_EQ(Booster::Stock(SINGLE_BREAKER), 0) << "only the booster the lesson is about";
+}
+
+TEST(BoosterBar, APassedLessonGivesNothing)
+{
+    TestWorld w;
+    GameData::instance->openedLevel = 13;
+    Play(w, kPlain, 0, 12);
+    EXPECT_EQ(Booster::Stock(ROW_BREAKER), 0);
 }
 
 // ---- the in-play boosters -------------------------------------------------------------------
@@ -399,7 +421,7 @@ TEST(InPlayBoosters, ABoosterCanFinishTheLevel)
     TestWorld w;
     LevelText t = GridText(kPlain);
     t.properties["target_1"] = "2,1,6"; // one yellow piece
-    Board& b = Play(w, {}, 1, 25, t);
+    Board& b = Play(w, {}, 1, 26, t);
     Press(w, SINGLE_BREAKER);
     Tap(w, 0, 3);
     EXPECT_LT(RunUntilStill(w, 3600), 3600);

@@ -3,7 +3,8 @@
 GATE is the game's table of guided swaps (Item::CheckHelpSwapable): on those levels and tutorial
 steps the only swap the board accepts is the piece in the first cell moved in the first
 direction, or the same swap started from the other piece. check() has the game play the guided
-swaps in step order (`plumvale sim --move`) many times over, with other seeds and so other
+swaps in step order (`plumvale sim --move`, after the overlay buttons a player presses before
+them, `--press`) many times over, with other seeds and so other
 random pieces and drops, starting each swap from either of its pieces, and reads from the sim's
 report of each swap what its first wave did: the lines it lined up, the special pieces it made
 and set off, the combination it was. It reports every guided swap that does not do what the
@@ -20,6 +21,10 @@ GATE = {
     5: [(1, (42, "RIGHT"), (43, "LEFT"))],
     6: [(1, (45, "RIGHT"), (46, "LEFT"))],
 }
+
+# Buttons of an overlay a player presses before a guided step's swap: level 1 opens with two
+# overlays that explain the game, and its Next button leads to the guided swap.
+PRESSES = {(1, 2): ["NextButton"]}
 
 RUNS = 200
 # A later guided swap may be spoilt by a rare cascade of random drops; the game then moves the
@@ -60,8 +65,10 @@ def describe(report):
 def play(path, level, run):
     """The sim's reports of the guided swaps of one run (seed run + 1), each from either piece."""
     moves = []
-    for k, (_, first, second) in enumerate(GATE[level]):
+    for k, (step, first, second) in enumerate(GATE[level]):
         order, direction = (first, second)[(run >> k) & 1]
+        for button in PRESSES.get((level, step), []):
+            moves += ["--press", button]
         moves += ["--move", "%d:%s" % (order, direction)]
     return game.output(["sim", "--level-file", path, "--seed", run + 1] + moves)["moves"]
 
