@@ -13,6 +13,7 @@
 #include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
+#include "vocabulary/Configure.h"
 
 using namespace pv;
 
@@ -43,9 +44,11 @@ Routine Board::DestroyMatches()
     }
     while (flyingItems > 0) co_await WaitSeconds(0.1);
     co_await WaitEndOfFrame();
-    if (matching >= 2)
+    if (matching >= 2 || sweeping > 0)
     {
-        matching -= 1; // another routine is still running and will end the turn
+        // Another cascade is still running, or a timed clear that starts one when it ends: that
+        // one ends the turn, and releases the board.
+        matching -= 1;
         co_return;
     }
 
@@ -87,7 +90,13 @@ Routine Board::DestroyMatches()
         !showingInspiringPopup)
         ShowInspiringPopup();
     co_await WaitSeconds(0.2);
-    if (!handedOver) lockSwap = false;
+    if (!handedOver)
+    {
+        lockSwap = false;
+        // A board left without a swap it would take is reshuffled at once, before the player is
+        // handed a board that cannot be played (a hint check may be waiting for its next look).
+        if (ReshuffleDue()) StartCoroutine(Reshuffle());
+    }
 #ifndef NDEBUG
     // The bonus phase sets off its pieces on its own schedule beside its cascades; it is checked
     // once it has opened its popup.
@@ -103,9 +112,50 @@ Routine Board::DestroyMatches()
 
 bool Board::IsStill() const
 {
-    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0) return false;
+    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0 || sweeping != 0)
+        return false;
+    if (SwapUnderWay()) return false;
     if (state == GAME_STATE::WAITING_USER_SWAP) return !lockSwap;
     return FinalPopupOpened();
+}
+
+std::string Board::Unsettled() const
+{
+    std::string missing;
+    auto add = [&](const std::string& what) { missing += (missing.empty() ? "" : "; ") + what; };
+    for (const auto& [count, what] : {std::pair{destroyingItems, "clearings"},
+                                      std::pair{droppingItems, "falls"}, std::pair{flyingItems, "flights"},
+                                      std::pair{matching, "cascades"}, std::pair{sweeping, "timed clears"}})
+        if (count != 0) add(std::to_string(count) + " " + what + " running");
+    if (!changingList.empty() || !sameColorList.empty()) add("pieces waiting for a timed clear");
+    if (SwapUnderWay()) add("a swap under way");
+    if (state == GAME_STATE::WAITING_USER_SWAP)
+    {
+        if (lockSwap) add("the swap lock is held");
+        if (moveLeft < 1) add("no move left and no final popup");
+        if (IsLevelCompleted()) add("the targets are met and no bonus phase or final popup");
+        if (Configure::instance && Configure::instance->showHint && !HasLegalMove())
+            add("no swap the board would take");
+    }
+    else if (!FinalPopupOpened())
+        add("state " + std::to_string(static_cast<int>(state)) + " without the final popup");
+    return missing;
+}
+
+void Board::CheckHandedOver()
+{
+    const bool handed = state == GAME_STATE::WAITING_USER_SWAP && !lockSwap;
+#ifndef NDEBUG
+    if (handed && !handedToPlayer)
+        if (const std::string missing = Unsettled(); !missing.empty())
+        {
+            Log::Write("the board was handed to the player unsettled: " + missing);
+            std::fprintf(stderr, "plumvale: the board was handed to the player unsettled: %s\n",
+                         missing.c_str());
+            std::abort();
+        }
+#endif
+    handedToPlayer = handed;
 }
 
 std::string Board::CheckInvariants() const
