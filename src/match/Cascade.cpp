@@ -133,7 +133,6 @@ std::string Board::Unsettled() const
     {
         if (lockSwap) add("the swap lock is held");
         if (moveLeft < 1) add("no move left and no final popup");
-        if (IsLevelCompleted()) add("the targets are met and no bonus phase or final popup");
         if (Configure::instance && Configure::instance->showHint && !HasLegalMove())
             add("no swap the board would take");
     }
@@ -142,20 +141,22 @@ std::string Board::Unsettled() const
     return missing;
 }
 
-void Board::CheckHandedOver()
+Routine Board::CheckHandovers()
 {
-    const bool handed = state == GAME_STATE::WAITING_USER_SWAP && !lockSwap;
-#ifndef NDEBUG
-    if (handed && !handedToPlayer)
-        if (const std::string missing = Unsettled(); !missing.empty())
-        {
-            Log::Write("the board was handed to the player unsettled: " + missing);
-            std::fprintf(stderr, "plumvale: the board was handed to the player unsettled: %s\n",
-                         missing.c_str());
-            std::abort();
-        }
-#endif
-    handedToPlayer = handed;
+    for (bool locked = lockSwap;;)
+    {
+        co_await WaitEndOfFrame();
+        const bool released = locked && !lockSwap;
+        locked = lockSwap;
+        if (released && state == GAME_STATE::WAITING_USER_SWAP)
+            if (const std::string missing = Unsettled(); !missing.empty())
+            {
+                Log::Write("the board was handed to the player unsettled: " + missing);
+                std::fprintf(stderr, "plumvale: the board was handed to the player unsettled: %s\n",
+                             missing.c_str());
+                std::abort();
+            }
+    }
 }
 
 std::string Board::CheckInvariants() const

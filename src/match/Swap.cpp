@@ -40,7 +40,6 @@ void SetDrawOrder(Item& piece, int order)
 
 void Board::Update()
 {
-    CheckHandedOver();
     if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft >= 1)
     {
         // While the tutorial's overlay holds the touch, the board ignores it.

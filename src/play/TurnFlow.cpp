@@ -199,6 +199,9 @@ void Board::Start()
     GenerateBoard();
     GenerateNoMatches();
     StartCoroutine(StartTargetPopup());
+#ifndef NDEBUG
+    StartCoroutine(CheckHandovers());
+#endif
 }
 
 bool Board::IsLevelCompleted() const

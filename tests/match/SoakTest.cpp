@@ -12,8 +12,8 @@
 //   PLUMVALE_SOAK_MOVES=100000 build/plumvale_tests --gtest_filter=Soak.*
 //
 // and under the sanitizers, with the board's own checks switched on (no NDEBUG: a cascade checks
-// the board when it ends, the input gate checks the turn has settled when it opens), in a build
-// folder of its own:
+// the board when it ends, and the board checks its turn has settled whenever it releases the swap
+// lock to the player), in a build folder of its own:
 //
 //   cmake -S . -B build-asan -DPLUMVALE_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
 //   cmake --build build-asan -j --target plumvale_tests
@@ -118,6 +118,8 @@ TEST_P(Soak, EveryMoveSettlesAndLeavesTheBoardWhole)
                                       SwapDirectionName(s.direction) + ")";
             ASSERT_EQ(fault, "") << where;
             ASSERT_EQ(board.Unsettled(), "") << where << " after " << frames << " frames";
+            const bool over = board.IsLevelCompleted() || board.moveLeft < 1;
+            ASSERT_TRUE(!over || board.FinalPopupOpened()) << where << ": the level is over";
             ASSERT_EQ(board.CheckInvariants(), "") << where;
             ASSERT_GT(board.score, scoreBefore) << where << ": a legal move clears something";
         }
