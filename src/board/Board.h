@@ -241,7 +241,8 @@ class Board : public pv::Component
     // The rule every move, combination, booster and reshuffle ends by: the board is still, and
     // either its final popup is open, or it waits for the player with moves left and a swap it
     // would take (unless the tuning switches the reshuffle off, which is what gives a board
-    // without one a swap). Unsettled says what is missing; empty when settled.
+    // without one a swap). Unsettled says what is missing; empty when settled. (A count of moves
+    // below zero is none the game reaches; it is not judged.)
     bool Settled() const { return Unsettled().empty(); }
     std::string Unsettled() const;
     // What is wrong with the board after a cascade: counters not back to zero, a reachable cell
@@ -255,9 +256,9 @@ class Board : public pv::Component
     void PlaceCollectibleBox(Node* node);
     bool CrossHint(const Node& target, int k);
     GAME_STATE sweptState = GAME_STATE::PREPARING_LEVEL; // the state the first timed clear found
-    // Debug builds look at the end of every frame and stop when the swap lock was released to the
-    // player (the end of a turn, or of a swap moved back) on a board that has not settled.
-    pv::Routine CheckHandovers();
+    // Debug builds look at the end of every frame and stop when the board has come to rest
+    // without settling.
+    pv::Routine CheckWhenStill();
     void BeginSweep(bool holdState);
     void EndSweep();
     // The turn is over and the board has no swap it would take: the reshuffle is due.

@@ -98,9 +98,9 @@ Routine Board::DestroyMatches()
         if (ReshuffleDue()) StartCoroutine(Reshuffle());
     }
 #ifndef NDEBUG
-    // The bonus phase sets off its pieces on its own schedule beside its cascades; it is checked
-    // once it has opened its popup.
-    if (matching == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
+    // The bonus phase sets off its pieces on its own schedule beside its cascades, and a timed
+    // clear started meanwhile clears on its own: the board is checked once they are done.
+    if (matching == 0 && sweeping == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
         if (const std::string fault = CheckInvariants(); !fault.empty())
         {
             Log::Write("the board is broken after a cascade: " + fault);
@@ -132,7 +132,7 @@ std::string Board::Unsettled() const
     if (state == GAME_STATE::WAITING_USER_SWAP)
     {
         if (lockSwap) add("the swap lock is held");
-        if (moveLeft < 1) add("no move left and no final popup");
+        if (moveLeft == 0) add("no move left and no final popup");
         if (Configure::instance && Configure::instance->showHint && !HasLegalMove())
             add("no swap the board would take");
     }
@@ -141,19 +141,18 @@ std::string Board::Unsettled() const
     return missing;
 }
 
-Routine Board::CheckHandovers()
+Routine Board::CheckWhenStill()
 {
-    for (bool locked = lockSwap;;)
+    for (bool still = IsStill();;)
     {
         co_await WaitEndOfFrame();
-        const bool released = locked && !lockSwap;
-        locked = lockSwap;
-        if (released && state == GAME_STATE::WAITING_USER_SWAP)
+        const bool was = still;
+        still = IsStill();
+        if (still && !was)
             if (const std::string missing = Unsettled(); !missing.empty())
             {
-                Log::Write("the board was handed to the player unsettled: " + missing);
-                std::fprintf(stderr, "plumvale: the board was handed to the player unsettled: %s\n",
-                             missing.c_str());
+                Log::Write("the board came to rest unsettled: " + missing);
+                std::fprintf(stderr, "plumvale: the board came to rest unsettled: %s\n", missing.c_str());
                 std::abort();
             }
     }

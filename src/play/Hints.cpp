@@ -3,7 +3,8 @@
 // three of a colour) and the display shakes its pieces, over and over until the player moves.
 // When no colour line can be made the board says so, slides out of view, recolours its movable
 // plain pieces until one can, slides back and lets a cascade clear what the colours lined up.
-// Look next: Board.h (the hint fields), Cascade.cpp (which starts the check after a turn).
+// Look next: Board.h (the hint fields), Cascade.cpp (which starts the check after a turn, and the
+// reshuffle of a turn that leaves no move).
 #include "board/Board.h"
 
 #include <algorithm>

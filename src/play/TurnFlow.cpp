@@ -200,7 +200,7 @@ void Board::Start()
     GenerateNoMatches();
     StartCoroutine(StartTargetPopup());
 #ifndef NDEBUG
-    StartCoroutine(CheckHandovers());
+    StartCoroutine(CheckWhenStill());
 #endif
 }
 

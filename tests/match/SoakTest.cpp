@@ -12,8 +12,8 @@
 //   PLUMVALE_SOAK_MOVES=100000 build/plumvale_tests --gtest_filter=Soak.*
 //
 // and under the sanitizers, with the board's own checks switched on (no NDEBUG: a cascade checks
-// the board when it ends, and the board checks its turn has settled whenever it releases the swap
-// lock to the player), in a build folder of its own:
+// the board when it ends, and the board checks its turn has settled whenever it comes to rest),
+// in a build folder of its own:
 //
 //   cmake -S . -B build-asan -DPLUMVALE_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
 //   cmake --build build-asan -j --target plumvale_tests
@@ -53,10 +53,13 @@ std::vector<std::string> LevelFiles()
 int MovesFor(const std::string& file)
 {
     if (const char* n = std::getenv("PLUMVALE_SOAK_MOVES"); n && std::atoi(n) > 0)
-        return std::max(1, std::atoi(n) / static_cast<int>(LevelFiles().size()));
+    {
+        const int levels = static_cast<int>(LevelFiles().size());
+        return (std::atoi(n) + levels - 1) / levels; // every level its share, the whole at least n
+    }
     const std::string stem = fs::path(file).stem().string();
     const bool busy = stem == "9" || stem == "10" || stem.starts_with("C");
-    return busy ? 1500 : 300;
+    return busy ? 2500 : 300;
 }
 
 constexpr int kSettleFrames = 60 * 180;
