@@ -1,7 +1,6 @@
-// Moves.cpp: the swaps a board takes, found on a copy of its colours.
+// Moves.cpp: the swaps a board takes, a drag through the pointer, and stepping to a still or a
+// settled board.
 #include "support/Moves.h"
-
-#include <tuple>
 
 #include "board/Board.h"
 #include "board/Node.h"
@@ -9,72 +8,17 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
-namespace
-{
-
-const Item* PieceOf(const Board& board, int i, int j)
-{
-    const Node* n = board.GetNode(i, j);
-    return n ? n->item.Get() : nullptr;
-}
-
-struct Grid
-{
-    int width = 0, height = 0;
-    std::vector<int> color; // -1 where nothing can match
-    int& At(int i, int j) { return color[static_cast<size_t>(i * width + j)]; }
-    int Get(int i, int j) const
-    {
-        return i < 0 || j < 0 || i >= height || j >= width ? -1 : color[static_cast<size_t>(i * width + j)];
-    }
-    // A line of three through (i, j) in its row or its column.
-    bool LineThrough(int i, int j) const
-    {
-        const int c = Get(i, j);
-        if (c < 0) return false;
-        auto run = [&](int di, int dj)
-        {
-            int n = 1;
-            for (int k = 1; Get(i + k * di, j + k * dj) == c; ++k) ++n;
-            for (int k = 1; Get(i - k * di, j - k * dj) == c; ++k) ++n;
-            return n;
-        };
-        return run(0, 1) >= 3 || run(1, 0) >= 3;
-    }
-};
-
-} // namespace
-
 std::vector<PlayerSwap> LegalSwaps(const Board& board)
 {
-    Grid grid;
-    for (int i = 0; board.GetNode(i, 0); ++i) ++grid.height;
-    for (int j = 0; board.GetNode(0, j); ++j) ++grid.width;
-    grid.color.assign(static_cast<size_t>(grid.width * grid.height), -1);
-    for (int i = 0; i < grid.height; ++i)
-        for (int j = 0; j < grid.width; ++j)
-            if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying)
-                grid.At(i, j) = p->color;
     std::vector<PlayerSwap> swaps;
-    for (int i = 0; i < grid.height; ++i)
-        for (int j = 0; j < grid.width; ++j)
+    for (int i = 0; board.GetNode(i, 0); ++i)
+        for (int j = 0; board.GetNode(i, j); ++j)
         {
-            const Item* a = PieceOf(board, i, j);
-            if (!a || !a->Movable() || a->destroying) continue;
-            for (auto [di, dj, direction] :
-                 {std::tuple{0, 1, SWAP_DIRECTION::RIGHT}, std::tuple{1, 0, SWAP_DIRECTION::BOTTOM}})
-            {
-                const Item* b = PieceOf(board, i + di, j + dj);
-                if (!b || !b->Movable() || b->destroying) continue;
-                bool takes = IsSpecialCombination(*a, *b);
-                if (!takes)
-                {
-                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
-                    takes = grid.LineThrough(i, j) || grid.LineThrough(i + di, j + dj);
-                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
-                }
-                if (takes) swaps.push_back({i, j, direction});
-            }
+            const Node* cell = board.GetNode(i, j);
+            if (const Node* right = cell->RightNeighbor(); right && board.TakesSwap(*cell, *right))
+                swaps.push_back({i, j, SWAP_DIRECTION::RIGHT});
+            if (const Node* below = cell->BottomNeighbor(); below && board.TakesSwap(*cell, *below))
+                swaps.push_back({i, j, SWAP_DIRECTION::BOTTOM});
         }
     return swaps;
 }
@@ -120,6 +64,21 @@ int StepUntilStill(pv::Engine& engine, const Board& board, int maxFrames)
     {
         engine.Step();
         ++frames;
+    }
+    return frames;
+}
+
+int StepUntilSettled(pv::Engine& engine, const Board& board, int maxFrames, std::string* fault)
+{
+    int frames = 0;
+    for (; frames < maxFrames && !board.Settled(); ++frames)
+    {
+        engine.Step();
+        const bool handed = board.state == GAME_STATE::WAITING_USER_SWAP && !board.lockSwap;
+        if (handed && fault && fault->empty())
+            if (const std::string missing = board.Unsettled(); !missing.empty())
+                *fault =
+                    "frame " + std::to_string(frames + 1) + ": input open on an unsettled board: " + missing;
     }
     return frames;
 }
