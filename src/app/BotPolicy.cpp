@@ -1,4 +1,5 @@
-// BotPolicy.cpp: the swaps a board takes, found on a copy of its colours, and the greedy value.
+// BotPolicy.cpp: the swaps the board takes (its own test, Board::TakesSwap), the lines they line
+// up, found on a copy of the board's colours, and the greedy value.
 #include "app/BotPolicy.h"
 
 #include <algorithm>
@@ -59,20 +60,6 @@ struct Grid
                 }
         std::sort(runs.rbegin(), runs.rend());
         return runs;
-    }
-    // A line of three through (i, j) in its row or its column.
-    bool LineThrough(int i, int j) const
-    {
-        const int c = Get(i, j);
-        if (c < 0) return false;
-        auto run = [&](int di, int dj)
-        {
-            int n = 1;
-            for (int k = 1; Get(i + k * di, j + k * dj) == c; ++k) ++n;
-            for (int k = 1; Get(i - k * di, j - k * dj) == c; ++k) ++n;
-            return n;
-        };
-        return run(0, 1) >= 3 || run(1, 0) >= 3;
     }
 };
 
@@ -185,27 +172,15 @@ std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& s)
 
 std::vector<PlayerSwap> LegalSwaps(const Board& board)
 {
-    Grid grid = GridOf(board);
     std::vector<PlayerSwap> swaps;
-    for (int i = 0; i < grid.height; ++i)
-        for (int j = 0; j < grid.width; ++j)
+    for (int i = 0; board.GetNode(i, 0); ++i)
+        for (int j = 0; board.GetNode(i, j); ++j)
         {
-            const Item* a = PieceOf(board, i, j);
-            if (!a || !a->Movable() || a->destroying) continue;
-            for (auto [di, dj, direction] :
-                 {std::tuple{0, 1, SWAP_DIRECTION::RIGHT}, std::tuple{1, 0, SWAP_DIRECTION::BOTTOM}})
-            {
-                const Item* b = PieceOf(board, i + di, j + dj);
-                if (!b || !b->Movable() || b->destroying) continue;
-                bool takes = IsSpecialCombination(*a, *b);
-                if (!takes)
-                {
-                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
-                    takes = grid.LineThrough(i, j) || grid.LineThrough(i + di, j + dj);
-                    std::swap(grid.At(i, j), grid.At(i + di, j + dj));
-                }
-                if (takes) swaps.push_back({i, j, direction});
-            }
+            const Node* cell = board.GetNode(i, j);
+            if (const Node* right = cell->RightNeighbor(); right && board.TakesSwap(*cell, *right))
+                swaps.push_back({i, j, SWAP_DIRECTION::RIGHT});
+            if (const Node* below = cell->BottomNeighbor(); below && board.TakesSwap(*cell, *below))
+                swaps.push_back({i, j, SWAP_DIRECTION::BOTTOM});
         }
     return swaps;
 }

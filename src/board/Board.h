@@ -123,6 +123,17 @@ class Board : public pv::Component
     // Gingerbread moves once per player move; the press of a new drag clears these.
     bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
 
+    // The swap's test (match/Swap.cpp): the board would take the swap of the pieces of two
+    // neighbouring cells (both movable, and a line forms or they make a combination, or swaps
+    // are not checked); some swap on the board would be taken.
+    bool TakesSwap(const Node& a, const Node& b) const;
+    bool HasLegalMove() const;
+    // The pieces of the player's last swap are still trading places (or going back).
+    bool SwapUnderWay() const;
+    // A line of three or more pieces of one colour would run through the cell, with the pieces
+    // of the cells a and b traded (none: as the board stands).
+    bool LineThrough(const Node& cell, const Node* a = nullptr, const Node* b = nullptr) const;
+
     // Matching (match/Matching.cpp). A line is a list of pieces in discovery order.
     using Line = std::vector<Item*>;
     std::vector<Line> GetMatches(FIND_DIRECTION direction, int matches) const;
@@ -136,6 +147,9 @@ class Board : public pv::Component
     void GenerateNoMatches();
 
     // Clearing (match/Destroy.cpp) and the cascade (match/Cascade.cpp).
+    // Timed clears running: a colour, converted pieces one by one, the whole board. Each ends by
+    // starting a cascade, so no cascade ends the turn while one runs.
+    int sweeping = 0;
     std::vector<Item*> ItemAround(const Node* node) const;
     std::vector<Item*> XCrossItems(const Node* node) const;
     std::vector<Item*> ColumnItems(int column) const;
@@ -236,9 +250,16 @@ class Board : public pv::Component
     // Colourings tried, one a frame, before the pieces are laid out with a move.
     static constexpr int kReshuffleAttempts = 60;
 
-    // Nothing moves, clears, falls or flies, no cascade runs, and the board waits for the player
-    // (or has opened its final popup).
+    // Nothing moves, clears, falls or flies, no cascade or timed clear runs, and the board waits
+    // for the player (or has opened its final popup).
     bool IsStill() const;
+    // The rule every move, combination, booster and reshuffle ends by: the board is still, and
+    // either its final popup is open, or it waits for the player with moves left and a swap it
+    // would take (unless the tuning switches the reshuffle off, which is what gives a board
+    // without one a swap). Unsettled says what is missing; empty when settled. (A count of moves
+    // below zero is none the game reaches; it is not judged.)
+    bool Settled() const { return Unsettled().empty(); }
+    std::string Unsettled() const;
     // What is wrong with the board after a cascade: counters not back to zero, a reachable cell
     // without its one piece, a piece whose cell is not the one holding it; empty when all is well.
     std::string CheckInvariants() const;
@@ -249,6 +270,14 @@ class Board : public pv::Component
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
     void PlaceCollectibleBox(Node* node);
     bool CrossHint(const Node& target, int k);
+    GAME_STATE sweptState = GAME_STATE::PREPARING_LEVEL; // the state the first timed clear found
+    // Debug builds look at the end of every frame and stop when the board has come to rest
+    // without settling.
+    pv::Routine CheckWhenStill();
+    void BeginSweep(bool holdState);
+    void EndSweep();
+    // The turn is over and the board has no swap it would take: the reshuffle is due.
+    bool ReshuffleDue() const;
     pv::Routine Reshuffle();
     bool PlantColorMove();
 };

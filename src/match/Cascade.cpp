@@ -13,6 +13,7 @@
 #include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
+#include "vocabulary/Configure.h"
 
 using namespace pv;
 
@@ -53,9 +54,11 @@ Routine Board::DestroyMatches()
     }
     while (flyingItems > 0) co_await WaitSeconds(0.1);
     co_await WaitEndOfFrame();
-    if (matching >= 2)
+    if (matching >= 2 || sweeping > 0)
     {
-        running.Release(); // another routine is still running and will end the turn
+        // Another cascade is still running, or a timed clear that starts one when it ends: that
+        // one ends the turn, and releases the board.
+        running.Release();
         co_return;
     }
 
@@ -97,11 +100,17 @@ Routine Board::DestroyMatches()
         !showingInspiringPopup)
         ShowInspiringPopup();
     co_await WaitSeconds(0.2);
-    if (!handedOver) lockSwap = false;
+    if (!handedOver)
+    {
+        lockSwap = false;
+        // A board left without a swap it would take is reshuffled at once, before the player is
+        // handed a board that cannot be played (a hint check may be waiting for its next look).
+        if (ReshuffleDue()) StartCoroutine(Reshuffle());
+    }
 #ifndef NDEBUG
-    // The bonus phase sets off its pieces on its own schedule beside its cascades; it is checked
-    // once it has opened its popup.
-    if (matching == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
+    // The bonus phase sets off its pieces on its own schedule beside its cascades, and a timed
+    // clear started meanwhile clears on its own: the board is checked once they are done.
+    if (matching == 0 && sweeping == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
         if (const std::string fault = CheckInvariants(); !fault.empty())
         {
             Log::Write("the board is broken after a cascade: " + fault);
@@ -113,9 +122,50 @@ Routine Board::DestroyMatches()
 
 bool Board::IsStill() const
 {
-    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0) return false;
+    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0 || sweeping != 0)
+        return false;
+    if (SwapUnderWay()) return false;
     if (state == GAME_STATE::WAITING_USER_SWAP) return !lockSwap;
     return FinalPopupOpened();
+}
+
+std::string Board::Unsettled() const
+{
+    std::string missing;
+    auto add = [&](const std::string& what) { missing += (missing.empty() ? "" : "; ") + what; };
+    for (const auto& [count, what] : {std::pair{destroyingItems, "clearings"},
+                                      std::pair{droppingItems, "falls"}, std::pair{flyingItems, "flights"},
+                                      std::pair{matching, "cascades"}, std::pair{sweeping, "timed clears"}})
+        if (count != 0) add(std::to_string(count) + " " + what + " running");
+    if (!changingList.empty() || !sameColorList.empty()) add("pieces waiting for a timed clear");
+    if (SwapUnderWay()) add("a swap under way");
+    if (state == GAME_STATE::WAITING_USER_SWAP)
+    {
+        if (lockSwap) add("the swap lock is held");
+        if (moveLeft == 0) add("no move left and no final popup");
+        if (Configure::instance && Configure::instance->showHint && !HasLegalMove())
+            add("no swap the board would take");
+    }
+    else if (!FinalPopupOpened())
+        add("state " + std::to_string(static_cast<int>(state)) + " without the final popup");
+    return missing;
+}
+
+Routine Board::CheckWhenStill()
+{
+    for (bool still = IsStill();;)
+    {
+        co_await WaitEndOfFrame();
+        const bool was = still;
+        still = IsStill();
+        if (still && !was)
+            if (const std::string missing = Unsettled(); !missing.empty())
+            {
+                Log::Write("the board came to rest unsettled: " + missing);
+                std::fprintf(stderr, "plumvale: the board came to rest unsettled: %s\n", missing.c_str());
+                std::abort();
+            }
+    }
 }
 
 std::string Board::CheckInvariants() const

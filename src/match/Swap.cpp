@@ -76,8 +76,9 @@ void Board::Update()
             }
         }
     }
+    // A timed clear holds DESTROYING_ITEMS between its pieces, when nothing else may be running.
     if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && destroyingItems == 0 && droppingItems == 0 &&
-        flyingItems == 0 && matching == 0)
+        flyingItems == 0 && matching == 0 && sweeping == 0)
         state = GAME_STATE::WAITING_USER_SWAP;
 
     std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
@@ -252,6 +253,58 @@ void Item::OnCompleteSwap(bool forced)
     Reset();
 }
 
+// ---- the swap's test, without making it --------------------------------------------------
+
+bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
+{
+    // The colour a line could take at (i, j), -1 where none can pass, with a and b traded.
+    auto key = [&](int i, int j)
+    {
+        const Node* n = GetNode(i, j);
+        if (n && n == a)
+            n = b;
+        else if (n && n == b)
+            n = a;
+        const Item* piece = n ? n->item.Get() : nullptr;
+        return piece && piece->Matchable() && !piece->destroying ? piece->color : -1;
+    };
+    const int color = key(cell.i, cell.j);
+    if (color < 0) return false;
+    for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
+    {
+        int run = 1;
+        for (int k = 1; key(cell.i + k * di, cell.j + k * dj) == color; ++k) ++run;
+        for (int k = 1; key(cell.i - k * di, cell.j - k * dj) == color; ++k) ++run;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
+bool Board::TakesSwap(const Node& a, const Node& b) const
+{
+    const Item* x = a.item.Get();
+    const Item* y = b.item.Get();
+    if (!x || !y || !x->Movable() || !y->Movable() || x->destroying || y->destroying) return false;
+    if (IsSpecialCombination(*x, *y) || !tuning::CheckSwap()) return true;
+    return LineThrough(a, &a, &b) || LineThrough(b, &a, &b);
+}
+
+bool Board::HasLegalMove() const
+{
+    for (const Handle<Node>& entry : nodes)
+        if (const Node* cell = entry.Get())
+            for (const Node* neighbour : {cell->RightNeighbor(), cell->BottomNeighbor()})
+                if (neighbour && TakesSwap(*cell, *neighbour)) return true;
+    return false;
+}
+
+bool Board::SwapUnderWay() const
+{
+    const Item* dragged = touchedItem.Get();
+    return dragged && dragged->swapItem; // the swap's end (or the swap back's) resets the piece
+}
+
+// The two pieces trade cells and scene parents; their pictures stay where they are.
 void TradeCells(Item& a, Item& b)
 {
     Node* aCell = a.node.Get();

@@ -141,7 +141,11 @@ Routine Board::DestroyRowBooster(Handle<Item> boosterItem)
     HideHint();
     Sound(&AudioManager::RowBoosterAudio);
     const Node* cell = boosterItem ? boosterItem->node.Get() : nullptr;
+    // A timed clear: a rainbow caught on the way sweeps its colour, and its cascade must not end
+    // the turn while this line still clears.
+    BeginSweep(false);
     if (cell) co_await ClearInTurn(LineEntries(*this, cell->i, -1));
+    EndSweep();
     FindMatches();
 }
 
@@ -150,7 +154,11 @@ Routine Board::DestroyColumnBooster(Handle<Item> boosterItem)
     HideHint();
     Sound(&AudioManager::ColumnBoosterAudio);
     const Node* cell = boosterItem ? boosterItem->node.Get() : nullptr;
+    // A timed clear: a rainbow caught on the way sweeps its colour, and its cascade must not end
+    // the turn while this line still clears.
+    BeginSweep(false);
     if (cell) co_await ClearInTurn(LineEntries(*this, -1, cell->j));
+    EndSweep();
     FindMatches();
 }
 

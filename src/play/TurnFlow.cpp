@@ -203,6 +203,9 @@ void Board::Start()
     // shows them.
     if (::UITop* top = UITop.Get()) top->SetMoves(moveLeft);
     StartCoroutine(StartTargetPopup());
+#ifndef NDEBUG
+    StartCoroutine(CheckWhenStill());
+#endif
 }
 
 bool Board::IsLevelCompleted() const
@@ -464,7 +467,9 @@ Routine Board::PreWinAutoPlay()
     // Then every special piece is set off, one at a time, with the board falling after each; when
     // none is left a cascade clears what the falls lined up, which may make new ones.
     int picks = 0;
-    const int limit = 10 * static_cast<int>(nodes.size()) + 100; // a board always runs out of specials
+    // The cascades between picks can make new special pieces, pass after pass: the set-off ends
+    // after one pick a cell, and whatever special pieces are left stay on the board.
+    const int limit = std::max(1, static_cast<int>(nodes.size()));
     for (std::vector<Handle<Item>> specials = GetAllSpecialItems(); !specials.empty() && picks < limit;)
     {
         while (!specials.empty() && picks++ < limit)
@@ -484,6 +489,9 @@ Routine Board::PreWinAutoPlay()
     }
     if (picks >= limit) Log::Write("the bonus phase stopped: special pieces kept coming back");
 
+    // A rainbow set off above clears its colour on its own schedule and then cascades: the score
+    // is final only once those are done.
+    while (matching > 0 || sweeping > 0) co_await WaitSeconds(0.1);
     co_await Settle(*this, true);
     co_await WaitSeconds(0.5);
     state = GAME_STATE::OPENING_POPUP;

@@ -4,6 +4,8 @@
 // saved at once, no move spent, the turn settled), and the begin boosters chosen before a level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "board/Help.h"
 #include "board/Item.h"
@@ -286,6 +288,29 @@ TEST(InPlayBoosters, TheRowAndColumnBreakersClearTheirLineOneCellEveryTenthOfASe
         EXPECT_TRUE(collectible);
         EXPECT_EQ(GameData::instance->rowBreaker + GameData::instance->columnBreaker, 1);
     }
+}
+
+TEST(InPlayBoosters, ARainbowCaughtByTheRowBreakerDoesNotEndTheTurnBeforeTheRowIsDone)
+{
+    // The rainbow second in the row sweeps its colour and cascades while the row still clears.
+    TestWorld w;
+    Board& b = Play(w, {"b g r y o b g", "g @ y o b g r", "r y o b g r y", "y o b g r y o"});
+    std::vector<pv::Handle<Item>> row;
+    for (int j = 0; j < 7; ++j) row.emplace_back(PieceAt(b, 1, j));
+    Press(w, ROW_BREAKER);
+    Tap(w, 1, 3);
+    for (int frame = 0; frame < 60 * 3; ++frame)
+    {
+        const bool waiting = std::any_of(row.begin(), row.end(), [](const pv::Handle<Item>& h) { return h && !h->destroying; });
+        if (waiting)
+        {
+            ASSERT_TRUE(b.lockSwap) << "the board opened while the row still cleared, frame " << frame;
+            // The row counts as a timed clear, so the rainbow's own cascade leaves the turn to it.
+            ASSERT_GT(b.sweeping, 0) << "frame " << frame;
+        }
+        w.Step();
+    }
+    ExpectSettled(w, 20);
 }
 
 TEST(InPlayBoosters, TheRainbowBreakerRefusesPiecesThatAreNotPlainAndClearsAColour)

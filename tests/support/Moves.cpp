@@ -1,4 +1,4 @@
-// Moves.cpp: a drag through the pointer, and stepping until the board is still.
+// Moves.cpp: a drag through the pointer, and stepping to a still or a settled board.
 #include "support/Moves.h"
 
 #include "board/Board.h"
@@ -48,6 +48,21 @@ int StepUntilStill(pv::Engine& engine, const Board& board, int maxFrames)
     {
         engine.Step();
         ++frames;
+    }
+    return frames;
+}
+
+int StepUntilSettled(pv::Engine& engine, const Board& board, int maxFrames, std::string* fault)
+{
+    int frames = 0;
+    for (; frames < maxFrames && !board.Settled(); ++frames)
+    {
+        engine.Step();
+        const bool handed = board.state == GAME_STATE::WAITING_USER_SWAP && !board.lockSwap;
+        if (handed && fault && fault->empty())
+            if (const std::string missing = board.Unsettled(); !missing.empty())
+                *fault =
+                    "frame " + std::to_string(frames + 1) + ": input open on an unsettled board: " + missing;
     }
     return frames;
 }
