@@ -130,7 +130,8 @@ TEST(Bot, BoostersItIsGivenAreUsedThroughTheBarAndPlayAgainInTheSim)
         RunPlumvale("bot --level 15 --booster column --runs 2 --seed 4 --moves --jobs 2");
     ASSERT_EQ(r.status, 0) << r.err;
     const fs::path dir = fs::temp_directory_path() / ("plumvale-bot-boosters-" + std::to_string(::getpid()));
-    for (const json& play : json::parse(r.out)["plays"])
+    const json doc = json::parse(r.out);
+    for (const json& play : doc["plays"])
     {
         std::string args = "sim --level 15 --seed " + std::to_string(play["seed"].get<uint64_t>());
         int boosters = 0;

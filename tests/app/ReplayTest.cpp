@@ -42,9 +42,9 @@ class Replay : public ::testing::Test
         const CommandOutcome bot =
             RunPlumvale("bot " + level + " --runs 1 --moves --seed " + std::to_string(seed));
         EXPECT_EQ(bot.status, 0) << bot.err;
+        const json doc = json::parse(bot.out);
         std::string moves;
-        for (const json& input : json::parse(bot.out)["plays"][0]["inputs"])
-            moves += " " + input.get<std::string>();
+        for (const json& input : doc["plays"][0]["inputs"]) moves += " " + input.get<std::string>();
         return moves;
     }
 };
