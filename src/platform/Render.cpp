@@ -223,11 +223,13 @@ struct Builder
                 d.color = t->color;
                 d.align = t->align;
                 d.bold = t->bold;
+                d.bestFit = t->bestFit;
                 d.outlineColor = t->outlineColor;
                 Place(d, o, {t->maxWidth, t->fontSize}, ui);
                 const float k = d.h / (t->fontSize > 0 ? t->fontSize : 1);
                 d.fontSize = d.h;
                 d.maxWidth = t->maxWidth * k;
+                d.maxHeight = t->maxHeight * k;
                 d.outlineWidth = t->outlineWidth * k;
                 Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(t->sortingLayer), t->sortingOrder);
             }

@@ -3,15 +3,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <list>
 #include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Pictures.h"
+#include "platform/SdlText.h"
 #include "platform/Storage.h"
 
 namespace pv
@@ -19,24 +17,6 @@ namespace pv
 
 namespace
 {
-
-std::string FindFont(bool bold)
-{
-    if (const char* env = std::getenv(bold ? "PLUMVALE_FONT_BOLD" : "PLUMVALE_FONT")) return env;
-    const char* names[] = {bold ? "Comfortaa-Bold.ttf" : "Comfortaa-Regular.ttf"};
-    const char* dirs[] = {"/usr/share/fonts/truetype/comfortaa/", "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
-    for (const char* d : dirs)
-        for (const char* n : names)
-        {
-            std::string p = std::string(d) + n;
-            if (FILE* f = std::fopen(p.c_str(), "rb"))
-            {
-                std::fclose(f);
-                return p;
-            }
-        }
-    return {};
-}
 
 // Raster sizes go in steps of about 19% so an animated size does not rasterise every frame.
 int Quantize(float px)
@@ -53,9 +33,6 @@ struct SdlRenderer::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target
-    bool ttfStarted = false;
-    std::string fontPath[2];
-    std::unordered_map<int, TTF_Font*> fonts; // key: size * 2 + bold
     std::unordered_map<std::string, std::string> svgText;
     std::unordered_map<std::string, bool> missing;
 
@@ -73,31 +50,16 @@ struct SdlRenderer::Impl
     ~Impl()
     {
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (ttfStarted) TTF_Quit();
     }
 
     void Start()
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        if (TTF_Init() == 0) ttfStarted = true;
-        fontPath[0] = FindFont(false);
-        fontPath[1] = FindFont(true);
-        if (fontPath[1].empty()) Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
+        if (!GameFontAvailable())
+            Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-
-    TTF_Font* Font(int px, bool bold)
-    {
-        const int key = px * 2 + (bold ? 1 : 0);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        const std::string& path = fontPath[bold ? 1 : 0].empty() ? fontPath[1] : fontPath[bold ? 1 : 0];
-        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
-        fonts[key] = f;
-        return f;
     }
 
     SDL_Texture* Keep(const std::string& key, SDL_Surface* s)
@@ -153,18 +115,17 @@ struct SdlRenderer::Impl
         return &textures[ck];
     }
 
-    const Cached* Label(const DrawCommand& d, int px)
+    const Cached* Label(const DrawCommand& d, const LabelMetrics& m)
     {
-        const int outline = static_cast<int>(std::lround(d.outlineWidth * scale));
-        const int wrap = d.maxWidth > 0 ? static_cast<int>(d.maxWidth * scale) : 0;
-        const std::string ck = "#text:" + std::to_string(px) + ":" + std::to_string(d.bold) + ":" + std::to_string(outline) +
-                               ":" + std::to_string(wrap) + ":" + std::to_string(static_cast<int>(d.align)) + ":" +
-                               (outline > 0 ? std::to_string(ToSdl(d.color).r) + "," + std::to_string(ToSdl(d.color).g) + "," +
-                                                  std::to_string(ToSdl(d.color).b) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).r) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).g) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).b)
-                                            : std::string()) +
+        const bool baked = m.outline > 0;
+        const SDL_Color fill = ToSdl(d.color), line = ToSdl(d.outlineColor);
+        const std::string ck = "#text:" + std::to_string(m.px) + ":" + std::to_string(d.bold) + ":" +
+                               std::to_string(m.outline) + ":" + std::to_string(m.wrap) + ":" +
+                               std::to_string(static_cast<int>(d.align)) + ":" +
+                               (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
+                                            std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
+                                            std::to_string(line.g) + "," + std::to_string(line.b)
+                                      : std::string()) +
                                ":" + *d.text;
         auto it = textures.find(ck);
         if (it != textures.end())
@@ -172,45 +133,9 @@ struct SdlRenderer::Impl
             it->second.used = frame;
             return &it->second;
         }
-        TTF_Font* f = Font(px, d.bold);
-        if (!f) return nullptr;
-        const SDL_Color white{255, 255, 255, 255};
-#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
-        TTF_SetFontWrappedAlign(f, d.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
-                                   : d.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                 : TTF_WRAPPED_ALIGN_CENTER);
-#endif
-        SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), white, static_cast<Uint32>(wrap));
-        if (!fill) return nullptr;
-        if (outline > 0 && d.outlineColor.a > 0)
-        {
-            // The outline is a second rendering with a thick stroke, in the outline colour, under the fill.
-            TTF_SetFontOutline(f, outline);
-            const SDL_Color oc{static_cast<Uint8>(d.outlineColor.r * 255), static_cast<Uint8>(d.outlineColor.g * 255),
-                               static_cast<Uint8>(d.outlineColor.b * 255), 255};
-            // The stroke widens a line by the outline on each side: wrap it that much wider, or a line
-            // that just fits would break in the outline and not in the fill.
-            const int outlineWrap = wrap > 0 ? wrap + 2 * outline : 0;
-            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), oc, static_cast<Uint32>(outlineWrap));
-            TTF_SetFontOutline(f, 0);
-            if (back)
-            {
-                SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
-                SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(back, nullptr, both, nullptr);
-                // The fill is white; tint it by the draw colour later would tint the outline too, so
-                // bake the fill colour in here and draw the pair untinted.
-                SDL_SetSurfaceColorMod(fill, static_cast<Uint8>(d.color.r * 255), static_cast<Uint8>(d.color.g * 255),
-                                       static_cast<Uint8>(d.color.b * 255));
-                SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{outline, outline, fill->w, fill->h};
-                SDL_BlitSurface(fill, nullptr, both, &at);
-                SDL_FreeSurface(back);
-                SDL_FreeSurface(fill);
-                fill = both;
-            }
-        }
-        Keep(ck, fill);
+        SDL_Surface* s = RenderLabel(*d.text, m, d.bold, d.align, d.color, d.outlineColor);
+        if (!s) return nullptr;
+        Keep(ck, s);
         return &textures[ck];
     }
 
@@ -300,20 +225,14 @@ struct SdlRenderer::Impl
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
         if (d.kind == DrawCommand::Kind::Label)
         {
-            const int px = std::max(4, static_cast<int>(std::lround(d.fontSize * scale * 0.8f)));
-            const Cached* t = Label(d, px);
+            const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
+            if (m.px == 0) return;
+            const Cached* t = Label(d, m);
             if (!t || !t->texture) return;
-            const bool baked = d.outlineWidth > 0 && d.outlineColor.a > 0;
-            const SDL_Color col = baked ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
+            const SDL_Color col = m.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
-            float x = cx - t->w / 2.0f;
-            if (d.maxWidth > 0 || d.align != TextAlign::Center)
-            {
-                const float box = d.maxWidth > 0 ? d.maxWidth * scale : 0;
-                if (d.align == TextAlign::Left) x = cx - box / 2;
-                else if (d.align == TextAlign::Right) x = cx + box / 2 - t->w;
-            }
+            const float x = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
             SDL_FRect dst{x, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
             return;

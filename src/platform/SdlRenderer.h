@@ -3,7 +3,7 @@
 //
 // Implements: pictures from SVG (rasterised at the size shown, in steps, and cached), PNG
 // pictures, solid rectangles, rotation, colour and alpha, horizontal, vertical and radial fill,
-// text in the game's font (Comfortaa from fonts-comfortaa) with outline and wrapping, and the
+// text in the game's font as SdlText.h lays it out (outline, wrapping, shrinking to fit), and the
 // 9:16 picture fitted and centred in any output size.
 // Lacks: shaders, blur, masks and clipping.
 #pragma once
