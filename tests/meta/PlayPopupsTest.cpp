@@ -144,3 +144,44 @@ TEST(PlaySettings, OpenOnlyWhileTheBoardWaitsAndResumeGivesItBack)
     w.Step(31);
     EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
 }
+
+TEST(PlaySettings, TheBackKeyClosesTheDialogOnTopOrPausesAndASecondPressResumes)
+{
+    TestWorld w;
+    EXPECT_TRUE(w.Load(LevelText(3, 3).Build()));
+    Board& b = w.BuildGrid();
+    auto back = [&]
+    {
+        w.engine.input.Push({pv::PointerEvent::Type::Back, {}});
+        w.Step();
+    };
+    // The target intro on the screen: the key closes it, and the level begins as after the intro.
+    w.Step(50);
+    ASSERT_NE(GameObject::Find("TargetPopup(Clone)"), nullptr);
+    back();
+    EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+    w.Step(31);
+    EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr);
+    w.Step(120);
+    ASSERT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
+
+    // Nothing open: the pause; again: resumed, through the popup's close button.
+    back();
+    EXPECT_EQ(b.state, GAME_STATE::OPENING_POPUP);
+    ASSERT_NE(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+    w.Step(30);
+    back();
+    w.Step(10);
+    EXPECT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
+    w.Step(31);
+    EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+
+    // At the level's end the key leaves the final popup to its buttons.
+    b.state = GAME_STATE::OPENING_POPUP;
+    GameObject* lose = b.losePopup->OpenPopup();
+    w.Step(30);
+    back();
+    w.Step(40);
+    EXPECT_EQ(GameObject::Find("LosePopup(Clone)"), lose);
+    EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+}
