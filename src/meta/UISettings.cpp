@@ -36,8 +36,10 @@ void UISettings::BackKey()
             if (!dialog || dialog->Closing()) continue;
             GameObject* close = d->FindChild("Close");
             AnimatedButton* button = close ? close->GetComponent<AnimatedButton>() : nullptr;
-            if (button && button->IsActiveAndEnabled() && button->interactable) button->Press();
-            else dialog->Close();
+            if (button && button->IsActiveAndEnabled() && button->interactable)
+                button->Press();
+            else
+                dialog->Close();
             return;
         }
     SettingsClick();
