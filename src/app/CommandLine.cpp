@@ -12,6 +12,7 @@
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessInput.h"
+#include "app/PlayRun.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
@@ -404,6 +405,11 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
 
 static int RunWindow(const Options& o, std::ostream& err)
 {
+    if (const std::string fault = PlayLevelFault(o); !fault.empty())
+    {
+        err << "plumvale: " << fault << "\n";
+        return 1;
+    }
     pv::Engine engine(EngineOptionsFor(o, false));
     std::string why;
     auto platform = pv::SdlPlatform::Open(engine, 540, 960, why);
