@@ -14,7 +14,9 @@
 #include "platform/Render.h"
 #include "platform/Storage.h"
 #include "presentation/AnimatedButton.h"
+#include "presentation/AudioManager.h"
 #include "presentation/PopupOpener.h"
+#include "support/Boards.h"
 #include "support/Links.h"
 #include "support/LevelText.h"
 #include "support/TestWorld.h"
@@ -84,6 +86,31 @@ TEST(WinPopup, ShowsTheResultAndItsStarsOneByOneThenTheWayToTheMap)
     EXPECT_EQ(Configure::instance->autoPopup, 8); // the map opens the next level's popup
     w.Step(61);
     EXPECT_EQ(w.engine.activeScene, "map");
+}
+
+TEST(WinPopup, AWinWithNoStarStillSaysAndSoundsSo)
+{
+    TestWorld w;
+    LevelText text = WonByOneMove();
+    text.properties["score_1_star"] = "100000";
+    text.properties["score_2_star"] = "200000";
+    text.properties["score_3_star"] = "300000";
+    ASSERT_TRUE(w.Load(text.Build()));
+    Board& b = w.Build();
+    Drag(w, 1, 2, SWAP_DIRECTION::TOP);
+    for (int k = 0; k < 3600 && !b.FinalPopupOpened(); ++k) w.Step();
+    ASSERT_TRUE(b.FinalPopupOpened());
+    w.Step(240);
+    GameObject* popup = GameObject::Find("WinPopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(b.star, 0);
+    const pv::Text* said = popup->FindChild("Complete")->GetComponent<pv::Text>();
+    EXPECT_EQ(said->text, "Level complete!");
+    EXPECT_TRUE(said->gameObject->activeSelf());
+    const auto& audio = static_cast<pv::RecordingAudio&>(pv::Application::Audio());
+    EXPECT_EQ(audio.CountOf(AudioManager::instance->UIPopupWin), 1);
+    EXPECT_EQ(audio.CountOf(AudioManager::instance->UIPopupLose), 0);
+    EXPECT_TRUE(popup->FindChild("ContinueButton")->activeSelf());
 }
 
 TEST(WinPopup, TheRatePopupOpensTheStorePageAndRemembersIt)
