@@ -54,6 +54,8 @@ class SpriteMask : public Component
 {
 public:
     SpriteMask();
+    void Awake() override; // the engine keeps a list of its masks for drawing
+    void OnDestroy() override;
     Vector2 size{1, 1};
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -166,6 +167,23 @@ void Scheduler::ResumeDue(WaitKind phase)
         if (due) Resume(t);
     }
     Compact();
+}
+
+bool Scheduler::WaitsForFrames() const
+{
+    for (const auto& t : tasks)
+        if (!t->finished && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
+                             t->wait == WaitKind::FixedStep))
+            return true;
+    return false;
+}
+
+double Scheduler::NextWake() const
+{
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks)
+        if (!t->finished && t->wait == WaitKind::Seconds) first = std::min(first, t->wakeTime);
+    return first;
 }
 
 void Scheduler::StopOrphans()

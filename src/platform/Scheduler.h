@@ -40,6 +40,10 @@ public:
     void StopAll();
     void StopOwnedBy(const std::shared_ptr<void>& owner);
     size_t Count() const { return tasks.size(); }
+    // A routine waits for the next frame, the end of a frame or a fixed step: the next frame has work.
+    bool WaitsForFrames() const;
+    // When the first routine waiting for seconds is due; infinity when none waits for seconds.
+    double NextWake() const;
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;

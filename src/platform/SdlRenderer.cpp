@@ -18,6 +18,17 @@ namespace pv
 namespace
 {
 
+// Wholly outside the 9:16 picture (the map's far levels): nothing of it would show. A label's
+// lines are not measured here; a few line heights above and below are room enough.
+bool OffPicture(const DrawCommand& d)
+{
+    if (d.kind == DrawCommand::Kind::Label)
+        return d.cy + d.fontSize * 6 < 0 || d.cy - d.fontSize * 6 > kReferenceHeight;
+    const float reach = std::sqrt(d.w * d.w + d.h * d.h) / 2; // whatever its rotation
+    return d.cx + reach < 0 || d.cx - reach > kReferenceWidth || d.cy + reach < 0 ||
+           d.cy - reach > kReferenceHeight;
+}
+
 // Raster sizes go in steps of about 19% so an animated size does not rasterise every frame.
 int Quantize(float px)
 {
@@ -46,10 +57,20 @@ struct SdlRenderer::Impl
     uint64_t frame = 0;
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
+    // A window draws into `canvas` and shows it whole. What the canvas shows and what it is asked
+    // to show next are kept as bytes, with where each command's bytes begin and the pixels each
+    // command covers, so only the part of the picture that changed is drawn again.
+    SDL_Texture* canvas = nullptr;
+    int canvasW = 0, canvasH = 0;
+    std::string shown, next;
+    std::vector<size_t> shownAt, nextAt;
+    std::vector<SDL_Rect> shownBounds, nextBounds;
+    bool stale = true, drew = false;
 
     ~Impl()
     {
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
+        if (canvas) SDL_DestroyTexture(canvas);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -220,6 +241,78 @@ struct SdlRenderer::Impl
         SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
     }
 
+    // The pixels a command may touch, a little generously (filtering bleeds a pixel).
+    SDL_Rect Bounds(const DrawCommand& d)
+    {
+        const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
+        float x0, y0, x1, y1;
+        if (d.kind == DrawCommand::Kind::Label)
+        {
+            const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
+            const Cached* t = m.px > 0 ? Label(d, m) : nullptr;
+            if (!t) return {0, 0, 0, 0};
+            x0 = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
+            x1 = x0 + static_cast<float>(t->w);
+            y0 = cy - static_cast<float>(t->h) / 2;
+            y1 = y0 + static_cast<float>(t->h);
+        }
+        else
+        {
+            x0 = cx - d.w * scale / 2, x1 = cx + d.w * scale / 2, y0 = cy - d.h * scale / 2,
+            y1 = cy + d.h * scale / 2;
+        }
+        if (d.rotation != 0) // whatever the turn, within the circle through its corners
+        {
+            const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+            const float r = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2;
+            x0 = mx - r, x1 = mx + r, y0 = my - r, y1 = my + r;
+        }
+        const int l = static_cast<int>(std::floor(x0)) - 2, t = static_cast<int>(std::floor(y0)) - 2;
+        return {l, t, static_cast<int>(std::ceil(x1)) + 2 - l, static_cast<int>(std::ceil(y1)) + 2 - t};
+    }
+
+    // Draws the list, or only the part of it inside damage.
+    void Paint(const DrawList& list, const SDL_Rect* damage)
+    {
+        SDL_RenderSetClipRect(renderer, damage);
+        SDL_SetRenderDrawColor(renderer, 18, 12, 10, 255);
+        if (damage)
+            SDL_RenderFillRect(renderer, nullptr); // a clear ignores the clip
+        else
+            SDL_RenderClear(renderer);
+        const SDL_Color c = ToSdl(list.clear);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectF(renderer, &view);
+        for (size_t n = 0; n < list.commands.size(); ++n)
+        {
+            const DrawCommand& d = list.commands[n];
+            if (OffPicture(d)) continue;
+            SDL_Rect touched;
+            if (damage && n < nextBounds.size() && !SDL_IntersectRect(&nextBounds[n], damage, &touched))
+                continue;
+            if (!d.masked)
+            {
+                Draw(d);
+                continue;
+            }
+            // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
+            for (int k = 0; k < d.clipCount; ++k)
+            {
+                const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
+                const int x0 = static_cast<int>(std::lround(view.x + r.x * scale));
+                const int y0 = static_cast<int>(std::lround(view.y + r.y * scale));
+                const int x1 = static_cast<int>(std::lround(view.x + (r.x + r.w) * scale));
+                const int y1 = static_cast<int>(std::lround(view.y + (r.y + r.h) * scale));
+                SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+                if (damage && !SDL_IntersectRect(&clip, damage, &clip)) continue;
+                SDL_RenderSetClipRect(renderer, &clip);
+                Draw(d);
+            }
+            SDL_RenderSetClipRect(renderer, damage);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
     void Draw(const DrawCommand& d)
     {
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
@@ -259,7 +352,44 @@ struct SdlRenderer::Impl
     }
 };
 
+namespace
+{
+
+// The draw list as bytes, field by field, so two lists compare equal exactly when they draw the same.
+struct Signature
+{
+    std::string& bytes;
+    template <class T> void Put(const T& v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void Put(const Color& c) { Put(c.r), Put(c.g), Put(c.b), Put(c.a); }
+    void Put(const std::string* s)
+    {
+        const size_t n = s ? s->size() : 0;
+        Put(n);
+        if (s) bytes += *s;
+    }
+    void Put(const DrawCommand& d)
+    {
+        Put(static_cast<int>(d.kind)), Put(d.picture), Put(d.text), Put(d.cx), Put(d.cy), Put(d.w), Put(d.h);
+        Put(d.rotation), Put(d.color), Put(d.flipX), Put(static_cast<int>(d.fillMethod)), Put(d.fillAmount);
+        Put(d.fillOrigin), Put(d.fontSize), Put(d.outlineWidth), Put(d.maxWidth), Put(d.maxHeight);
+        Put(d.outlineColor), Put(static_cast<int>(d.align)), Put(d.bold), Put(d.bestFit), Put(d.clipBegin);
+        Put(d.clipCount), Put(d.masked);
+    }
+};
+
+} // namespace
+
 SdlRenderer::SdlRenderer() : impl(std::make_unique<Impl>()) {}
+
+void SdlRenderer::Invalidate()
+{
+    impl->stale = true;
+}
+
+bool SdlRenderer::LastPresentDrew() const
+{
+    return impl->drew;
+}
 SdlRenderer::~SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window)
@@ -293,33 +423,73 @@ void SdlRenderer::Present(const DrawList& list)
     Impl& m = *impl;
     ++m.frame;
     m.Layout();
-    SDL_SetRenderDrawColor(m.renderer, 18, 12, 10, 255);
-    SDL_RenderClear(m.renderer);
-    const SDL_Color c = Impl::ToSdl(list.clear);
-    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderFillRectF(m.renderer, &m.view);
+    if (!m.window)
+    {
+        m.nextBounds.clear();
+        m.Paint(list, nullptr);
+        m.Evict();
+        return;
+    }
+    // The list as bytes, and the pixels of each command.
+    m.next.clear();
+    m.nextAt.clear();
+    m.nextBounds.clear();
+    Signature sign{m.next};
+    sign.Put(list.clear);
+    for (const Rect& r : list.clips) sign.Put(r.x), sign.Put(r.y), sign.Put(r.w), sign.Put(r.h);
     for (const DrawCommand& d : list.commands)
     {
-        if (!d.masked)
-        {
-            m.Draw(d);
-            continue;
-        }
-        // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
-        for (int k = 0; k < d.clipCount; ++k)
-        {
-            const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
-            const int x0 = static_cast<int>(std::lround(m.view.x + r.x * m.scale));
-            const int y0 = static_cast<int>(std::lround(m.view.y + r.y * m.scale));
-            const int x1 = static_cast<int>(std::lround(m.view.x + (r.x + r.w) * m.scale));
-            const int y1 = static_cast<int>(std::lround(m.view.y + (r.y + r.h) * m.scale));
-            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(m.renderer, &clip);
-            m.Draw(d);
-        }
-        SDL_RenderSetClipRect(m.renderer, nullptr);
+        m.nextAt.push_back(m.next.size());
+        sign.Put(d);
+        m.nextBounds.push_back(OffPicture(d) ? SDL_Rect{0, 0, 0, 0} : m.Bounds(d));
     }
-    if (m.window) SDL_RenderPresent(m.renderer);
+    m.nextAt.push_back(m.next.size());
+
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+    if (!m.canvas || m.canvasW != ow || m.canvasH != oh)
+    {
+        if (m.canvas) SDL_DestroyTexture(m.canvas);
+        m.canvas = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        if (m.canvas) SDL_SetTextureBlendMode(m.canvas, SDL_BLENDMODE_NONE);
+        m.canvasW = ow, m.canvasH = oh;
+        m.stale = true;
+    }
+    // What changed: every command whose bytes differ, where it was and where it is; all of it
+    // when the commands are not the same ones (or the window asks for it).
+    bool whole = m.stale || !m.canvas || m.nextAt.size() != m.shownAt.size() || m.nextAt[0] != m.shownAt[0] ||
+                 m.next.compare(0, m.nextAt[0], m.shown, 0, m.shownAt[0]) != 0;
+    SDL_Rect damage{0, 0, 0, 0};
+    if (!whole)
+        for (size_t n = 0; n + 1 < m.nextAt.size(); ++n)
+        {
+            const size_t a = m.nextAt[n], b = m.nextAt[n + 1], c = m.shownAt[n], e = m.shownAt[n + 1];
+            if (b - a == e - c && m.next.compare(a, b - a, m.shown, c, e - c) == 0) continue;
+            for (const SDL_Rect& r : {m.nextBounds[n], m.shownBounds[n]})
+                if (r.w > 0 && r.h > 0)
+                {
+                    if (damage.w == 0)
+                        damage = r;
+                    else
+                        SDL_UnionRect(&damage, &r, &damage);
+                }
+        }
+    m.drew = whole || damage.w > 0;
+    m.shown.swap(m.next);
+    m.shownAt.swap(m.nextAt);
+    m.shownBounds = m.nextBounds;
+    if (!m.drew) return;
+    m.stale = false;
+    if (m.canvas)
+    {
+        SDL_SetRenderTarget(m.renderer, m.canvas);
+        m.Paint(list, whole ? nullptr : &damage);
+        SDL_SetRenderTarget(m.renderer, nullptr);
+        SDL_RenderCopy(m.renderer, m.canvas, nullptr, nullptr);
+    }
+    else
+        m.Paint(list, nullptr);
+    SDL_RenderPresent(m.renderer);
     m.Evict();
 }
 

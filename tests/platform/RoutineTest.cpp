@@ -1,12 +1,14 @@
 // Timed routines on virtual time: each kind of wait, start order, children, stopping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Tween.h"
 
 using namespace pv;
 
@@ -154,4 +156,35 @@ TEST_F(Fixture, StopFromOutsideAndFromWithin)
     engine.Steps(3);
     EXPECT_EQ(trace.back(), "after stop");
     EXPECT_FALSE(b.Running());
+}
+
+// What a window at rest asks the engine: how long nothing needs a frame.
+TEST_F(Fixture, TheTimeToTheNextWorkIsTheFirstDueWaitAndNoneWhileAnythingMoves)
+{
+    EXPECT_EQ(engine.SecondsToNextWork(), std::numeric_limits<double>::infinity());
+    host->StartCoroutine(Waits("slow", WaitSeconds(2), 1));
+    engine.Steps(30);
+    EXPECT_NEAR(engine.SecondsToNextWork(), 1.5, 0.02);
+    Destroy(GameObject::Create("leaving"), 0.25);
+    EXPECT_NEAR(engine.SecondsToNextWork(), 0.25, 0.02);
+
+    // An endless loop keeps every frame busy until it is held; any other animation always does.
+    GameObject* marker = GameObject::Create("marker");
+    Tweens::MoveBy(marker, {0, 1, 0}, 1).SetLoops(-1, LoopType::PingPong);
+    EXPECT_EQ(engine.SecondsToNextWork(), 0);
+    engine.tweens.holdEndless = true;
+    engine.Steps(10);
+    const Vector3 held = marker->Position();
+    EXPECT_GT(engine.SecondsToNextWork(), 0);
+    engine.Steps(10);
+    EXPECT_EQ(marker->Position().y, held.y);
+    Tweens::MoveBy(GameObject::Create("once"), {1, 0, 0}, 1);
+    EXPECT_EQ(engine.SecondsToNextWork(), 0);
+    engine.tweens.holdEndless = false;
+    engine.Steps(10);
+    EXPECT_NE(marker->Position().y, held.y);
+
+    host->StartCoroutine(Waits("frames", WaitNextFrame(), 5));
+    engine.tweens.Clear();
+    EXPECT_EQ(engine.SecondsToNextWork(), 0);
 }
