@@ -220,8 +220,8 @@ LabelMetrics FittedMetrics(const std::string& text, const LabelBox& b)
     if (b.maxHeight <= 0) m.wrap = 0; // one line
     static std::unordered_map<std::string, int> remembered;
     char key[96];
-    std::snprintf(key, sizeof key, "%d:%d:%d:%d:%d:%d:", m.px, m.wrap, static_cast<int>(b.maxHeight),
-                  m.outline, b.bold ? 1 : 0, static_cast<int>(b.align));
+    std::snprintf(key, sizeof key, "%d:%d:%d:%d:%d:%d:", m.px, static_cast<int>(b.maxWidth),
+                  static_cast<int>(b.maxHeight), m.outline, b.bold ? 1 : 0, static_cast<int>(b.align));
     const std::string k = key + text;
     auto it = remembered.find(k);
     int px = m.px;

@@ -495,9 +495,11 @@ TEST_F(Layout, PlayWithItsTargetIntroPauseAndEndings)
     Check("--level 9 --frames 110");
     Check("--level-file " + SourceDir() + "/assets/Levels/Classic/C2.json"); // a board of ten rows
     Crawl("--level 1 --press SettingsButton", 1);
-    Crawl("--level-file " + (dir / "won.json").string() + " --move 5:TOP --wait 4", 0);
-    Crawl("--level-file " + (dir / "rate" / "10.json").string() + " --move 5:TOP --wait 4", 0);
-    Crawl("--level-file " + (dir / "lost.json").string() + " --move 5:TOP", 0);
+    // The endings and where their buttons lead, also for a player with every coin.
+    Crawl("--level-file " + (dir / "won.json").string() + " --move 5:TOP --wait 4", 1);
+    Crawl("--level-file " + (dir / "rate" / "10.json").string() + " --move 5:TOP --wait 4", 1);
+    Crawl("--level-file " + (dir / "lost.json").string() + " --move 5:TOP", 1);
+    Crawl("--data-dir " + RichCopy() + " --level-file " + (dir / "lost.json").string() + " --move 5:TOP", 1);
 }
 
 // The rules themselves, on small screens made up for them.
