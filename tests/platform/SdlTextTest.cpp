@@ -8,12 +8,7 @@ using namespace pv;
 
 TEST(LabelLayout, ALabelThatFitsItselfStaysInItsBoxAndOneTooSmallIsNotDrawn)
 {
-    LabelBox count;
-    count.lineHeight = 34;
-    count.maxWidth = 98;
-    count.outlineWidth = 3;
-    count.outlined = true;
-    count.bestFit = true;
+    LabelBox count{.lineHeight = 34, .maxWidth = 98, .outlineWidth = 3, .outlined = true, .bestFit = true};
     const Rect short_ = MeasureLabelInk("7", count);
     for (const char* n : {"999999", "1000009", "123456789012"})
     {
@@ -25,12 +20,7 @@ TEST(LabelLayout, ALabelThatFitsItselfStaysInItsBoxAndOneTooSmallIsNotDrawn)
     count.bestFit = false; // the same number, left to itself, breaks onto a second line
     EXPECT_GT(MeasureLabelInk("123456789012", count).h, 1.5f * short_.h);
 
-    LabelBox goal;
-    goal.lineHeight = 32;
-    goal.maxWidth = 520;
-    goal.maxHeight = 140;
-    goal.bold = false;
-    goal.bestFit = true;
+    const LabelBox goal{.lineHeight = 32, .maxWidth = 520, .maxHeight = 140, .bold = false, .bestFit = true};
     const std::string words = "Chocolate loses a layer when you clear a cookie beside it, rock candy breaks beside "
                               "a cookie of its colour. Clear 16 chocolate layers and 5 rock candies! Twice over.";
     const Rect wrapped = MeasureLabelInk(words, goal);
