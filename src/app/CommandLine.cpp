@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/Game.h"
 #include "app/HeadlessBooster.h"
 #include "app/HeadlessInput.h"
+#include "app/PlayRun.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
@@ -487,8 +489,50 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
     return 0;
 }
 
+// The window's frames. While anything moves, about 60 a second (paced by vertical sync where the
+// renderer has it). At rest (the picture unchanged for a quarter of a second and nothing due on
+// the next frame) the loop sleeps until input arrives, a routine is due, or a quarter of a second
+// has passed, and the frame after a sleep lasts the real time it slept, so timers keep time.
+// Animations that loop for ever hold still once the player has left the game alone a while, so
+// a screen with only those can rest too; they move on at the next touch.
+static void RunWindowFrames(pv::Engine& engine, pv::SdlPlatform& platform)
+{
+    constexpr double kLookAgain = 0.25; // how often a screen at rest runs a frame (countdowns, answers)
+    constexpr double kAmbientRest = 5;  // seconds without input before endless loops hold still
+    constexpr int kStillFrames = 15;    // unchanged pictures in a row before the loop rests
+    pv::SdlRenderer& renderer = platform.Renderer();
+    int still = 0;
+    bool rested = false;
+    double last = platform.RealSeconds();
+    while (!engine.quitRequested)
+    {
+        const uint64_t begin = SDL_GetPerformanceCounter();
+        const double now = platform.RealSeconds();
+        engine.tweens.holdEndless = now - platform.LastInputSeconds() > kAmbientRest;
+        engine.Step(rested ? static_cast<float>(std::clamp(now - last, 1e-3, 1.0)) : 0);
+        last = now;
+        still = renderer.LastPresentDrew() ? 0 : still + 1;
+        const double due = engine.SecondsToNextWork();
+        rested = still >= kStillFrames && due > 0;
+        if (rested)
+        {
+            platform.WaitForEvent(std::min(due, kLookAgain));
+            continue;
+        }
+        // Without vertical sync, keep to about 60 frames a second.
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
+        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
+    }
+}
+
 static int RunWindow(const Options& o, std::ostream& err)
 {
+    if (const std::string fault = PlayLevelFault(o); !fault.empty())
+    {
+        err << "plumvale: " << fault << "\n";
+        return 1;
+    }
     pv::Engine engine(EngineOptionsFor(o, false));
     std::string why;
     auto platform = pv::SdlPlatform::Open(engine, 540, 960, why);
@@ -512,14 +556,7 @@ static int RunWindow(const Options& o, std::ostream& err)
         err << "plumvale: " << StartupFailure() << "\n";
         return 1;
     }
-    while (!engine.quitRequested)
-    {
-        const uint64_t begin = SDL_GetPerformanceCounter();
-        engine.Step();
-        // Without vertical sync, keep to about 60 frames a second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
-        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
-    }
+    RunWindowFrames(engine, *platform);
     engine.world.Clear(); // the game lets go of its sounds and pictures before the devices close
     engine.audio = std::make_unique<pv::RecordingAudio>();
     engine.renderer = nullptr;

@@ -133,6 +133,14 @@ void Engine::Step(float dt)
     gCurrent = saved;
 }
 
+double Engine::SecondsToNextWork() const
+{
+    if (tweens.Moving() > 0 || scheduler.WaitsForFrames() || !pendingScene.empty() || pressedHandler)
+        return 0;
+    const double due = std::min(scheduler.NextWake(), world.NextRemoval());
+    return std::max(0.0, due - time.time);
+}
+
 void Engine::ChangeScene(const std::string& name)
 {
     auto it = SceneRegistry().find(name);

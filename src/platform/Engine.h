@@ -35,6 +35,7 @@ namespace pv
 
 class Camera;
 class Canvas;
+class SpriteMask;
 class PointerHandler;
 
 struct EngineOptions
@@ -89,6 +90,13 @@ public:
         if (!quitRequested) NotifyQuit();
     }
 
+    // How long the game can be left alone: 0 when the next frame has work (an animation runs, a
+    // routine waits for a frame or a fixed step, a scene change or a press is under way), else the
+    // seconds until a routine waiting for seconds or a delayed removal is due (infinity when none
+    // is). Per-frame updates of components are not counted: a window at rest still looks in now
+    // and then.
+    double SecondsToNextWork() const;
+
     // Application notifications, raised by backends and tests.
     void Pause(bool paused);
     void NotifyQuit();
@@ -117,6 +125,7 @@ public:
     Camera* mainCamera = nullptr;
     std::vector<TouchArea*> touchAreas;
     std::vector<Canvas*> canvases;
+    std::vector<SpriteMask*> masks;
     Handle<PointerHandler> pressedHandler;
     std::string activeScene;
     std::string pendingScene;
