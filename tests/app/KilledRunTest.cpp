@@ -100,8 +100,8 @@ class KilledRun : public ::testing::Test
 
     // Plays the script whole, then killed at frames spread over it; each time the game started
     // again on the killed run's folder, in the scene it was killed in, must show what the killed
-    // run last showed. Returns what the killed runs showed, for the caller to check the day went
-    // as planned.
+    // run last showed. What the killed runs showed goes to shown, for the caller to check that
+    // the kills fell on each side of the day's changes.
     void KillThroughout(const std::string& script, int kills, std::vector<json>& shown)
     {
         const CommandOutcome whole = Sim(Fresh("whole"), script);
