@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -354,10 +356,20 @@ static std::string FirstScene(const Options& o)
     return kStartScene;
 }
 
+// The frame at whose end a sim kills itself (PLUMVALE_KILL_AT_FRAME), as a crash or the system
+// would: for the tests that check a killed game loses nothing it showed. 0 when not asked for.
+static uint64_t KillAtFrame()
+{
+    const char* text = std::getenv("PLUMVALE_KILL_AT_FRAME");
+    long long frame = 0;
+    return text && ParseInt(text, 1, INT64_MAX, frame) ? static_cast<uint64_t>(frame) : 0;
+}
+
 // Runs a headless engine until the run's end; returns false when the game failed to start or an
 // input could not be made (status 1), or a move names a cell outside the board (status 2).
+// afterFrame, when given, is called at the end of every frame.
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
-                        int& status)
+                        int& status, const std::function<void()>& afterFrame = {})
 {
     // On the network the answers take real time; the run waits for them between frames, so the
     // game sees each one at the next frame, as if the network took no virtual time at all.
@@ -397,6 +409,7 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
         input.BeforeFrame(engine);
         engine.Step();
         input.AfterFrame(engine);
+        if (afterFrame) afterFrame();
         failure = input.Failure();
         return failure.empty();
     };
@@ -431,24 +444,40 @@ static bool FilesSaved(pv::Engine& engine, std::ostream& err)
     return false;
 }
 
+// The document a sim prints: the dumps asked for (the state when none is) and the reports of its
+// moves and boosters.
+static nlohmann::json SimDocument(pv::Engine& engine, const Options& o, const HeadlessInput& input)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
+    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
+    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
+    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
+    return doc;
+}
+
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
     HeadlessInput input(o);
     std::string failure;
     int status = 0;
-    if (!RunHeadless(engine, o, input, failure, status))
+    // Killed at the end of that frame, after printing what it showed then: nothing of the end of
+    // a run (its last saves, the engine's shutdown) happens.
+    const uint64_t killAt = KillAtFrame();
+    const auto kill = [&]
+    {
+        if (engine.time.frameCount != killAt) return;
+        out << SimDocument(engine, o, input).dump(1) << "\n" << std::flush;
+        std::raise(SIGKILL);
+    };
+    if (!RunHeadless(engine, o, input, failure, status, killAt ? std::function<void()>(kill) : nullptr))
     {
         err << "plumvale: " << failure << "\n";
         return status;
     }
     if (!FilesSaved(engine, err)) return 1;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
-    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
-    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
-    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
-    out << doc.dump(1) << "\n";
+    out << SimDocument(engine, o, input).dump(1) << "\n";
     return 0;
 }
 

@@ -112,7 +112,8 @@ void Engine::Step(float dt)
     scheduler.ResumeDue(WaitKind::NextFrame);
     tweens.Advance(frame);
 
-    // 6. Drawing.
+    // 6. Drawing, of what is on disk already: a game killed while it is shown comes back with it.
+    if (settings.Dirty()) settings.Flush();
     if (renderer)
     {
         BuildDrawList(drawList);

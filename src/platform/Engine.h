@@ -5,9 +5,10 @@
 // One frame, in this order: answers to web requests that have arrived resume the routines
 // waiting for them; input is read; fixed steps run while the accumulator allows (ten at the
 // most, the rest dropped), each followed by the routines waiting for a fixed step; components'
-// Update; routines waiting for the next frame or for seconds resume; animations advance;
-// drawing; routines waiting for the end of the frame resume; due removals and a pending scene
-// change happen; settings are flushed.
+// Update; routines waiting for the next frame or for seconds resume; animations advance; the
+// settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
+// routines waiting for the end of the frame resume; due removals and a pending scene change
+// happen; settings that changed since are flushed, so a game killed between frames loses nothing.
 //
 // There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
 // Log, Input, PlayerPrefs, SceneManager, Tweens, Application, Http).
