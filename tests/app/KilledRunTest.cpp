@@ -113,9 +113,12 @@ class KilledRun : public ::testing::Test
             const fs::path folder = Fresh("killed");
             const CommandOutcome killed = Sim(folder, script, at);
             ASSERT_NE(killed.status, 0) << "frame " << at << ": the run was not killed";
-            const json before = json::parse(killed.out)["state"];
+            json before = json::parse(killed.out)["state"];
             ASSERT_EQ(before["frames"], at);
             shown.push_back(before);
+            // Killed in the middle of a wheel turn: the turn's prize, drawn when it started, is
+            // paid when the map starts again.
+            PendingWheelPrize(folder, before);
 
             const std::string scene = before["scene"] == "play" ? " --level 30" : " --scene map";
             const CommandOutcome again = Sim(folder, "--clock " + ClockAt(at) + scene + " --frames 1");
@@ -132,6 +135,20 @@ class KilledRun : public ::testing::Test
             EXPECT_EQ(after["life"], life) << where;
             EXPECT_NEAR(after["timer"].get<float>(), before["timer"].get<float>(), 1.05) << where;
         }
+    }
+    static void PendingWheelPrize(const fs::path& folder, json& expected)
+    {
+        std::ifstream in(folder / "settings.json");
+        const json settings = json::parse(in, nullptr, false);
+        if (!settings.is_object() || !settings.contains("lucky_spin_pending")) return;
+        const int prize = settings["lucky_spin_pending"]["value"];
+        const char* const stocks[] = {"singleBreaker",  "rowBreaker",     "columnBreaker",
+                                      "rainbowBreaker", "ovenBreaker",    "beginFiveMoves",
+                                      "beginRainbow",   "beginBombBreaker"};
+        if (prize >= 0 && prize <= 3)
+            expected["playerCoin"] = expected["playerCoin"].get<int>() + std::vector<int>{5, 10, 20, 30}[prize];
+        else if (prize >= 4 && prize <= 11)
+            expected[stocks[prize - 4]] = expected[stocks[prize - 4]].get<int>() + 2;
     }
     // Where a tap on the map reaches this level's button.
     std::string LevelButton(int level) const
