@@ -9,6 +9,7 @@ packages=(
   fonts-comfortaa
   python3
   postgresql python3-psycopg2
+  xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

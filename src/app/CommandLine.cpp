@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,7 @@
 #include "app/HeadlessInput.h"
 #include "app/LevelCheck.h"
 #include "app/Replay.h"
+#include "app/PlayRun.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
@@ -505,10 +509,21 @@ static std::string FirstScene(const Options& o)
     return kStartScene;
 }
 
+// The frame at whose end a sim kills itself (PLUMVALE_KILL_AT_FRAME), as a crash or the system
+// would: for the tests that check a killed game loses nothing it showed. 0 when not asked for.
+static uint64_t KillAtFrame()
+{
+    const char* text = std::getenv("PLUMVALE_KILL_AT_FRAME");
+    long long frame = 0;
+    return text && ParseInt(text, 1, INT64_MAX, frame) ? static_cast<uint64_t>(frame) : 0;
+}
+
 // Runs a headless engine until the run's end; returns false when the game failed to start or an
 // input could not be made (status 1), or a move names a cell outside the board (status 2).
+// afterFrame, when given, is called at the end of every frame.
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
-                        int& status, Recorder* recorder = nullptr)
+                        int& status, Recorder* recorder = nullptr,
+                        const std::function<void()>& afterFrame = {})
 {
     // On the network the answers take real time; the run waits for them between frames, so the
     // game sees each one at the next frame, as if the network took no virtual time at all.
@@ -552,6 +567,7 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
         engine.Step();
         input.AfterFrame(engine);
         if (recorder) recorder->AfterFrame(engine);
+        if (afterFrame) afterFrame();
         failure = input.Failure();
         return failure.empty();
     };
@@ -586,24 +602,42 @@ static bool FilesSaved(pv::Engine& engine, std::ostream& err)
     return false;
 }
 
+// The document a sim prints: the dumps asked for (the state when none is) and the reports of its
+// moves and boosters.
+static nlohmann::json SimDocument(pv::Engine& engine, const Options& o, const HeadlessInput& input)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
+    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
+    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
+    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
+    return doc;
+}
+
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
     HeadlessInput input(o);
     std::string failure;
     int status = 0;
+    // Killed at the end of that frame, after printing what it showed then: nothing of the end of
+    // a run (its last saves, the engine's shutdown) happens.
+    const uint64_t killAt = KillAtFrame();
+    const auto kill = [&]
+    {
+        if (engine.time.frameCount != killAt) return;
+        out << SimDocument(engine, o, input).dump(1) << "\n" << std::flush;
+        std::raise(SIGKILL);
+    };
     Recorder recorder;
-    if (!RunHeadless(engine, o, input, failure, status, o.record ? &recorder : nullptr))
+    if (!RunHeadless(engine, o, input, failure, status, o.record ? &recorder : nullptr,
+                     killAt ? std::function<void()>(kill) : nullptr))
     {
         err << "plumvale: " << failure << "\n";
         return status;
     }
     if (!FilesSaved(engine, err)) return 1;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
-    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
-    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
-    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
+    const nlohmann::json doc = SimDocument(engine, o, input);
     nlohmann::json reports = nlohmann::json::object(); // what a replay cannot tell again by itself
     for (const char* key : {"moves", "boosters"})
         if (doc.contains(key)) reports[key] = doc[key];
@@ -653,8 +687,59 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
     return 0;
 }
 
+// The window's frames. While anything moves, about 60 a second (paced by vertical sync where the
+// renderer has it). At rest (the picture unchanged for a quarter of a second and nothing due on
+// the next frame) the loop sleeps until input arrives, a routine is due, or a quarter of a second
+// has passed, and the frame after a sleep lasts the real time it slept, so timers keep time.
+// Animations that loop for ever hold still once the player has left the game alone a while, so
+// a screen with only those can rest too; they move on at the next touch.
+// A recorded play (recorder not null) keeps each frame's length, in whole microseconds, and when
+// endless animations hold still.
+static void RunWindowFrames(pv::Engine& engine, pv::SdlPlatform& platform, Recorder* recorder)
+{
+    constexpr double kLookAgain = 0.25; // how often a screen at rest runs a frame (countdowns, answers)
+    constexpr double kAmbientRest = 5;  // seconds without input before endless loops hold still
+    constexpr int kStillFrames = 15;    // unchanged pictures in a row before the loop rests
+    pv::SdlRenderer& renderer = platform.Renderer();
+    int still = 0;
+    bool rested = false;
+    double last = platform.RealSeconds();
+    while (!engine.quitRequested)
+    {
+        const uint64_t begin = SDL_GetPerformanceCounter();
+        const double now = platform.RealSeconds();
+        engine.tweens.holdEndless = now - platform.LastInputSeconds() > kAmbientRest;
+        if (recorder)
+        {
+            recorder->TakeHold(engine);
+            engine.Step(recorder->NextFrameLength(now, rested ? 1.0 : 0.1));
+            recorder->AfterFrame(engine);
+        }
+        else
+            engine.Step(rested ? static_cast<float>(std::clamp(now - last, 1e-3, 1.0)) : 0);
+        last = now;
+        still = renderer.LastPresentDrew() ? 0 : still + 1;
+        const double due = engine.SecondsToNextWork();
+        rested = still >= kStillFrames && due > 0;
+        if (rested)
+        {
+            platform.WaitForEvent(std::min(due, kLookAgain));
+            continue;
+        }
+        // Without vertical sync, keep to about 60 frames a second.
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
+        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
+    }
+}
+
 static int RunWindow(const Options& o, std::ostream& err)
 {
+    if (const std::string fault = PlayLevelFault(o); !fault.empty())
+    {
+        err << "plumvale: " << fault << "\n";
+        return 1;
+    }
     pv::Engine engine(EngineOptionsFor(o, false));
     std::string why;
     auto platform = pv::SdlPlatform::Open(engine, 540, 960, why);
@@ -687,20 +772,7 @@ static int RunWindow(const Options& o, std::ostream& err)
         err << "plumvale: " << StartupFailure() << "\n";
         return 1;
     }
-    while (!engine.quitRequested)
-    {
-        const uint64_t begin = SDL_GetPerformanceCounter();
-        if (o.record)
-        {
-            engine.Step(recorder.NextFrameLength(platform->RealSeconds()));
-            recorder.AfterFrame(engine);
-        }
-        else
-            engine.Step();
-        // Without vertical sync, keep to about 60 frames a second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
-        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
-    }
+    RunWindowFrames(engine, *platform, o.record ? &recorder : nullptr);
     int status = 0;
     std::string failure;
     if (o.record && !recorder.Write(engine, *o.record, nlohmann::json::object(), failure))

@@ -24,7 +24,7 @@
 #include "level/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/Pictures.h"
-#include "platform/SdlRenderer.h"
+#include "platform/SdlText.h"
 #include "platform/Storage.h"
 #include "vocabulary/Configure.h"
 
@@ -93,22 +93,9 @@ class Canvas
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
         if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        if (TTF_WasInit() || TTF_Init() == 0)
-        {
-            const std::string path = pv::GameFontPath(false), bold = pv::GameFontPath(true);
-            for (int size : {14, 17, 22, 30})
-            {
-                fonts[size] = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
-                boldFonts[size] = bold.empty() ? nullptr : TTF_OpenFont(bold.c_str(), size);
-            }
-        }
     }
     ~Canvas()
     {
-        for (auto& [size, f] : fonts)
-            if (f) TTF_CloseFont(f);
-        for (auto& [size, f] : boldFonts)
-            if (f) TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -130,7 +117,7 @@ class Canvas
     // Text with its anchor: 0 left, 1 centre, 2 right of x; y is the top.
     void Text(float x, float y, const std::string& text, int size, Rgb c, int anchor = 0, bool bold = false)
     {
-        TTF_Font* font = (bold ? boldFonts : fonts)[size];
+        TTF_Font* font = pv::GameFont(size, bold); // the game's fonts live for the whole run
         if (!font || text.empty()) return;
         SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
         if (!s) return;
@@ -151,7 +138,6 @@ class Canvas
   private:
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::map<int, TTF_Font*> fonts, boldFonts;
 };
 
 struct Row

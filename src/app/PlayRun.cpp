@@ -20,7 +20,10 @@
 #include "meta/PlayPopups.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Pictures.h"
 #include "platform/Scenes.h"
+#include "platform/Storage.h"
+#include "play/TurnFlow.h"
 #include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
 #include "play/TurnFlow.h"
@@ -214,6 +217,20 @@ int LevelNumberOfFile(const std::string& path)
 void TakeCommandLineLevelAgain()
 {
     gCommandLineLevelTaken = false;
+}
+
+std::string PlayLevelFault(const Options& o)
+{
+    if (o.mode != Options::Mode::Play || !o.level) return {};
+    const std::string number = std::to_string(*o.level);
+    const std::string path = Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(*o.level) + ".json";
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return "level " + number + " has no level file (" + path + ")";
+    LevelDefinition level;
+    std::string fault;
+    if (!ReadLevelDocument(*text, LevelDefinition{}, level, fault))
+        return "level " + number + " cannot be played: " + path + ": " + fault;
+    return {};
 }
 
 void RegisterPlayRun()

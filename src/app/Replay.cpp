@@ -203,7 +203,7 @@ int BuildIdNote(dl_phdr_info* info, size_t, void* data)
 
 struct ReplayEvent
 {
-    char kind = 0; // m d u b (pointer), p r (pause, resume), q (quit), c (clock)
+    char kind = 0; // m d u b (pointer), p r (pause, resume), q (quit), c (clock), h (hold still)
     float x = 0, y = 0;
     DateTime clock;
     int64_t offset = 0;
@@ -254,6 +254,9 @@ class ReplayPlatform : public PlatformBackend
                 case 'q':
                     engine.NotifyQuit();
                     break;
+                case 'h':
+                    engine.tweens.holdEndless = e.x != 0;
+                    break;
                 case 'c':
                     if (auto* clock = dynamic_cast<VirtualClock*>(engine.clock.get()))
                     {
@@ -287,6 +290,7 @@ bool ReadEvents(const json& list, std::multimap<uint64_t, ReplayEvent>& events)
         if (!(in >> frame >> kind) || kind.size() != 1) return false;
         e.kind = kind[0];
         if (std::string("mdu").find(e.kind) != std::string::npos && !(in >> e.x >> e.y)) return false;
+        if (e.kind == 'h' && !(in >> e.x)) return false;
         if (e.kind == 'c')
         {
             std::string date, time;
@@ -461,9 +465,16 @@ void Recorder::TakePlatform(Engine& engine, size_t before, bool pausedBefore)
     if (clockStart.AddSeconds(played + clockOffset) != now) TakeClock(frame, now.AddSeconds(-played), 0);
 }
 
-float Recorder::NextFrameLength(double realSeconds)
+void Recorder::TakeHold(const Engine& engine)
 {
-    const double seconds = std::clamp(realSeconds - lastReal, 0.0, 0.1); // as the engine bounds a stall
+    if (engine.tweens.holdEndless == holding) return;
+    holding = engine.tweens.holdEndless;
+    Add(engine.time.frameCount, holding ? "h 1" : "h 0");
+}
+
+float Recorder::NextFrameLength(double realSeconds, double most)
+{
+    const double seconds = std::clamp(realSeconds - lastReal, 0.0, most); // as the engine bounds a stall
     lastReal = realSeconds;
     const int64_t us = std::max<int64_t>(1, std::llround(seconds * 1e6));
     if (!lengths.empty() && lengths.back().first == us)

@@ -3,7 +3,7 @@
 // the frame rate or each real frame's length, the local clock it started from and every later
 // move of it, the player data it started from, the first scene and level, and the inputs with
 // the frames they came in (pointer presses, drags and releases in reference units, the back key,
-// pauses, quitting). It also holds what the run depends on that the file cannot carry (the build,
+// pauses, quitting; in the window, when the endless animations hold still). It also holds what the run depends on that the file cannot carry (the build,
 // the tuning, the digest of every level file played) and how the run ended (the state dump and
 // a digest of the board), so a replay that cannot be the same says so, and one that ended
 // otherwise is reported, never passed off as the same game.
@@ -44,8 +44,12 @@ class Recorder
     // Inside a real-time frame, after the platform's events were read: those events, a pause
     // or resume, quitting, and a clock that moved other than with the frame's time.
     void TakePlatform(pv::Engine& engine, size_t before, bool pausedBefore);
-    // The length of the next real-time frame, in whole microseconds (kept for the replay).
-    float NextFrameLength(double realSeconds);
+    // The length of the next real-time frame, in whole microseconds (kept for the replay), at
+    // most most seconds (a stall is not played out).
+    float NextFrameLength(double realSeconds, double most = 0.1);
+    // Before a real-time frame: whether the window holds its endless animations still, when that
+    // changes (it follows the player's last input, which the replay does not read).
+    void TakeHold(const pv::Engine& engine);
     // After every frame: a clock the sim's inputs set or moved; the level file of a new board.
     void AfterFrame(pv::Engine& engine);
     // Writes the recording with how the run ended, and the sim's reports of its moves and
@@ -64,6 +68,7 @@ class Recorder
     uint64_t lastEventFrame = UINT64_MAX;
     bool lastWasMove = false;
     bool held = false;
+    bool holding = false; // the endless animations held still
     std::vector<std::pair<int64_t, int>> lengths; // real frame lengths in microseconds, run-length coded
     double lastReal = 0;
     pv::DateTime clockStart;

@@ -11,6 +11,7 @@
 #include "meta/FBInvite.h"
 #include "meta/FBRequest.h"
 #include "meta/Life.h"
+#include "meta/FortuneWheelManager.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
 #include "meta/TapGuard.h"
@@ -63,6 +64,7 @@ void MapScene::PlaceStrip(float y)
 
 void MapScene::Start()
 {
+    FortuneWheelManager::PayUnfinishedTurn();
     canvasHeight = kReferenceHeight / kReferenceWidth * 720;
     UpdateCoinAmountLabel();
     const Configure* tuning = Configure::instance;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -185,6 +186,23 @@ void Scheduler::ResumeDue(WaitKind phase)
         if (due) Resume(t);
     }
     Compact();
+}
+
+bool Scheduler::WaitsForFrames() const
+{
+    for (const auto& t : tasks)
+        if (!t->finished && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
+                             t->wait == WaitKind::FixedStep))
+            return true;
+    return false;
+}
+
+double Scheduler::NextWake() const
+{
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks)
+        if (!t->finished && t->wait == WaitKind::Seconds) first = std::min(first, t->wakeTime);
+    return first;
 }
 
 void Scheduler::StopOrphans()

@@ -3,40 +3,31 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <list>
 #include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Pictures.h"
+#include "platform/SdlText.h"
 #include "platform/Storage.h"
 
 namespace pv
 {
 
-std::string GameFontPath(bool bold)
-{
-    if (const char* env = std::getenv(bold ? "PLUMVALE_FONT_BOLD" : "PLUMVALE_FONT")) return env;
-    const char* names[] = {bold ? "Comfortaa-Bold.ttf" : "Comfortaa-Regular.ttf"};
-    const char* dirs[] = {"/usr/share/fonts/truetype/comfortaa/", "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
-    for (const char* d : dirs)
-        for (const char* n : names)
-        {
-            std::string p = std::string(d) + n;
-            if (FILE* f = std::fopen(p.c_str(), "rb"))
-            {
-                std::fclose(f);
-                return p;
-            }
-        }
-    return {};
-}
-
 namespace
 {
+
+// Wholly outside the 9:16 picture (the map's far levels): nothing of it would show. A label's
+// lines are not measured here; a few line heights above and below are room enough.
+bool OffPicture(const DrawCommand& d)
+{
+    if (d.kind == DrawCommand::Kind::Label)
+        return d.cy + d.fontSize * 6 < 0 || d.cy - d.fontSize * 6 > kReferenceHeight;
+    const float reach = std::sqrt(d.w * d.w + d.h * d.h) / 2; // whatever its rotation
+    return d.cx + reach < 0 || d.cx - reach > kReferenceWidth || d.cy + reach < 0 ||
+           d.cy - reach > kReferenceHeight;
+}
 
 // Raster sizes go in steps of about 19% so an animated size does not rasterise every frame.
 int Quantize(float px)
@@ -53,9 +44,6 @@ struct SdlRenderer::Impl
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target
-    bool ttfStarted = false;
-    std::string fontPath[2];
-    std::unordered_map<int, TTF_Font*> fonts; // key: size * 2 + bold
     std::unordered_map<std::string, std::string> svgText;
     std::unordered_map<std::string, bool> missing;
 
@@ -69,35 +57,30 @@ struct SdlRenderer::Impl
     uint64_t frame = 0;
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
+    // A window draws into `canvas` and shows it whole. What the canvas shows and what it is asked
+    // to show next are kept as bytes, with where each command's bytes begin and the pixels each
+    // command covers, so only the part of the picture that changed is drawn again.
+    SDL_Texture* canvas = nullptr;
+    int canvasW = 0, canvasH = 0;
+    std::string shown, next;
+    std::vector<size_t> shownAt, nextAt;
+    std::vector<SDL_Rect> shownBounds, nextBounds;
+    bool stale = true, drew = false;
 
     ~Impl()
     {
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (canvas) SDL_DestroyTexture(canvas);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (ttfStarted) TTF_Quit();
     }
 
     void Start()
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        if (TTF_Init() == 0) ttfStarted = true;
-        fontPath[0] = GameFontPath(false);
-        fontPath[1] = GameFontPath(true);
-        if (fontPath[1].empty()) Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
+        if (!GameFontAvailable())
+            Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-
-    TTF_Font* Font(int px, bool bold)
-    {
-        const int key = px * 2 + (bold ? 1 : 0);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        const std::string& path = fontPath[bold ? 1 : 0].empty() ? fontPath[1] : fontPath[bold ? 1 : 0];
-        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
-        fonts[key] = f;
-        return f;
     }
 
     SDL_Texture* Keep(const std::string& key, SDL_Surface* s)
@@ -155,18 +138,17 @@ struct SdlRenderer::Impl
         return &textures[ck];
     }
 
-    const Cached* Label(const DrawCommand& d, int px)
+    const Cached* Label(const DrawCommand& d, const LabelMetrics& m)
     {
-        const int outline = static_cast<int>(std::lround(d.outlineWidth * scale));
-        const int wrap = d.maxWidth > 0 ? static_cast<int>(d.maxWidth * scale) : 0;
-        const std::string ck = "#text:" + std::to_string(px) + ":" + std::to_string(d.bold) + ":" + std::to_string(outline) +
-                               ":" + std::to_string(wrap) + ":" + std::to_string(static_cast<int>(d.align)) + ":" +
-                               (outline > 0 ? std::to_string(ToSdl(d.color).r) + "," + std::to_string(ToSdl(d.color).g) + "," +
-                                                  std::to_string(ToSdl(d.color).b) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).r) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).g) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).b)
-                                            : std::string()) +
+        const bool baked = m.outline > 0;
+        const SDL_Color fill = ToSdl(d.color), line = ToSdl(d.outlineColor);
+        const std::string ck = "#text:" + std::to_string(m.px) + ":" + std::to_string(d.bold) + ":" +
+                               std::to_string(m.outline) + ":" + std::to_string(m.wrap) + ":" +
+                               std::to_string(static_cast<int>(d.align)) + ":" +
+                               (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
+                                            std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
+                                            std::to_string(line.g) + "," + std::to_string(line.b)
+                                      : std::string()) +
                                ":" + *d.text;
         auto it = textures.find(ck);
         if (it != textures.end())
@@ -174,45 +156,9 @@ struct SdlRenderer::Impl
             it->second.used = frame;
             return &it->second;
         }
-        TTF_Font* f = Font(px, d.bold);
-        if (!f) return nullptr;
-        const SDL_Color white{255, 255, 255, 255};
-#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
-        TTF_SetFontWrappedAlign(f, d.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
-                                   : d.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                 : TTF_WRAPPED_ALIGN_CENTER);
-#endif
-        SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), white, static_cast<Uint32>(wrap));
-        if (!fill) return nullptr;
-        if (outline > 0 && d.outlineColor.a > 0)
-        {
-            // The outline is a second rendering with a thick stroke, in the outline colour, under the fill.
-            TTF_SetFontOutline(f, outline);
-            const SDL_Color oc{static_cast<Uint8>(d.outlineColor.r * 255), static_cast<Uint8>(d.outlineColor.g * 255),
-                               static_cast<Uint8>(d.outlineColor.b * 255), 255};
-            // The stroke widens a line by the outline on each side: wrap it that much wider, or a line
-            // that just fits would break in the outline and not in the fill.
-            const int outlineWrap = wrap > 0 ? wrap + 2 * outline : 0;
-            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), oc, static_cast<Uint32>(outlineWrap));
-            TTF_SetFontOutline(f, 0);
-            if (back)
-            {
-                SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
-                SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(back, nullptr, both, nullptr);
-                // The fill is white; tint it by the draw colour later would tint the outline too, so
-                // bake the fill colour in here and draw the pair untinted.
-                SDL_SetSurfaceColorMod(fill, static_cast<Uint8>(d.color.r * 255), static_cast<Uint8>(d.color.g * 255),
-                                       static_cast<Uint8>(d.color.b * 255));
-                SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{outline, outline, fill->w, fill->h};
-                SDL_BlitSurface(fill, nullptr, both, &at);
-                SDL_FreeSurface(back);
-                SDL_FreeSurface(fill);
-                fill = both;
-            }
-        }
-        Keep(ck, fill);
+        SDL_Surface* s = RenderLabel(*d.text, m, d.bold, d.align, d.color, d.outlineColor);
+        if (!s) return nullptr;
+        Keep(ck, s);
         return &textures[ck];
     }
 
@@ -297,25 +243,91 @@ struct SdlRenderer::Impl
         SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
     }
 
+    // The pixels a command may touch, a little generously (filtering bleeds a pixel).
+    SDL_Rect Bounds(const DrawCommand& d)
+    {
+        const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
+        float x0, y0, x1, y1;
+        if (d.kind == DrawCommand::Kind::Label)
+        {
+            const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
+            const Cached* t = m.px > 0 ? Label(d, m) : nullptr;
+            if (!t) return {0, 0, 0, 0};
+            x0 = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
+            x1 = x0 + static_cast<float>(t->w);
+            y0 = cy - static_cast<float>(t->h) / 2;
+            y1 = y0 + static_cast<float>(t->h);
+        }
+        else
+        {
+            x0 = cx - d.w * scale / 2, x1 = cx + d.w * scale / 2, y0 = cy - d.h * scale / 2,
+            y1 = cy + d.h * scale / 2;
+        }
+        if (d.rotation != 0) // whatever the turn, within the circle through its corners
+        {
+            const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+            const float r = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) / 2;
+            x0 = mx - r, x1 = mx + r, y0 = my - r, y1 = my + r;
+        }
+        const int l = static_cast<int>(std::floor(x0)) - 2, t = static_cast<int>(std::floor(y0)) - 2;
+        return {l, t, static_cast<int>(std::ceil(x1)) + 2 - l, static_cast<int>(std::ceil(y1)) + 2 - t};
+    }
+
+    // Draws the list, or only the part of it inside damage.
+    void Paint(const DrawList& list, const SDL_Rect* damage)
+    {
+        SDL_RenderSetClipRect(renderer, damage);
+        SDL_SetRenderDrawColor(renderer, 18, 12, 10, 255);
+        if (damage)
+            SDL_RenderFillRect(renderer, nullptr); // a clear ignores the clip
+        else
+            SDL_RenderClear(renderer);
+        const SDL_Color c = ToSdl(list.clear);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectF(renderer, &view);
+        for (size_t n = 0; n < list.commands.size(); ++n)
+        {
+            const DrawCommand& d = list.commands[n];
+            if (OffPicture(d)) continue;
+            SDL_Rect touched;
+            if (damage && n < nextBounds.size() && !SDL_IntersectRect(&nextBounds[n], damage, &touched))
+                continue;
+            if (!d.masked)
+            {
+                Draw(d);
+                continue;
+            }
+            // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
+            for (int k = 0; k < d.clipCount; ++k)
+            {
+                const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
+                const int x0 = static_cast<int>(std::lround(view.x + r.x * scale));
+                const int y0 = static_cast<int>(std::lround(view.y + r.y * scale));
+                const int x1 = static_cast<int>(std::lround(view.x + (r.x + r.w) * scale));
+                const int y1 = static_cast<int>(std::lround(view.y + (r.y + r.h) * scale));
+                SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+                if (damage && !SDL_IntersectRect(&clip, damage, &clip)) continue;
+                SDL_RenderSetClipRect(renderer, &clip);
+                Draw(d);
+            }
+            SDL_RenderSetClipRect(renderer, damage);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
     void Draw(const DrawCommand& d)
     {
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
         if (d.kind == DrawCommand::Kind::Label)
         {
-            const int px = std::max(4, static_cast<int>(std::lround(d.fontSize * scale * 0.8f)));
-            const Cached* t = Label(d, px);
+            const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
+            if (m.px == 0) return;
+            const Cached* t = Label(d, m);
             if (!t || !t->texture) return;
-            const bool baked = d.outlineWidth > 0 && d.outlineColor.a > 0;
-            const SDL_Color col = baked ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
+            const SDL_Color col = m.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
-            float x = cx - t->w / 2.0f;
-            if (d.maxWidth > 0 || d.align != TextAlign::Center)
-            {
-                const float box = d.maxWidth > 0 ? d.maxWidth * scale : 0;
-                if (d.align == TextAlign::Left) x = cx - box / 2;
-                else if (d.align == TextAlign::Right) x = cx + box / 2 - t->w;
-            }
+            const float x = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
             SDL_FRect dst{x, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
             return;
@@ -342,7 +354,44 @@ struct SdlRenderer::Impl
     }
 };
 
+namespace
+{
+
+// The draw list as bytes, field by field, so two lists compare equal exactly when they draw the same.
+struct Signature
+{
+    std::string& bytes;
+    template <class T> void Put(const T& v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void Put(const Color& c) { Put(c.r), Put(c.g), Put(c.b), Put(c.a); }
+    void Put(const std::string* s)
+    {
+        const size_t n = s ? s->size() : 0;
+        Put(n);
+        if (s) bytes += *s;
+    }
+    void Put(const DrawCommand& d)
+    {
+        Put(static_cast<int>(d.kind)), Put(d.picture), Put(d.text), Put(d.cx), Put(d.cy), Put(d.w), Put(d.h);
+        Put(d.rotation), Put(d.color), Put(d.flipX), Put(static_cast<int>(d.fillMethod)), Put(d.fillAmount);
+        Put(d.fillOrigin), Put(d.fontSize), Put(d.outlineWidth), Put(d.maxWidth), Put(d.maxHeight);
+        Put(d.outlineColor), Put(static_cast<int>(d.align)), Put(d.bold), Put(d.bestFit), Put(d.clipBegin);
+        Put(d.clipCount), Put(d.masked);
+    }
+};
+
+} // namespace
+
 SdlRenderer::SdlRenderer() : impl(std::make_unique<Impl>()) {}
+
+void SdlRenderer::Invalidate()
+{
+    impl->stale = true;
+}
+
+bool SdlRenderer::LastPresentDrew() const
+{
+    return impl->drew;
+}
 SdlRenderer::~SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window)
@@ -376,33 +425,73 @@ void SdlRenderer::Present(const DrawList& list)
     Impl& m = *impl;
     ++m.frame;
     m.Layout();
-    SDL_SetRenderDrawColor(m.renderer, 18, 12, 10, 255);
-    SDL_RenderClear(m.renderer);
-    const SDL_Color c = Impl::ToSdl(list.clear);
-    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
-    SDL_RenderFillRectF(m.renderer, &m.view);
+    if (!m.window)
+    {
+        m.nextBounds.clear();
+        m.Paint(list, nullptr);
+        m.Evict();
+        return;
+    }
+    // The list as bytes, and the pixels of each command.
+    m.next.clear();
+    m.nextAt.clear();
+    m.nextBounds.clear();
+    Signature sign{m.next};
+    sign.Put(list.clear);
+    for (const Rect& r : list.clips) sign.Put(r.x), sign.Put(r.y), sign.Put(r.w), sign.Put(r.h);
     for (const DrawCommand& d : list.commands)
     {
-        if (!d.masked)
-        {
-            m.Draw(d);
-            continue;
-        }
-        // Once per mask it overlaps, clipped to that mask; neighbouring masks share their edges.
-        for (int k = 0; k < d.clipCount; ++k)
-        {
-            const Rect& r = list.clips[static_cast<size_t>(d.clipBegin + k)];
-            const int x0 = static_cast<int>(std::lround(m.view.x + r.x * m.scale));
-            const int y0 = static_cast<int>(std::lround(m.view.y + r.y * m.scale));
-            const int x1 = static_cast<int>(std::lround(m.view.x + (r.x + r.w) * m.scale));
-            const int y1 = static_cast<int>(std::lround(m.view.y + (r.y + r.h) * m.scale));
-            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(m.renderer, &clip);
-            m.Draw(d);
-        }
-        SDL_RenderSetClipRect(m.renderer, nullptr);
+        m.nextAt.push_back(m.next.size());
+        sign.Put(d);
+        m.nextBounds.push_back(OffPicture(d) ? SDL_Rect{0, 0, 0, 0} : m.Bounds(d));
     }
-    if (m.window) SDL_RenderPresent(m.renderer);
+    m.nextAt.push_back(m.next.size());
+
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m.renderer, &ow, &oh);
+    if (!m.canvas || m.canvasW != ow || m.canvasH != oh)
+    {
+        if (m.canvas) SDL_DestroyTexture(m.canvas);
+        m.canvas = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        if (m.canvas) SDL_SetTextureBlendMode(m.canvas, SDL_BLENDMODE_NONE);
+        m.canvasW = ow, m.canvasH = oh;
+        m.stale = true;
+    }
+    // What changed: every command whose bytes differ, where it was and where it is; all of it
+    // when the commands are not the same ones (or the window asks for it).
+    bool whole = m.stale || !m.canvas || m.nextAt.size() != m.shownAt.size() || m.nextAt[0] != m.shownAt[0] ||
+                 m.next.compare(0, m.nextAt[0], m.shown, 0, m.shownAt[0]) != 0;
+    SDL_Rect damage{0, 0, 0, 0};
+    if (!whole)
+        for (size_t n = 0; n + 1 < m.nextAt.size(); ++n)
+        {
+            const size_t a = m.nextAt[n], b = m.nextAt[n + 1], c = m.shownAt[n], e = m.shownAt[n + 1];
+            if (b - a == e - c && m.next.compare(a, b - a, m.shown, c, e - c) == 0) continue;
+            for (const SDL_Rect& r : {m.nextBounds[n], m.shownBounds[n]})
+                if (r.w > 0 && r.h > 0)
+                {
+                    if (damage.w == 0)
+                        damage = r;
+                    else
+                        SDL_UnionRect(&damage, &r, &damage);
+                }
+        }
+    m.drew = whole || damage.w > 0;
+    m.shown.swap(m.next);
+    m.shownAt.swap(m.nextAt);
+    m.shownBounds = m.nextBounds;
+    if (!m.drew) return;
+    m.stale = false;
+    if (m.canvas)
+    {
+        SDL_SetRenderTarget(m.renderer, m.canvas);
+        m.Paint(list, whole ? nullptr : &damage);
+        SDL_SetRenderTarget(m.renderer, nullptr);
+        SDL_RenderCopy(m.renderer, m.canvas, nullptr, nullptr);
+    }
+    else
+        m.Paint(list, nullptr);
+    SDL_RenderPresent(m.renderer);
     m.Evict();
 }
 

@@ -3,8 +3,9 @@
 //
 // Implements: pictures from SVG (rasterised at the size shown, in steps, and cached), PNG
 // pictures, solid rectangles, rotation, colour and alpha, horizontal, vertical and radial fill,
-// text in the game's font (Comfortaa from fonts-comfortaa) with outline and wrapping, and the
-// 9:16 picture fitted and centred in any output size.
+// text in the game's font as SdlText.h lays it out (outline, wrapping, shrinking to fit), and the
+// 9:16 picture fitted and centred in any output size; a window picture that has not changed is
+// not drawn again.
 // Lacks: shaders, blur, masks and clipping.
 #pragma once
 
@@ -30,7 +31,13 @@ public:
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
     ~SdlRenderer() override;
 
+    // A window's picture is drawn again only when the list differs from the last one drawn (or
+    // after Invalidate): a screen at rest costs nothing to show.
     void Present(const DrawList& list) override;
+    // The window was exposed or resized: the next picture is drawn whatever it shows.
+    void Invalidate();
+    // The last Present drew a new picture.
+    bool LastPresentDrew() const;
     // Writes the last offscreen picture as PNG, every byte checked and the file closed; false,
     // with why set when given, when this is not offscreen or the picture cannot be written.
     bool SavePng(const std::string& path, std::string* why = nullptr) const;

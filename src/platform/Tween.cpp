@@ -29,6 +29,7 @@ void TweenSystem::Advance(float dt)
             t.Kill(); // its object is gone: drop it quietly
             continue;
         }
+        if (holdEndless && t.loops < 0) continue;
         t.elapsed += dt;
         if (t.elapsed < t.delay) continue;
         if (!t.started)
@@ -78,6 +79,15 @@ void TweenSystem::Advance(float dt)
         }
     }
     std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->finished; });
+}
+
+size_t TweenSystem::Moving() const
+{
+    size_t n = 0;
+    for (auto* list : {&tweens, &incoming})
+        for (auto& t : *list)
+            if (!t->finished && !(holdEndless && t->loops < 0)) ++n;
+    return n;
 }
 
 void TweenSystem::Stop(GameObject* target, std::string_view name)

@@ -364,6 +364,7 @@ void Board::SaveLevelInfo()
     if (!level) return;
     star = score < level->score1Star ? 0 : score < level->score2Star ? 1 : score < level->score3Star ? 2 : 3;
     GameData* data = GameData::instance;
+    const GameData::SaveTogether together; // the record, the next level and the bonus, or none of them
     if (data) data->SaveLevelStatistics(level->level, score, star);
     if (level->level >= PlayerPrefs::GetInt(SettingsKeys::LevelMax, 0))
         PlayerPrefs::SetInt(SettingsKeys::LevelMax, level->level);

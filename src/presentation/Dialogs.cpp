@@ -231,6 +231,7 @@ void Dialogs::AddPressedAnimation(GameObject* button)
 GameObject* Dialogs::MakeDialog(const std::string& name, Vector2 size)
 {
     GameObject* dialog = GameObject::Create(name);
+    dialog->localPosition = {0, kDialogCentreY, 0};
     dialog->AddComponent<Popup>();
     AddOpenCloseAnimation(dialog);
     // The panel's picture is taller than the panel by its shadow.
