@@ -51,8 +51,4 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// The game's font file (bold or regular), or empty when it is not installed; PLUMVALE_FONT and
-// PLUMVALE_FONT_BOLD name other files.
-std::string GameFontPath(bool bold);
-
 } // namespace pv
