@@ -9,6 +9,7 @@ packages=(
   fonts-comfortaa
   python3
   postgresql python3-psycopg2
+  emscripten chromium
 )
 missing=()
 for p in "${packages[@]}"; do

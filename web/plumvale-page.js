@@ -67,14 +67,26 @@
     reference: function(x, y) {
       return toPage(floats(2, function(at) { Module._plumvale_test_reference(x, y, at); return 1; }));
     },
-    // [[work, gap], ...] in milliseconds for the frames since the last call.
+    // [[work, gap, busy], ...] for the frames since the last call: milliseconds of the frame's
+    // own work and since the frame before, and whether a board was busy (a cascade).
     frames: function() {
-      var most = 20000, at = Module._malloc(8 * most);
+      var most = 20000, at = Module._malloc(12 * most);
       try {
         var n = Module._plumvale_test_frames(at, most);
-        var v = Module.HEAPF32.subarray(at >> 2, (at >> 2) + 2 * n), out = [];
-        for (var k = 0; k < n; ++k) out.push([v[2 * k], v[2 * k + 1]]);
+        var v = Module.HEAPF32.subarray(at >> 2, (at >> 2) + 3 * n), out = [];
+        for (var k = 0; k < n; ++k) out.push([v[3 * k], v[3 * k + 1], v[3 * k + 2] === 1]);
         return out;
+      } finally {
+        Module._free(at);
+      }
+    },
+    // Milliseconds from the start of the page's load to its first frame, and to the first frame
+    // with every picture it asked for.
+    firstFrames: function() {
+      var at = Module._malloc(16);
+      try {
+        Module._plumvale_test_first_frames(at);
+        return {drawn: Module.HEAPF64[at >> 3], whole: Module.HEAPF64[(at >> 3) + 1]};
       } finally {
         Module._free(at);
       }

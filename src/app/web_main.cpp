@@ -67,8 +67,10 @@ struct WebGame
     pv::WebRenderer renderer;
     std::unique_ptr<pv::WebPlatform> platform;
     // Each frame's own time (the engine's step and the storage's write-back) and the time from
-    // the start of the frame before, in milliseconds.
+    // the start of the frame before, in milliseconds, and whether a board was busy (a swap, a
+    // cascade, pieces falling or flying) at its end.
     std::vector<float> frameWork, frameGaps;
+    std::vector<bool> frameBusy;
     double lastStart = 0;
     bool closed = false;
 };
@@ -93,6 +95,7 @@ void Frame()
     {
         g.frameWork.push_back(static_cast<float>(end - start));
         g.frameGaps.push_back(g.lastStart > 0 ? static_cast<float>(start - g.lastStart) : 0.0f);
+        g.frameBusy.push_back(PlayBoard() && !PlaySceneSettled());
     }
     g.lastStart = start;
     if (g.engine->quitRequested && !g.closed)
@@ -209,7 +212,8 @@ extern "C"
     }
 
     // The frames since the last call: each one's own time and the time since the frame before, in
-    // milliseconds, as pairs; at most `most` pairs, the oldest dropped.
+    // milliseconds, and 1 when a board was busy at its end, as triples; at most `most` of them,
+    // the oldest dropped.
     EMSCRIPTEN_KEEPALIVE int plumvale_test_frames(float* out, int most)
     {
         plumvale::WebGame& g = *plumvale::gGame;
@@ -217,11 +221,13 @@ extern "C"
                      from = n > static_cast<size_t>(most) ? n - static_cast<size_t>(most) : 0;
         for (size_t k = from; k < n; ++k)
         {
-            out[2 * (k - from)] = g.frameWork[k];
-            out[2 * (k - from) + 1] = g.frameGaps[k];
+            out[3 * (k - from)] = g.frameWork[k];
+            out[3 * (k - from) + 1] = g.frameGaps[k];
+            out[3 * (k - from) + 2] = g.frameBusy[k] ? 1.0f : 0.0f;
         }
         g.frameWork.clear();
         g.frameGaps.clear();
+        g.frameBusy.clear();
         return static_cast<int>(n - from);
     }
 
@@ -229,6 +235,13 @@ extern "C"
     EMSCRIPTEN_KEEPALIVE int plumvale_test_pictures_pending()
     {
         return plumvale::gGame->renderer.PicturesPending();
+    }
+
+    // When the first frame was drawn, and the first with every picture it asked for (milliseconds
+    // since the page began to load).
+    EMSCRIPTEN_KEEPALIVE void plumvale_test_first_frames(double* out)
+    {
+        plumvale::gGame->renderer.FirstFrames(out[0], out[1]);
     }
 
     // Sound: started (1 or 0), effects sounding, music playing (1 or 0).

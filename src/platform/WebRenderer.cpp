@@ -22,6 +22,7 @@ extern "C"
     void plumvale_canvas_forget_label(int id);
     int plumvale_canvas_present(const float* records, int count, const float* frame);
     int plumvale_canvas_pending();
+    void plumvale_canvas_first_frames(double* times);
 }
 
 namespace pv
@@ -262,6 +263,14 @@ Vector2 WebRenderer::ReferenceToCanvas(Vector2 ref) const
 int WebRenderer::PicturesPending() const
 {
     return plumvale_canvas_pending();
+}
+
+void WebRenderer::FirstFrames(double& drawn, double& whole) const
+{
+    double times[2] = {0, 0};
+    plumvale_canvas_first_frames(times);
+    drawn = times[0];
+    whole = times[1];
 }
 
 } // namespace pv

@@ -33,6 +33,9 @@ class WebRenderer : public RenderBackend
     Vector2 ReferenceToCanvas(Vector2 ref) const;
     // Pictures that were asked for and are not decoded yet (0 once the frame is whole).
     int PicturesPending() const;
+    // When the first frame was drawn and when the first frame with every picture it asked for,
+    // in milliseconds since the page began to load; 0 until then.
+    void FirstFrames(double& drawn, double& whole) const;
 
     struct Impl;
 

@@ -233,6 +233,12 @@ mergeInto(LibraryManager.library, {
     PlumvaleCanvas.labels.delete(id);
   },
 
+  plumvale_canvas_first_frames__deps: ['$PlumvaleCanvas'],
+  plumvale_canvas_first_frames: function(out) {
+    HEAPF64[out >> 3] = PlumvaleCanvas.firstFrameAt;
+    HEAPF64[(out >> 3) + 1] = PlumvaleCanvas.firstWholeFrameAt;
+  },
+
   plumvale_canvas_pending__deps: ['$PlumvaleCanvas'],
   plumvale_canvas_pending: function() {
     return PlumvaleCanvas.pending;
