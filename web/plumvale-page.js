@@ -91,6 +91,12 @@
         Module._free(at);
       }
     },
+    // A GET through the game's HTTP service, and its answer once it has one (null until then).
+    httpGet: function(url) { return Module.ccall('plumvale_test_http_get', 'number', ['string'], [url]); },
+    httpAnswer: function(k) {
+      var a = JSON.parse(Module.ccall('plumvale_test_http_answer', 'string', ['number'], [k]));
+      return a.done ? a : null;
+    },
     picturesPending: function() { return Module._plumvale_test_pictures_pending(); },
     audio: function() {
       var at = Module._malloc(12);

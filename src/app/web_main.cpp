@@ -73,6 +73,13 @@ struct WebGame
     std::vector<bool> frameBusy;
     double lastStart = 0;
     bool closed = false;
+    // Requests the page's tests made, with the frames they were made in and answered after.
+    struct TestRequest
+    {
+        pv::WebRequest request;
+        uint64_t asked = 0, answered = 0;
+    };
+    std::vector<TestRequest> requests;
 };
 
 std::unique_ptr<WebGame> gGame;
@@ -98,6 +105,8 @@ void Frame()
         g.frameBusy.push_back(PlayBoard() && !PlaySceneSettled());
     }
     g.lastStart = start;
+    for (WebGame::TestRequest& r : g.requests)
+        if (!r.answered && r.request.Done()) r.answered = g.engine->time.frameCount;
     if (g.engine->quitRequested && !g.closed)
     {
         g.closed = true;
@@ -242,6 +251,29 @@ extern "C"
     EMSCRIPTEN_KEEPALIVE void plumvale_test_first_frames(double* out)
     {
         plumvale::gGame->renderer.FirstFrames(out[0], out[1]);
+    }
+
+    // Starts a GET through the game's HTTP service; its number for plumvale_test_http_answer.
+    EMSCRIPTEN_KEEPALIVE int plumvale_test_http_get(const char* url)
+    {
+        plumvale::WebGame& g = *plumvale::gGame;
+        g.requests.push_back({g.engine->http.Get(url), g.engine->time.frameCount, 0});
+        // An answer never arrives inside the call that asked for it.
+        if (g.requests.back().request.Done()) g.requests.back().answered = g.engine->time.frameCount;
+        return static_cast<int>(g.requests.size()) - 1;
+    }
+
+    // {"done", "text", "error", "errorBody", "asked", "answered"}: the frame the request was made
+    // in (frames completed until then) and the one whose start delivered its answer.
+    EMSCRIPTEN_KEEPALIVE const char* plumvale_test_http_answer(int k)
+    {
+        static std::string text;
+        const plumvale::WebGame::TestRequest& r = plumvale::gGame->requests.at(static_cast<size_t>(k));
+        nlohmann::json answer = {{"done", r.request.Done()},   {"text", r.request.Text()},
+                                 {"error", r.request.Error()}, {"errorBody", r.request.ErrorBody()},
+                                 {"asked", r.asked},           {"answered", r.answered}};
+        text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return text.c_str();
     }
 
     // Sound: started (1 or 0), effects sounding, music playing (1 or 0).

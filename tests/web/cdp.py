@@ -182,6 +182,13 @@ class Browser:
         time.sleep(pause)
         self.touch("touchEnd", x1, y1)
 
+    def click(self, x, y):
+        """A mouse click (the mouse stays a mouse: only touches are emulated)."""
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+            time.sleep(0.05)
+
     def key(self, key):
         for kind in ("keyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=key,

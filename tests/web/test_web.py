@@ -278,6 +278,18 @@ def main():
                 % (figures["cascade frame work p99"], len(work_ms)),
                 len(work_ms) > 100 and figures["cascade frame work p99"] <= 16)
 
+        # HTTP through fetch: each answer is delivered at the start of a later frame.
+        asks = browser.evaluate("[Plumvale.httpGet(location.origin + '/index.html'), "
+                                "Plumvale.httpGet(location.origin + '/no-such-file'), Plumvale.httpGet('ftp://example')]")
+        got = [browser.wait_for("Plumvale.httpAnswer(%d)" % k, 10) for k in asks]
+        c.check("a GET through fetch brings the page's text", "<canvas" in got[0]["text"] and not got[0]["error"],
+                str(got[0])[:200])
+        c.check("a refused GET fails with its status, its body kept apart",
+                got[1]["error"] == "HTTP 404" and not got[1]["text"] and got[1]["errorBody"], str(got[1])[:200])
+        c.check("only http and https are fetched", got[2]["error"].startswith("only http and https"), str(got[2]))
+        c.check("answers arrive between frames, never in the call that asked",
+                all(a["answered"] > a["asked"] for a in got), str([(a["asked"], a["answered"]) for a in got]))
+
         # A fresh player: the start screen, the map, level 1 by touch to its end, then a reload.
         browser.navigate("about:blank")
         browser.call("Storage.clearDataForOrigin", origin=server.url.rstrip("/"), storageTypes="local_storage")
@@ -304,14 +316,21 @@ def main():
         c.check("the map looks nothing like the start picture",
                 png.difference(mapped.grid(top(mapped), 18, 26), native_start.grid(top(native_start), 18, 26)) > 25)
 
-        # The back gesture closes the level's dialog, as the back key does.
+        # The mouse plays as a finger does; the back gesture and Escape close the level's dialog.
         x, y, w, h = level1["rect"]
-        game.tap_reference(x, y + h / 2)
-        browser.wait_for('Plumvale.dump("ui").popups.length > 0', 10)
+        at = browser.evaluate("Plumvale.reference(%f, %f)" % (x, y + h / 2))
+        browser.click(at["x"], at["y"])
+        opened = browser.wait_for('Plumvale.dump("ui").popups.length > 0', 10)
+        c.check("a mouse click opens level 1's dialog", opened)
         time.sleep(0.6)
         browser.evaluate("history.back()")
         closed = browser.wait_for('Plumvale.dump("ui").popups.length === 0', 10)
         c.check("the browser's back gesture closes the level's dialog", closed)
+        game.tap_reference(x, y + h / 2)
+        browser.wait_for('Plumvale.dump("ui").popups.length > 0', 10)
+        time.sleep(0.6)
+        browser.key("Escape")
+        c.check("Escape closes it too", browser.wait_for('Plumvale.dump("ui").popups.length === 0', 10))
         game.tap_reference(x, y + h / 2)
         browser.wait_for('Plumvale.dump("ui").popups.length > 0', 10)
         time.sleep(0.6)
@@ -360,6 +379,14 @@ def main():
                 and reloaded["levelStatistics"] == progress["levelStatistics"])
         c.check("a write cut short is dropped at the next start",
                 browser.evaluate("localStorage.getItem('plumvale/cookie.dat#9999')") is None)
+
+        # The back key on the map with nothing open leaves the game: the page says it has closed.
+        game.tap_reference(360, 640)
+        game.wait_scene("map")
+        time.sleep(1.5)
+        browser.key("Escape")
+        c.check("the back key on the map closes the game and the page says so",
+                browser.wait_for("Plumvale.closed()", 10))
     except Exception as e:  # a step that could not be made fails the run, with what the page said
         c.check("the web checks ran to their end", False, "%s: %s" % (type(e).__name__, e))
         print("\n".join(browser.console[-20:]))
