@@ -97,6 +97,7 @@
       var a = JSON.parse(Module.ccall('plumvale_test_http_answer', 'string', ['number'], [k]));
       return a.done ? a : null;
     },
+    paused: function() { return Module._plumvale_test_paused() === 1; },
     picturesPending: function() { return Module._plumvale_test_pictures_pending(); },
     audio: function() {
       var at = Module._malloc(12);

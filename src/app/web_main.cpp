@@ -240,6 +240,12 @@ extern "C"
         return static_cast<int>(n - from);
     }
 
+    // The game is paused (the page is hidden).
+    EMSCRIPTEN_KEEPALIVE int plumvale_test_paused()
+    {
+        return plumvale::gGame->engine->paused ? 1 : 0;
+    }
+
     // Pictures asked for and not decoded yet.
     EMSCRIPTEN_KEEPALIVE int plumvale_test_pictures_pending()
     {

@@ -386,13 +386,15 @@ def main():
             Object.defineProperty(document, 'hidden', {value: true, configurable: true});
             Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
             document.dispatchEvent(new Event('visibilitychange'));
-            const after = localStorage.getItem('plumvale/settings.json');
+            const after = localStorage.getItem('plumvale/settings.json'), paused = Plumvale.paused();
             delete document.hidden;
             delete document.visibilityState;
             document.dispatchEvent(new Event('visibilitychange'));
-            return [before, after];
+            return [before, after, paused, Plumvale.paused()];
         })()""")
-        c.check("hiding the page pauses the game and keeps what it saved", kept[0] != kept[1], str(kept))
+        c.check("hiding the page pauses the game and keeps what it saved at once",
+                kept[0] != kept[1] and kept[2], str(kept[2:]))
+        c.check("showing it again resumes the game", not kept[3])
 
         # A write cut short leaves bytes no pointer names: the next start drops them.
         browser.evaluate("localStorage.setItem('plumvale/cookie.dat#9999', 'b:torn')")
