@@ -10,6 +10,7 @@ packages=(
   python3
   postgresql python3-psycopg2
   xvfb xdotool
+  emscripten chromium
 )
 missing=()
 for p in "${packages[@]}"; do

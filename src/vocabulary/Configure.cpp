@@ -1,7 +1,8 @@
 // Configure.cpp: reading the tuning file, the single instance, saving the lives state.
 #include "vocabulary/Configure.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -118,9 +119,14 @@ float Configure::ProductPrice(int pack) const
 
 std::string Configure::PriceText(float dollars)
 {
+    // The shortest decimal that reads back as the same price (9.99, not 9.9899997).
     char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, dollars);
-    return "$" + std::string(digits, written.ptr);
+    for (int precision = 1; precision <= 9; ++precision)
+    {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(dollars));
+        if (std::strtof(digits, nullptr) == dollars) break;
+    }
+    return "$" + std::string(digits);
 }
 
 void Configure::SaveLifeInfo()
