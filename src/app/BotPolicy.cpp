@@ -328,7 +328,8 @@ std::set<Cell> LinesAfterTrade(const View& v, Cell a, Cell b, int& shapes)
 int BotPolicy::Value(const Board& board, const LevelLoader& level, const PlayerSwap& s)
 {
     const View v{board, level, Rows(board), Columns(board)};
-    const auto [pi, pj] = Partner(s);
+    const Cell partner = Partner(s); // (no structured binding: the lambda below reads it)
+    const int pi = partner.first, pj = partner.second;
     const Item* a = v.PieceAt(s.i, s.j);
     const Item* b = v.PieceAt(pi, pj);
     if (!a || !b) return -1;
