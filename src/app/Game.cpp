@@ -3,17 +3,19 @@
 
 #include "app/Dumps.h"
 #include "app/MenuScenes.h"
-#include "progress/GameData.h"
-#include "progress/InitialPrefs.h"
 #include "app/PlayRun.h"
 #include "level/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Transition.h"
-#include "services/WWWServer.h"
+#include "progress/GameData.h"
+#include "progress/InitialPrefs.h"
 #include "services/AdmobManager.h"
+#include "services/HouseSocialNetwork.h"
+#include "services/HouseStore.h"
 #include "services/Services.h"
+#include "services/WWWServer.h"
 #include "vocabulary/Configure.h"
 
 #include <nlohmann/json.hpp>
@@ -52,6 +54,9 @@ void RegisterGame()
     AddLongLivedMaker(MakeWWWServer); // a scene object of every scene, not carried across
     AddLongLivedMaker(MakeAdmobManager);
     Services::Install(std::make_unique<ServerScoreUpload>());
+    Services::Install(MakeHouseStore()); // this machine has no store of its own
+    // Our own stand-in; its settings (the graph service's address) are read at the first request.
+    Services::Install(std::make_unique<HouseSocialNetwork>());
     RegisterMenuScenes();
     RegisterPlayRun();
 }

@@ -37,9 +37,27 @@ HeadlessInput::HeadlessInput(const Options& options) : steps(options.inputs), mo
         if (s.kind == InputStep::Kind::Press || s.kind == InputStep::Kind::Tap) fingers = true;
 }
 
+std::string HeadlessInput::CheckCells() const
+{
+    const std::string moved = moves.CheckCells();
+    return moved.empty() ? HeadlessBooster::CheckCells(steps) : moved;
+}
+
 nlohmann::json HeadlessInput::MovesReport() const
 {
     return moves.Report();
+}
+
+nlohmann::json HeadlessInput::BoostersReport() const
+{
+    return booster.Report();
+}
+
+bool HeadlessInput::HasBoosters() const
+{
+    for (const InputStep& s : steps)
+        if (s.kind == InputStep::Kind::Booster) return true;
+    return false;
 }
 
 double HeadlessInput::Seconds() const
@@ -81,6 +99,11 @@ void HeadlessInput::Start(Engine& engine)
             clock->Set(s.clock);
         else if (s.kind == InputStep::Kind::AdvanceClock && clock)
             clock->Advance(static_cast<int64_t>(std::llround(s.seconds)));
+        else if (s.kind == InputStep::Kind::Booster)
+        {
+            booster.Begin(s);
+            return;
+        }
         else if (s.kind != InputStep::Kind::Wait || s.seconds > 0)
             return;
     }
@@ -140,6 +163,12 @@ void HeadlessInput::BeforeFrame(Engine& engine)
         moves.BeforeFrame(board.Get());
         return;
     }
+    if (s.kind == InputStep::Kind::Booster)
+    {
+        booster.BeforeFrame(engine, board.Get());
+        failure = booster.Failure();
+        return;
+    }
     if (phase != Phase::Waiting || !Busy(engine).empty()) return;
     if (s.kind == InputStep::Kind::Tap)
     {
@@ -169,6 +198,10 @@ void HeadlessInput::AfterFrame(Engine& engine)
         case InputStep::Kind::Move:
             moves.AfterFrame(board.Get());
             if (moves.Made() > s.move) Next(engine);
+            return;
+        case InputStep::Kind::Booster:
+            if (booster.AfterFrame(engine, board.Get())) Next(engine);
+            if (failure.empty()) failure = booster.Failure();
             return;
         case InputStep::Kind::Wait:
             if (spent + 1e-9 >= s.seconds) Next(engine);

@@ -1,14 +1,15 @@
 // HeadlessInput.h: the inputs of `sim` and `shot`, played in the order the command line gives
-// them, the way a player's fingers would: swaps (HeadlessMoves.h), presses of buttons by name and
-// taps go through the engine's pointer input, as presses and releases at a screen point; waits
-// let virtual time run; clock steps set or move the local clock the game reads.
+// them, the way a player's fingers would: swaps (HeadlessMoves.h), boosters from the bar
+// (HeadlessBooster.h), presses of buttons by name and taps go through the engine's pointer input,
+// as presses and releases at a screen point; waits let virtual time run; clock steps set or move
+// the local clock the game reads.
 //
-// A move waits until the board is still and waits for the player. A press or a tap waits until
-// the game takes input: no scene is loading, no dialog is opening or closing, and the board, if
-// the scene has one, is still or paused under a dialog. It is a press on one frame and a release
-// on the next; when it lands on a button, the step ends a frame after that button's click (an
-// AnimatedButton clicks 0.1 s after its press, a ScrolledButton on its release), once the game
-// takes input again, so what the click opens has opened and what it closes has gone.
+// A move or a booster waits until the board is still and waits for the player. A press or a tap
+// waits until the game takes input: no scene is loading, no dialog is opening or closing, and the
+// board, if the scene has one, is still or paused under a dialog. It is a press on one frame and
+// a release on the next; when it lands on a button, the step ends a frame after that button's
+// click (an AnimatedButton clicks 0.1 s after its press, a ScrolledButton on its release), once
+// the game takes input again, so what the click opens has opened and what it closes has gone.
 // A wait starts as soon as the step before it is done, and clock steps act at once; clock steps
 // at the start act before the first scene is built, so the game reads them from its first frame.
 #pragma once
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HeadlessBooster.h"
 #include "app/HeadlessMoves.h"
 #include "platform/GameObject.h"
 
@@ -42,8 +44,8 @@ class HeadlessInput
 
     explicit HeadlessInput(const Options& options);
 
-    // A move naming a cell outside the loaded level's board; empty when all are inside.
-    std::string CheckCells() const { return moves.CheckCells(); }
+    // A move or a booster naming a cell outside the loaded level's board; empty when all are inside.
+    std::string CheckCells() const;
     // Before the first scene is built.
     void Begin(pv::Engine& engine);
     void BeforeFrame(pv::Engine& engine);
@@ -60,6 +62,9 @@ class HeadlessInput
     // The virtual seconds the inputs need at most, beyond the run's usual bound.
     double Seconds() const;
     nlohmann::json MovesReport() const;
+    // What became of each --booster step; nothing when there was none.
+    nlohmann::json BoostersReport() const;
+    bool HasBoosters() const;
 
   private:
     enum class Phase
@@ -77,6 +82,7 @@ class HeadlessInput
     std::vector<InputStep> steps;
     bool fingers = false; // a press or a tap among the steps
     HeadlessMoves moves;
+    HeadlessBooster booster; // the current --booster step
     size_t current = 0;
     Phase phase = Phase::Waiting;
     double startTime = 0;              // when the current step began, or its press was made

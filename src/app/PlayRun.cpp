@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "board/Board.h"
 #include "board/Cage.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "board/PlayScene.h"
 #include "board/Prefabs.h"
@@ -16,13 +17,16 @@
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
-#include "board/Item.h"
 #include "meta/PlayPopups.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Pictures.h"
 #include "platform/Scenes.h"
+#include "platform/Storage.h"
 #include "play/TurnFlow.h"
+#include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
+#include "play/TurnFlow.h"
 #include "presentation/BackgroundMusic.h"
 #include "presentation/Popup.h"
 #include "services/WWWServer.h"
@@ -37,17 +41,6 @@ namespace
 {
 
 bool gCommandLineLevelTaken = false;
-
-// A level file's number is its name when that is a number (a saved copy of level 12 is
-// "12.json"), so the level's own rules apply to it; any other file plays as the try-out level.
-int LevelNumberOfFile(const std::string& path)
-{
-    const std::string stem = std::filesystem::path(path).stem().string();
-    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
-        return 999;
-    const int n = std::stoi(stem);
-    return n > 0 ? n : 999;
-}
 
 // Loads the level the command line chose, the first time the play scene is entered.
 bool TakeCommandLineLevel()
@@ -89,7 +82,10 @@ void BuildPlay()
     }
     BackgroundMusic::Make(); // every scene has its music object, which the music switch finds
     BuildPlayScene();
-    PlayPopups::BuildSettingsButton(PlayHud::Build());
+    GameObject* canvas = PlayHud::Build();
+    // The settings button stays above the tutorial's shade: the player can always pause or leave.
+    HelpOverlays::BuildPlayHelp(canvas);
+    PlayPopups::BuildSettingsButton(canvas);
     if (LevelLoader::instance && !LevelLoader::instance->loadFailure.empty()) LevelUnavailable();
 }
 
@@ -172,7 +168,7 @@ void DumpBoard(Engine&, json& j)
     j["nodes"] = std::move(nodes);
 }
 
-// The board's turn state, counters, score, stars and target counters.
+// The board's turn state, counters, score, stars, target counters and armed booster.
 void DumpTurn(Engine&, json& j)
 {
     const Board* b = FindBoard();
@@ -196,6 +192,11 @@ void DumpTurn(Engine&, json& j)
     j["generatingGingerbread"] = b->generatingGingerbread;
     j["skipGenerateGingerbread"] = b->skipGenerateGingerbread;
     j["skipGingerbreadCount"] = b->skipGingerbreadCount;
+    // The armed in-play booster and the oven's first pick (its cell, -1 for none); the stocks
+    // are the player data's.
+    j["booster"] = static_cast<int>(b->booster);
+    const Item* pick = b->ovenTouchItem.Get();
+    j["ovenTouchItem"] = pick && pick->node ? pick->node->OrderOnBoard() : -1;
     // The dialog on top, if any: how a level ended shows as its final popup.
     if (const GameObject* canvas = GameObject::Find("Canvas"))
         for (const auto& child : canvas->Children())
@@ -204,10 +205,39 @@ void DumpTurn(Engine&, json& j)
 
 } // namespace
 
+int LevelNumberOfFile(const std::string& path)
+{
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
+        return 999;
+    const int n = std::stoi(stem);
+    return n > 0 ? n : 999;
+}
+
+void TakeCommandLineLevelAgain()
+{
+    gCommandLineLevelTaken = false;
+}
+
+std::string PlayLevelFault(const Options& o)
+{
+    if (o.mode != Options::Mode::Play || !o.level) return {};
+    const std::string number = std::to_string(*o.level);
+    const std::string path = Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(*o.level) + ".json";
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return "level " + number + " has no level file (" + path + ")";
+    LevelDefinition level;
+    std::string fault;
+    if (!ReadLevelDocument(*text, LevelDefinition{}, level, fault))
+        return "level " + number + " cannot be played: " + path + ": " + fault;
+    return {};
+}
+
 void RegisterPlayRun()
 {
     RegisterBoardPrefabs();
     RegisterMatchEffects();
+    HelpOverlays::Register();
     PlayPopups::Register(kMapScene);
     SceneManager::Register(kPlayScene, BuildPlay);
     AddDumpFiller("level", DumpLevel);

@@ -118,12 +118,22 @@ class Board : public pv::Component
 
     // ---- the match engine: swap, matching, clearing, gravity (match/) -------------------------
 
-    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
     pv::Handle<Item> touchedItem, swappedItem;
     std::vector<pv::Handle<Item>> changingList;  // converted pieces cleared one by one
     std::vector<pv::Handle<Item>> sameColorList; // pieces of one colour cleared one by one
     // Gingerbread moves once per player move; the press of a new drag clears these.
     bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
+
+    // The swap's test (match/Swap.cpp): the board would take the swap of the pieces of two
+    // neighbouring cells (both movable, and a line forms or they make a combination, or swaps
+    // are not checked); some swap on the board would be taken.
+    bool TakesSwap(const Node& a, const Node& b) const;
+    bool HasLegalMove() const;
+    // The pieces of the player's last swap are still trading places (or going back).
+    bool SwapUnderWay() const;
+    // A line of three or more pieces of one colour would run through the cell, with the pieces
+    // of the cells a and b traded (none: as the board stands).
+    bool LineThrough(const Node& cell, const Node* a = nullptr, const Node* b = nullptr) const;
 
     // Matching (match/Matching.cpp). A line is a list of pieces in discovery order.
     using Line = std::vector<Item*>;
@@ -138,6 +148,9 @@ class Board : public pv::Component
     void GenerateNoMatches();
 
     // Clearing (match/Destroy.cpp) and the cascade (match/Cascade.cpp).
+    // Timed clears running: a colour, converted pieces one by one, the whole board. Each ends by
+    // starting a cascade, so no cascade ends the turn while one runs.
+    int sweeping = 0;
     std::vector<Item*> ItemAround(const Node* node) const;
     std::vector<Item*> XCrossItems(const Node* node) const;
     std::vector<Item*> ColumnItems(int column) const;
@@ -198,6 +211,22 @@ class Board : public pv::Component
     // it did.
     bool CollectCollectible();
 
+    // ---- boosters (play/BoosterEffects.cpp) ------------------------------------------------------
+
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE; // the armed in-play booster (the bar arms it)
+    pv::Handle<Item> ovenTouchItem;            // the oven's first pick, or none
+    // The begin boosters chosen before the level, when the grid is built: five more moves, a
+    // rainbow piece and a bomb breaker on movable plain pieces, each spending one unit of stock.
+    void BeginBooster();
+    // The armed booster takes the pressed piece, if it accepts it; otherwise it stays armed.
+    void DestroyBoosterItems(Item* boosterItem);
+    // The effects. Each ends through the cascade, which settles the turn without spending a move.
+    void DestroySingleBooster(Item* boosterItem);
+    pv::Routine DestroyRowBooster(pv::Handle<Item> boosterItem);
+    pv::Routine DestroyColumnBooster(pv::Handle<Item> boosterItem);
+    pv::Routine DestroyRainbowBooster(pv::Handle<Item> boosterItem);
+    pv::Routine DestroyOvenBooster(pv::Handle<Item> boosterItem);
+
     // ---- hints and the no-move reshuffle (play/Hints.cpp) ---------------------------------------
 
     int checkHintCall = 0; // check routines inside; a second one leaves at once
@@ -222,9 +251,16 @@ class Board : public pv::Component
     // Colourings tried, one a frame, before the pieces are laid out with a move.
     static constexpr int kReshuffleAttempts = 60;
 
-    // Nothing moves, clears, falls or flies, no cascade runs, and the board waits for the player
-    // (or has opened its final popup).
+    // Nothing moves, clears, falls or flies, no cascade or timed clear runs, and the board waits
+    // for the player (or has opened its final popup).
     bool IsStill() const;
+    // The rule every move, combination, booster and reshuffle ends by: the board is still, and
+    // either its final popup is open, or it waits for the player with moves left and a swap it
+    // would take (unless the tuning switches the reshuffle off, which is what gives a board
+    // without one a swap). Unsettled says what is missing; empty when settled. (A count of moves
+    // below zero is none the game reaches; it is not judged.)
+    bool Settled() const { return Unsettled().empty(); }
+    std::string Unsettled() const;
     // What is wrong with the board after a cascade: counters not back to zero, a reachable cell
     // without its one piece, a piece whose cell is not the one holding it; empty when all is well.
     std::string CheckInvariants() const;
@@ -235,6 +271,14 @@ class Board : public pv::Component
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
     void PlaceCollectibleBox(Node* node);
     bool CrossHint(const Node& target, int k);
+    GAME_STATE sweptState = GAME_STATE::PREPARING_LEVEL; // the state the first timed clear found
+    // Debug builds look at the end of every frame and stop when the board has come to rest
+    // without settling.
+    pv::Routine CheckWhenStill();
+    void BeginSweep(bool holdState);
+    void EndSweep();
+    // The turn is over and the board has no swap it would take: the reshuffle is due.
+    bool ReshuffleDue() const;
     pv::Routine Reshuffle();
     bool PlantColorMove();
 };

@@ -159,3 +159,5 @@ class Item : public pv::Component
 // The swap end's test: a rainbow with a plain piece, a breaker or a rainbow (the rainbow dragged),
 // a plain piece or breaker dragged onto a rainbow, or two breakers of any kinds.
 bool IsSpecialCombination(const Item& dragged, const Item& partner);
+// The two pieces trade cells and scene parents; their pictures stay where they are (Swap.cpp).
+void TradeCells(Item& a, Item& b);

@@ -30,7 +30,7 @@ class Node : public pv::Component
     pv::Handle<Waffle> waffle;
     pv::Handle<Item> item;
     pv::Handle<Cage> cage;
-    pv::Handle<pv::GameObject> ovenActive;
+    pv::Handle<pv::GameObject> ovenActive; // the highlight of a cell picked for the oven, or none
     int i = 0; // row, 0 at the top
     int j = 0; // column, 0 at the left
 
@@ -77,6 +77,10 @@ class Node : public pv::Component
     // down starts clearing here; the cage breaks instead of its piece clearing.
     void WaffleExplode();
     void CageExplode();
+
+    // Boosters (play/BoosterEffects.cpp): the highlight of a cell picked for the oven.
+    void AddOvenBoosterActive();
+    void RemoveOvenBoosterActive();
 
     // Gravity (match/Gravity.cpp): where a diagonal slide into this empty cell comes from, and
     // its way points from this cell back up to the cell beside the source.

@@ -26,9 +26,6 @@ void UITop::Start()
                                                                    : std::to_string(level ? level->level : 0);
     if (Text* t = scoreText.Get()) t->text = "0";
     shown = 0;
-    moves = level ? level->moves : 0;
-    if (Configure::instance && Configure::instance->beginFiveMoves) moves += Configure::instance->plusMoves;
-    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
     if (level)
     {
         star1 = level->score1Star;
@@ -83,6 +80,12 @@ void UITop::DecreaseMoves(bool effect)
         moves -= 1;
         if (Text* t = movesText.Get()) t->text = std::to_string(moves);
     }
+}
+
+void UITop::SetMoves(int count)
+{
+    moves = count;
+    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
 }
 
 void UITop::Set5Moves()

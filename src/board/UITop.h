@@ -30,8 +30,10 @@ class UITop : public pv::Component
     int shown = 0;                                                // the score the label shows
     int moves = 0;                                                // shown
 
-    // The set-up: level, score 0, moves, star scores, empty bar, the first cake picture.
+    // The set-up: level, score 0, star scores, empty bar, the first cake picture. The moves are
+    // the board's to decide: it sets them when the level starts.
     void Start() override;
+    void SetMoves(int count);
 
     void UpdateScoreAmount(int score);
     pv::Routine StartUpdateScore(int target);

@@ -5,6 +5,7 @@
 // reads one document into a fresh definition.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 
 struct LevelDefinition
 {
+    // What a level may hold and still be played; a file beyond these is refused.
+    static constexpr int kMaxSide = 32;              // columns and rows
+    static constexpr int kMinColors = 3;             // colours drawn with a positive weight
+    static constexpr int kMaxWeight = 1000;          // a colour's or a gingerbread's weight
+    static constexpr size_t kMaxFileBytes = 1 << 20; // a 32 x 32 level as Tiled saves it: about 35 KB
+
     int column = 0; // W
     int row = 0;    // H
     int moves = 0;
@@ -65,5 +72,10 @@ struct LevelDefinition
 // Reads a level document into a fresh definition that starts from base (its name table and
 // the fields a load overwrites). On a fault returns false and sets fault to a short text that
 // says what is wrong ("\"moves\" is missing"); out is then half-filled and must not be used.
+// A board over kMaxSide a side is refused before its layers are read.
 bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, LevelDefinition& out,
                        std::string& fault);
+// Whether a level that was read can be played; false, with fault set, when it has no move, no
+// three cells in a line that can hold pieces, fewer than kMinColors colours to draw, a weight
+// outside 0 to kMaxWeight, or a target for a colour it does not use.
+bool CheckPlayable(const LevelDefinition& level, std::string& fault);

@@ -51,23 +51,33 @@ bool LevelLoader::LoadLevel(bool debug)
     const std::string path = Pictures::AssetsDir() + "/" + resource + ".json";
     // The diagnostic line names the resource rather than repeating its whole text.
     Log::Write(resource + " level " + std::to_string(mode));
-    auto text = ReadWholeFile(path);
-    if (!text) return Refuse(resource, "no such level file (" + path + ")");
+    std::string why;
+    auto text = ReadWholeFile(path, kMaxFileBytes, &why);
+    if (!text) return Refuse(resource, UnreadableFile(why) + " (" + path + ")");
     return LoadLevelText(*text, resource);
 }
 
 bool LevelLoader::LoadLevelFile(const std::string& path)
 {
-    auto text = ReadWholeFile(path);
-    if (!text) return Refuse(path, "no such level file");
+    std::string why;
+    auto text = ReadWholeFile(path, kMaxFileBytes, &why);
+    if (!text) return Refuse(path, UnreadableFile(why));
     return LoadLevelText(*text, path);
+}
+
+// A level file is read whole and with a bound: a folder, a pipe or a device is never read.
+std::string LevelLoader::UnreadableFile(const std::string& why)
+{
+    if (why == "no such file") return "no such level file";
+    return "the level file cannot be read: " + why;
 }
 
 bool LevelLoader::LoadLevelText(const std::string& text, const std::string& source)
 {
     LevelDefinition fresh;
     std::string fault;
-    if (!ReadLevelDocument(text, *this, fresh, fault)) return Refuse(source, fault);
+    if (!ReadLevelDocument(text, *this, fresh, fault) || !CheckPlayable(fresh, fault))
+        return Refuse(source, fault);
     static_cast<LevelDefinition&>(*this) = std::move(fresh);
     loadFailure.clear();
     return true;

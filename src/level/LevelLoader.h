@@ -33,7 +33,8 @@ class LevelLoader : public pv::Component, public LevelDefinition
     bool LoadLevel(bool debug);
     // Loads a level file by its path (the command line's --level-file).
     bool LoadLevelFile(const std::string& path);
-    // Reads a level document; source names it in the log. The definition changes only on success.
+    // Reads a level document and judges it playable; source names it in the log. The definition
+    // changes only on success.
     bool LoadLevelText(const std::string& text, const std::string& source);
     // The message of the last refused load; empty after a load that succeeded.
     std::string loadFailure;
@@ -52,4 +53,5 @@ class LevelLoader : public pv::Component, public LevelDefinition
 
   private:
     bool Refuse(const std::string& source, const std::string& fault);
+    static std::string UnreadableFile(const std::string& why);
 };

@@ -7,6 +7,7 @@
 // Look next: LevelLoader.cpp, which decides what a fault means for the game.
 #include "level/LevelDefinition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -319,9 +320,13 @@ class Reader
     bool Size()
     {
         if (!Number(doc, "width", out.column, "") || !Number(doc, "height", out.row, "")) return false;
-        if (out.column < 1 || out.row < 1)
-            return Fail("the board is " + std::to_string(out.column) + " x " + std::to_string(out.row) +
-                        "; it needs at least one cell");
+        const std::string size =
+            "the board is " + std::to_string(out.column) + " x " + std::to_string(out.row);
+        if (out.column < 1 || out.row < 1) return Fail(size + "; it needs at least one cell");
+        if (out.column > LevelDefinition::kMaxSide || out.row > LevelDefinition::kMaxSide)
+            return Fail(size + "; the game plays boards of at most " +
+                        std::to_string(LevelDefinition::kMaxSide) + " x " +
+                        std::to_string(LevelDefinition::kMaxSide));
         return true;
     }
 
@@ -558,6 +563,7 @@ class Reader
             !Target("target_3", out.target3Type, out.target3Amount, out.target3Color) ||
             !Target("target_4", out.target4Type, out.target4Amount, out.target4Color))
             return false;
+
         if (!Property("score_1_star", out.score1Star) || !Property("score_2_star", out.score2Star) ||
             !Property("score_3_star", out.score3Star) || !Property("cake", out.cake))
             return false;
@@ -581,4 +587,111 @@ bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, Lev
     out.Clear();
     Reader reader(out, fault);
     return reader.Read(text);
+}
+
+// ---- playability ------------------------------------------------------------------------------
+
+namespace
+{
+
+// A cell holds a piece when it has a tile and no fixed blocker.
+bool HoldsPiece(const LevelDefinition& level, int i, int j)
+{
+    if (i >= level.row || j >= level.column) return false;
+    const size_t k = static_cast<size_t>(i) * level.column + j;
+    const TILE_TYPE tile = level.tileLayerData[k];
+    const int item = Value(level.itemLayerData[k]);
+    const bool fixed = item >= Value(ITEM_TYPE::CHOCOLATE_1_LAYER) && item <= Value(ITEM_TYPE::ROCK_CANDY_6);
+    return (tile == TILE_TYPE::LIGHT_TILE || tile == TILE_TYPE::DARD_TILE) && !fixed;
+}
+
+// A line needs three cells side by side that hold pieces; without them nothing can ever clear.
+std::string CellsFault(const LevelDefinition& level)
+{
+    bool any = false;
+    for (int i = 0; i < level.row; ++i)
+        for (int j = 0; j < level.column; ++j)
+        {
+            if (!HoldsPiece(level, i, j)) continue;
+            any = true;
+            if ((HoldsPiece(level, i, j + 1) && HoldsPiece(level, i, j + 2)) ||
+                (HoldsPiece(level, i + 1, j) && HoldsPiece(level, i + 2, j)))
+                return {};
+        }
+    if (!any) return "no cell can hold a piece (every cell is a hole or a fixed blocker)";
+    return "no three cells in a row or a column can hold pieces, so no line can ever be made";
+}
+
+int CookieColor(ITEM_TYPE t)
+{
+    return (Value(t) + 1) / 4;
+}
+int GingerbreadColor(ITEM_TYPE t)
+{
+    return Value(t) - Value(ITEM_TYPE::GINGERBREAD_1) + 1;
+}
+
+std::string WeightsFault(const char* key, const std::vector<ITEM_TYPE>& types,
+                         const std::vector<int>& weights, int (*colorOf)(ITEM_TYPE))
+{
+    for (size_t p = 0; p < weights.size() && p < types.size(); ++p)
+        if (weights[p] < 0 || weights[p] > LevelDefinition::kMaxWeight)
+            return "property " + Quoted(key) + " gives " + ColorWord(colorOf(types[p])) + " the weight " +
+                   std::to_string(weights[p]) + "; a weight is a whole number from 0 to " +
+                   std::to_string(LevelDefinition::kMaxWeight);
+    return {};
+}
+
+std::string ColorsFault(const LevelDefinition& level)
+{
+    int drawn = 0;
+    for (int w : level.cookieWeight) drawn += w > 0;
+    if (drawn >= LevelDefinition::kMinColors) return {};
+    return "pieces are drawn from " + std::to_string(drawn) + " colour" + (drawn == 1 ? "" : "s") +
+           " (a flag of 1 and a positive weight); a level needs at least " +
+           std::to_string(LevelDefinition::kMinColors) + ", or its lines never stop clearing";
+}
+
+// A target for pieces of one colour can only be met when the level uses that colour.
+std::string TargetsFault(const LevelDefinition& level)
+{
+    const int colors[] = {level.target1Color, level.target2Color, level.target3Color, level.target4Color};
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        if (level.TargetType(slot) != TARGET_TYPE::COOKIE) continue;
+        const int color = colors[slot - 1];
+        if (std::find(level.usingColors.begin(), level.usingColors.end(), color) != level.usingColors.end())
+            continue;
+        std::string used;
+        for (int c : level.usingColors) used += (used.empty() ? "" : ", ") + std::to_string(c);
+        return "property " + Quoted("target_" + std::to_string(slot)) + " asks for pieces of colour " +
+               std::to_string(color) + ", which the level does not use (it uses " + used + ")";
+    }
+    return {};
+}
+
+} // namespace
+
+bool CheckPlayable(const LevelDefinition& level, std::string& fault)
+{
+    if (level.moves < 1)
+        fault = "property \"moves\" is " + std::to_string(level.moves) + "; a level needs at least one move";
+    else
+    {
+        const std::string faults[] = {
+            CellsFault(level),
+            WeightsFault("cookies_weight", level.usingCookies, level.cookieWeight, CookieColor),
+            WeightsFault("gingerbread_weight", level.usingGingerbreads, level.gingerbreadWeight,
+                         GingerbreadColor),
+            ColorsFault(level),
+            TargetsFault(level),
+        };
+        for (const std::string& f : faults)
+            if (!f.empty())
+            {
+                fault = f;
+                break;
+            }
+    }
+    return fault.empty();
 }

@@ -13,8 +13,13 @@
 #include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
+#include "vocabulary/Configure.h"
 
 using namespace pv;
+
+// A board whose refills keep lining up (a level of two colours, or one colour far heavier than
+// the rest) would cascade for ever; after this many passes the lines left wait for the next move.
+constexpr int kMaxCascadePasses = 50;
 
 void Board::FindMatches()
 {
@@ -24,7 +29,7 @@ void Board::FindMatches()
 Routine Board::DestroyMatches()
 {
     CountedShare running(this, matching);
-    for (;;)
+    for (int passes = 1;; ++passes)
     {
         const std::vector<Line> lists = GetMatches(FIND_DIRECTION::NONE, 3);
         for (const Line& line : lists)
@@ -39,13 +44,21 @@ Routine Board::DestroyMatches()
         while (droppingItems > 0) co_await WaitSeconds(0.1);
         co_await WaitEndOfFrame();
         if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible()) break;
+        if (passes == kMaxCascadePasses)
+        {
+            Log::Write("the cascade stops after " + std::to_string(passes) +
+                       " passes; the lines still on the board wait for the next move");
+            break;
+        }
         dropTime += 1;
     }
     while (flyingItems > 0) co_await WaitSeconds(0.1);
     co_await WaitEndOfFrame();
-    if (matching >= 2)
+    if (matching >= 2 || sweeping > 0)
     {
-        running.Release(); // another routine is still running and will end the turn
+        // Another cascade is still running, or a timed clear that starts one when it ends: that
+        // one ends the turn, and releases the board.
+        running.Release();
         co_return;
     }
 
@@ -87,11 +100,17 @@ Routine Board::DestroyMatches()
         !showingInspiringPopup)
         ShowInspiringPopup();
     co_await WaitSeconds(0.2);
-    if (!handedOver) lockSwap = false;
+    if (!handedOver)
+    {
+        lockSwap = false;
+        // A board left without a swap it would take is reshuffled at once, before the player is
+        // handed a board that cannot be played (a hint check may be waiting for its next look).
+        if (ReshuffleDue()) StartCoroutine(Reshuffle());
+    }
 #ifndef NDEBUG
-    // The bonus phase sets off its pieces on its own schedule beside its cascades; it is checked
-    // once it has opened its popup.
-    if (matching == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
+    // The bonus phase sets off its pieces on its own schedule beside its cascades, and a timed
+    // clear started meanwhile clears on its own: the board is checked once they are done.
+    if (matching == 0 && sweeping == 0 && state != GAME_STATE::PRE_WIN_AUTO_PLAYING)
         if (const std::string fault = CheckInvariants(); !fault.empty())
         {
             Log::Write("the board is broken after a cascade: " + fault);
@@ -103,9 +122,50 @@ Routine Board::DestroyMatches()
 
 bool Board::IsStill() const
 {
-    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0) return false;
+    if (destroyingItems != 0 || droppingItems != 0 || flyingItems != 0 || matching != 0 || sweeping != 0)
+        return false;
+    if (SwapUnderWay()) return false;
     if (state == GAME_STATE::WAITING_USER_SWAP) return !lockSwap;
     return FinalPopupOpened();
+}
+
+std::string Board::Unsettled() const
+{
+    std::string missing;
+    auto add = [&](const std::string& what) { missing += (missing.empty() ? "" : "; ") + what; };
+    for (const auto& [count, what] : {std::pair{destroyingItems, "clearings"},
+                                      std::pair{droppingItems, "falls"}, std::pair{flyingItems, "flights"},
+                                      std::pair{matching, "cascades"}, std::pair{sweeping, "timed clears"}})
+        if (count != 0) add(std::to_string(count) + " " + what + " running");
+    if (!changingList.empty() || !sameColorList.empty()) add("pieces waiting for a timed clear");
+    if (SwapUnderWay()) add("a swap under way");
+    if (state == GAME_STATE::WAITING_USER_SWAP)
+    {
+        if (lockSwap) add("the swap lock is held");
+        if (moveLeft == 0) add("no move left and no final popup");
+        if (Configure::instance && Configure::instance->showHint && !HasLegalMove())
+            add("no swap the board would take");
+    }
+    else if (!FinalPopupOpened())
+        add("state " + std::to_string(static_cast<int>(state)) + " without the final popup");
+    return missing;
+}
+
+Routine Board::CheckWhenStill()
+{
+    for (bool still = IsStill();;)
+    {
+        co_await WaitEndOfFrame();
+        const bool was = still;
+        still = IsStill();
+        if (still && !was)
+            if (const std::string missing = Unsettled(); !missing.empty())
+            {
+                Log::Write("the board came to rest unsettled: " + missing);
+                std::fprintf(stderr, "plumvale: the board came to rest unsettled: %s\n", missing.c_str());
+                std::abort();
+            }
+    }
 }
 
 std::string Board::CheckInvariants() const

@@ -5,6 +5,9 @@
 // When it ends, the score grows and the marked special piece (or the chocolate's next layer)
 // takes the cell. Also the seven combinations, the big breaker and the timed clears of a colour,
 // of converted pieces and of the whole board. Look next: Cascade.cpp, Effects.cpp.
+#include <algorithm>
+#include <cstdint>
+
 #include "board/Board.h"
 #include "board/Node.h"
 #include "board/Prefabs.h"
@@ -130,7 +133,9 @@ void Item::OnCompleteDestroy()
     if (!b) return;
     const int perPiece =
         b->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? tuning::FinishedScoreItem() : tuning::ScoreItem();
-    b->score += b->dropTime * perPiece;
+    // The score stops at the largest int rather than wrapping round.
+    const long long score = static_cast<long long>(b->score) + static_cast<long long>(b->dropTime) * perPiece;
+    b->score = static_cast<int>(std::clamp<long long>(score, INT32_MIN, INT32_MAX));
     if (::UITop* top = b->UITop.Get())
     {
         top->UpdateProgressBar(b->score);
@@ -391,6 +396,21 @@ void Item::DestroyItemsSameColor(int sameColor)
     b->DestroySameColorList();
 }
 
+// Timed clears may overlap (a rainbow caught in a sweep starts another): the first one remembers
+// the state the board was in and the last one gives it back, so a later one never takes
+// DESTROYING_ITEMS for the state to return to.
+void Board::BeginSweep(bool holdState)
+{
+    if (sweeping++ == 0) sweptState = state;
+    if (holdState) state = GAME_STATE::DESTROYING_ITEMS;
+}
+
+void Board::EndSweep()
+{
+    // Whatever set another state meanwhile (the bonus phase, a popup) keeps it.
+    if (--sweeping == 0 && state == GAME_STATE::DESTROYING_ITEMS) state = sweptState;
+}
+
 void Board::DestroySameColorList()
 {
     StartCoroutine(StartDestroySameColorList());
@@ -398,8 +418,7 @@ void Board::DestroySameColorList()
 
 Routine Board::StartDestroySameColorList()
 {
-    const GAME_STATE remembered = state;
-    state = GAME_STATE::DESTROYING_ITEMS;
+    BeginSweep(true);
     co_await WaitSeconds(0.1);
     // A second clear started meanwhile appends to the same list; the clearing guard keeps every
     // piece from being cleared twice.
@@ -412,7 +431,7 @@ Routine Board::StartDestroySameColorList()
         co_await WaitSeconds(0.1);
     }
     sameColorList.clear();
-    state = remembered;
+    EndSweep();
     FindMatches();
 }
 
@@ -443,8 +462,7 @@ void Board::DestroyChangingList()
 
 Routine Board::StartDestroyChangingList()
 {
-    const GAME_STATE remembered = state;
-    state = GAME_STATE::DESTROYING_ITEMS;
+    BeginSweep(true);
     co_await WaitSeconds(0.5);
     // Every converted piece explodes on its own, the board falling and refilling after each.
     for (size_t k = 0; k < changingList.size(); ++k)
@@ -457,7 +475,7 @@ Routine Board::StartDestroyChangingList()
         co_await WaitEndOfFrame();
     }
     changingList.clear();
-    state = remembered;
+    EndSweep();
     FindMatches();
 }
 
@@ -468,6 +486,7 @@ void Board::DoubleRainbowDestroy()
 
 Routine Board::DestroyWholeBoard()
 {
+    BeginSweep(false); // the state stays as it is
     for (int j = 0; j < LevelColumns(); ++j)
     {
         for (Item* piece : ColumnItems(j))
@@ -478,6 +497,7 @@ Routine Board::DestroyWholeBoard()
             }
         co_await WaitSeconds(0.2);
     }
+    EndSweep();
     FindMatches();
 }
 

@@ -304,7 +304,9 @@ void Board::GenerateNoMatches()
             int k = 0;
             for (Item* piece : group)
             {
-                if (!piece || piece->OriginCookieType() != ITEM_TYPE::COOKIE_RAMDOM) continue;
+                // Only plain pieces are recoloured: a begin booster's bomb breaker keeps its kind.
+                if (!piece || !piece->IsCookie() || piece->OriginCookieType() != ITEM_TYPE::COOKIE_RAMDOM)
+                    continue;
                 piece->GenerateColor(piece->color + k);
                 ++k;
                 recoloured = true;

@@ -1,17 +1,19 @@
 // Swap.cpp: the player's swap. The board's input gate turns a press on a movable piece into a
-// drag; the drag step picks a direction once the pointer has moved more than 0.1 units; the two
-// pieces trade places by an animation of swapTime seconds; at its end the swap is moved back, or
-// a move is spent and either a combination of two special pieces fires or the cascade starts.
-// Look next: Matching.cpp for the lines, Destroy.cpp for the combinations, Cascade.cpp.
+// drag (while a booster is armed it hands the pressed piece to the booster instead,
+// play/BoosterEffects.cpp); the drag step picks a direction once the pointer has moved more than
+// 0.1 units; the two pieces trade places by an animation of swapTime seconds; at its end the swap
+// is moved back, or a move is spent and either a combination of two special pieces fires or the
+// cascade starts. Look next: Matching.cpp for the lines, Destroy.cpp for the combinations,
+// Cascade.cpp.
 #include <algorithm>
 #include <cmath>
 
 #include "board/Board.h"
 #include "board/Help.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "board/UITop.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -46,7 +48,13 @@ void Board::Update()
         bool swallowed = false;
         if (Configure::instance && Configure::instance->touchIsSwallowed)
             if (GameObject* help = GameObject::Find("Help")) swallowed = help->ActiveInHierarchy();
-        if (!swallowed && Input::GetMouseButtonDown())
+        if (!swallowed && booster != BOOSTER_TYPE::NONE)
+        {
+            // An armed booster takes the pressed piece instead of a drag.
+            if (Input::GetMouseButtonDown())
+                if (Item* piece = ItemUnderPointer()) DestroyBoosterItems(piece);
+        }
+        else if (!swallowed && Input::GetMouseButtonDown())
         {
             if (Item* piece = ItemUnderPointer(); piece && piece->Movable())
             {
@@ -68,8 +76,9 @@ void Board::Update()
             }
         }
     }
+    // A timed clear holds DESTROYING_ITEMS between its pieces, when nothing else may be running.
     if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && destroyingItems == 0 && droppingItems == 0 &&
-        flyingItems == 0 && matching == 0)
+        flyingItems == 0 && matching == 0 && sweeping == 0)
         state = GAME_STATE::WAITING_USER_SWAP;
 
     std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
@@ -118,7 +127,8 @@ void Item::SwapDirection(Vector3 delta)
     if (candidate && candidate->item && candidate->item->Movable()) neighborNode = candidate;
 
     Node* neighbor = neighborNode.Get();
-    if (neighbor && neighbor->item && CheckHelpSwapable(direction))
+    const bool guided = !neighbor || !neighbor->item || CheckHelpSwapable(direction);
+    if (neighbor && neighbor->item && guided)
     {
         swapItem = neighbor->item;
         if (Board* b = board.Get())
@@ -129,35 +139,23 @@ void Item::SwapDirection(Vector3 delta)
         Swap(false);
     }
     else
+    {
+        // A swap the tutorial's step does not take is answered, so the player sees why nothing moved.
+        if (!guided && Help::instance) Help::instance->Refused(*this);
         Reset();
+    }
 }
 
 bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const
 {
-    struct Guided
-    {
-        int level, step, order1;
-        SWAP_DIRECTION direction1;
-        int order2;
-        SWAP_DIRECTION direction2;
-    };
-    using enum SWAP_DIRECTION;
-    static const Guided guided[] = {
-        {1, 2, 5, BOTTOM, 14, TOP},  {2, 1, 10, BOTTOM, 17, TOP}, {2, 2, 19, BOTTOM, 26, TOP},
-        {3, 1, 14, BOTTOM, 22, TOP}, {3, 2, 38, BOTTOM, 46, TOP}, {3, 3, 18, BOTTOM, 26, TOP},
-        {3, 4, 26, BOTTOM, 34, TOP}, {4, 1, 36, RIGHT, 37, LEFT}, {4, 2, 52, RIGHT, 53, LEFT},
-        {5, 1, 42, RIGHT, 43, LEFT}, {6, 1, 45, RIGHT, 46, LEFT},
-    };
     const Node* cell = node.Get();
-    const Board* b = board.Get();
-    if (!cell || !b || !LevelLoader::instance) return true;
-    const int level = LevelLoader::instance->level, step = Help::instance ? Help::instance->step : 0;
+    if (!cell || !board || !LevelLoader::instance) return true;
+    const Help::GuidedSwap* g =
+        Help::Guided(LevelLoader::instance->level, Help::instance ? Help::instance->step : 0);
+    if (!g) return true;
     const int order = cell->OrderOnBoard();
-    for (const Guided& g : guided)
-        if (g.level == level && g.step == step)
-            return (order == g.order1 && direction == g.direction1) ||
-                   (order == g.order2 && direction == g.direction2);
-    return true;
+    return (order == g->order1 && direction == g->direction1) ||
+           (order == g->order2 && direction == g->direction2);
 }
 
 // ---- the swap -------------------------------------------------------------------------------
@@ -255,8 +253,59 @@ void Item::OnCompleteSwap(bool forced)
     Reset();
 }
 
+// ---- the swap's test, without making it --------------------------------------------------
+
+bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
+{
+    // The colour a line could take at (i, j), -1 where none can pass, with a and b traded.
+    auto key = [&](int i, int j)
+    {
+        const Node* n = GetNode(i, j);
+        if (n && n == a)
+            n = b;
+        else if (n && n == b)
+            n = a;
+        const Item* piece = n ? n->item.Get() : nullptr;
+        return piece && piece->Matchable() && !piece->destroying ? piece->color : -1;
+    };
+    const int color = key(cell.i, cell.j);
+    if (color < 0) return false;
+    for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
+    {
+        int run = 1;
+        for (int k = 1; key(cell.i + k * di, cell.j + k * dj) == color; ++k) ++run;
+        for (int k = 1; key(cell.i - k * di, cell.j - k * dj) == color; ++k) ++run;
+        if (run >= 3) return true;
+    }
+    return false;
+}
+
+bool Board::TakesSwap(const Node& a, const Node& b) const
+{
+    const Item* x = a.item.Get();
+    const Item* y = b.item.Get();
+    if (!x || !y || !x->Movable() || !y->Movable() || x->destroying || y->destroying) return false;
+    if (IsSpecialCombination(*x, *y) || !tuning::CheckSwap()) return true;
+    return LineThrough(a, &a, &b) || LineThrough(b, &a, &b);
+}
+
+bool Board::HasLegalMove() const
+{
+    for (const Handle<Node>& entry : nodes)
+        if (const Node* cell = entry.Get())
+            for (const Node* neighbour : {cell->RightNeighbor(), cell->BottomNeighbor()})
+                if (neighbour && TakesSwap(*cell, *neighbour)) return true;
+    return false;
+}
+
+bool Board::SwapUnderWay() const
+{
+    const Item* dragged = touchedItem.Get();
+    return dragged && dragged->swapItem; // the swap's end (or the swap back's) resets the piece
+}
+
 // The two pieces trade cells and scene parents; their pictures stay where they are.
-static void TradeCells(Item& a, Item& b)
+void TradeCells(Item& a, Item& b)
 {
     Node* aCell = a.node.Get();
     Node* bCell = b.node.Get();

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "meta/FBLeaderboardUI.h"
 #include "meta/GiftPopups.h"
 #include "meta/LifePopup.h"
 #include "meta/MapLayout.h"
 #include "meta/PlayPopups.h"
+#include "meta/ShopPopups.h"
 #include "meta/UILevelPopup.h"
 #include "meta/UILevelPopupClassic.h"
 #include "platform/GameObject.h"
@@ -41,19 +43,6 @@ void ShowNotePicture(Image* image, const std::string& picture)
     image->size = glyph ? Vector2{90, 90} : Vector2{148, 148};
     image->gameObject->localPosition = {0, glyph ? 4.0f : 0.0f, 0};
     if (GameObject* disc = image->gameObject->Parent()->FindChild("Disc")) disc->SetActive(glyph);
-}
-
-// A button that closes its dialog.
-AnimatedButton* Closes(AnimatedButton* button, GameObject* dialog)
-{
-    Handle<GameObject> owner(dialog);
-    button->AddListener(
-        [owner]
-        {
-            if (GameObject* d = owner.Get())
-                if (auto* popup = d->GetComponent<Popup>()) popup->Close();
-        });
-    return button;
 }
 
 // ---- the level popups -------------------------------------------------------------------------
@@ -95,8 +84,9 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
 
     const Vector3 corner{50, -50, 0};
     GameObject* badge = Dialogs::Picture(slot, "CountBadge", PlayHud::MovesBadgePicture(), corner, {58, 58});
-    GameObject* count = Dialogs::Label(badge, "0", {0, 2, 0}, 30, LabelStyle::Title);
+    GameObject* count = Dialogs::Label(badge, "0", {0, 2, 0}, 30, LabelStyle::Title, 46);
     count->name = "Count";
+    count->GetComponent<Text>()->bestFit = true;
     view.count = Handle<Text>(count->GetComponent<Text>());
     view.add = Handle<GameObject>(Dialogs::Picture(slot, "Add", MapLayout::AddPicture(), corner, {60, 60}));
     view.add->SetActive(false);
@@ -125,23 +115,6 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
               : popup->beginBooster3Popup) = shop;
 }
 
-// The friends' ranking of the level, under the dialog; its contents come with the social features.
-GameObject* Leaderboard(GameObject* d, float y)
-{
-    const Vector2 size{600, 150};
-    GameObject* panel = Dialogs::Picture(d, "Leaderboard", Dialogs::PanelPicture(size), {0, y, 0}, size);
-    panel->GetComponent<Image>()->raycastTarget = true;
-    Dialogs::IconButton(panel, "Friends", MapLayout::InviteGlyph(), {-218, 2, 0}, 86, ButtonColor::Blue)
-        ->interactable = false;
-    GameObject* head = Dialogs::Label(panel, "Friends", {46, 26, 0}, 34, LabelStyle::Heading, 400);
-    head->GetComponent<Text>()->align = TextAlign::Left;
-    GameObject* note =
-        Dialogs::Label(panel, "Friends' scores are coming soon", {46, -20, 0}, 27, LabelStyle::Body, 400);
-    note->name = "Note";
-    note->GetComponent<Text>()->align = TextAlign::Left;
-    return panel;
-}
-
 template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, bool classic)
 {
     GameObject* d = Dialogs::MakeDialog(name, {620, 900});
@@ -167,15 +140,20 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
     }
     else
         y -= 70;
-    GameObject* plate = Dialogs::ImageSlot(d, "CakePlate", "", {0, y, 0}, {200, 200});
+    GameObject* plate = Dialogs::ImageSlot(d, "CakePlate", "", {0, y, 0}, {180, 180});
     Image* cake = plate->FindChild("Picture")->GetComponent<Image>();
     cake->color.a = 1;
-    cake->size = {184, 184};
+    cake->size = {166, 166};
     cake->picture = Configure::Cake("cake_1_4");
     popup->cake = Handle<Image>(cake);
-    GameObject* target = Dialogs::Label(d, "", {0, y - 150, 0}, 32, LabelStyle::Body, 520);
+    // The level's goal between the cake and the boosters, smaller when it is long.
+    const float goalTop = y - 96, goalBottom = -86;
+    GameObject* target = Dialogs::Label(d, "", {0, (goalTop + goalBottom) / 2, 0}, 32, LabelStyle::Body, 520);
     target->name = "TargetText";
-    popup->targetText = Handle<Text>(TextOf(target));
+    Text* goal = TextOf(target);
+    goal->bestFit = true;
+    goal->maxHeight = goalTop - goalBottom;
+    popup->targetText = Handle<Text>(goal);
 
     Dialogs::Label(d, "Boosters", {0, -102, 0}, 32, LabelStyle::Heading)->name = "BoostersHeading";
     for (int k = 1; k <= 3; ++k) BeginBoosterSlot(d, popup, k, {-175.0f + 175.0f * (k - 1), -196, 0});
@@ -190,7 +168,11 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
             {
                 if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
             });
-    popup->leaderboard = Handle<GameObject>(Leaderboard(d, -548));
+    popup->leaderboard = Handle<GameObject>(FBLeaderboardUI::MakePanel(d, {0, -548, 0}));
+    // The dialog and the friends' panel under it, together, in the middle of the room above the
+    // banner's strip: from the ribbon's top (61 above the panel) to the friends' panel's bottom.
+    const float top = 450 + 61, bottom = -548 - 75;
+    d->localPosition.y = Dialogs::kDialogCentreY - (top + bottom) / 2;
     return d;
 }
 
@@ -237,8 +219,8 @@ GameObject* BuildLifePopup()
             if (LifePopup* p = self.Get()) p->RecoveryButtonClick();
         });
     popup->recoveryButton = Handle<GameObject>(refill->gameObject);
-    AnimatedButton* ok =
-        Closes(Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
+    AnimatedButton* ok = Dialogs::Closes(
+        Dialogs::Button(d, "OkButton", "OK", {0, -190, 0}, {240, 108}, ButtonColor::Green), d);
     ok->gameObject->SetActive(false);
     popup->okButton = Handle<GameObject>(ok->gameObject);
     return d;
@@ -258,15 +240,8 @@ GameObject* BuildNote(const std::string& name, const std::string& title, const s
     disc->SetSiblingIndex(0);
     ShowNotePicture(slot->FindChild("Picture")->GetComponent<Image>(), picture);
     Dialogs::Label(d, text, {0, -60, 0}, 32, LabelStyle::Body, 460)->name = "Message";
-    Closes(Dialogs::Button(d, "OkButton", "OK", {0, -200, 0}, {240, 108}, ButtonColor::Green), d);
+    Dialogs::Closes(Dialogs::Button(d, "OkButton", "OK", {0, -200, 0}, {240, 108}, ButtonColor::Green), d);
     return d;
-}
-
-void RegisterComingSoon(const std::string& path, const std::string& title, const std::string& text,
-                        std::string (*picture)())
-{
-    const std::string name = path.substr(path.rfind('/') + 1);
-    Templates::Register(path, [=] { return BuildNote(name, title, text, picture()); });
 }
 
 } // namespace
@@ -309,14 +284,6 @@ void MapPopups::Register(const std::string& playScene)
     Templates::Register(LevelPopupClassic(), BuildClassicPopup);
     Templates::Register(LifePopup(), BuildLifePopup);
     Templates::Register(NotePopup(), [] { return BuildNote("NotePopup", "", "", MapLayout::SoonPicture()); });
-    RegisterComingSoon(ShopPopup(), "Shop", "The coin shop opens soon!", PlayPopups::CoinPicture);
     GiftPopups::Register();
-    RegisterComingSoon(PackagePopup(), "Boosters", "Your booster shelf is coming soon!",
-                       MapLayout::GiftGlyph);
-    RegisterComingSoon(BeginBoosterPopup(1), "Five Moves", "Buying boosters is coming soon!",
-                       MapLayout::FiveMovesPicture);
-    RegisterComingSoon(BeginBoosterPopup(2), "Rainbow", "Buying boosters is coming soon!",
-                       Configure::CookieRainbow);
-    RegisterComingSoon(BeginBoosterPopup(3), "Bomb", "Buying boosters is coming soon!",
-                       Configure::GenericBombBreaker);
+    ShopPopups::Register(); // the shop, the boosters overview and the begin boosters' purchase
 }

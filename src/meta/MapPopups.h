@@ -1,9 +1,8 @@
 // MapPopups.h: the dialogs the level map opens, by template path, and their builders: the level
 // popup and its classic variant, the lives popup, and a short note (a title, a picture and a
-// line or two); the daily rewards and the lucky spin are GiftPopups.h's. The dialogs of features
-// still to come (the shop, the boosters overview and the begin boosters' purchase) are notes until
-// their subsystem registers its own template under the same path. Look next: UILevelPopup.h,
-// LifePopup.h, GiftPopups.h, presentation/Dialogs.h for the toolkit.
+// line or two); the daily rewards and the lucky spin are GiftPopups.h's, the shop, the boosters
+// overview and the begin boosters' purchase ShopPopups.h's, under the paths named here.
+// Look next: UILevelPopup.h, LifePopup.h, GiftPopups.h, ShopPopups.h, presentation/Dialogs.h.
 #pragma once
 
 #include <string>
@@ -23,6 +22,10 @@ struct MapPopups
     static std::string DailyRewardsPopup() { return "Prefabs/MapScene/Popups/DailyRewardsPopup"; }
     static std::string LuckySpinPopup() { return "Prefabs/MapScene/Popups/LuckySpinPopup"; }
     static std::string PackagePopup() { return "Prefabs/MapScene/Popups/PackagePopup"; }
+    // The dialogs after the map's rewarded videos (MapScreen.cpp builds them): what stops a video,
+    // and the count of the day's videos left, whose Collect pays the reward.
+    static std::string VideoInfoPopup() { return "Prefabs/MapScene/Popups/VideoInfoPopup"; }
+    static std::string VideoCountPopup() { return "Prefabs/MapScene/Popups/VideoCountPopup"; }
     // The purchase popup of begin booster k (1 five moves, 2 rainbow, 3 bomb breaker).
     static std::string BeginBoosterPopup(int k);
 

@@ -3,22 +3,28 @@
 #include "meta/MapScene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "board/Help.h"
 #include "level/LevelLoader.h"
-#include "progress/GameData.h"
+#include "meta/FBInvite.h"
+#include "meta/FBRequest.h"
+#include "meta/Life.h"
+#include "meta/FortuneWheelManager.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
+#include "meta/TapGuard.h"
 #include "meta/UILevel.h"
 #include "meta/UIScrollContent.h"
 #include "meta/UIScrollViewport.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Tween.h"
 #include "presentation/AudioManager.h"
 #include "presentation/Popup.h"
 #include "presentation/PopupOpener.h"
+#include "progress/GameData.h"
 #include "services/AdmobManager.h"
 #include "services/Services.h"
 #include "vocabulary/Configure.h"
@@ -32,6 +38,35 @@ namespace
 bool Classic()
 {
     return PlayerPrefs::GetInt(LevelLoader::MODES, 0) == 1;
+}
+
+// The dialog of a panel, while it is open and not on its way out.
+Popup* OpenPanel(const Handle<GameObject>& panel)
+{
+    GameObject* p = panel.Get();
+    Popup* popup = p && !p->IsRemoved() ? p->GetComponent<Popup>() : nullptr;
+    return popup && !popup->Closing() ? popup : nullptr;
+}
+
+// Opens the panel's dialog, unless it is open, and writes the message into it.
+void ShowPanel(const Handle<PopupOpener>& opener, Handle<GameObject>& panel, Handle<Text>& text,
+               const std::string& message)
+{
+    if (!OpenPanel(panel))
+    {
+        PopupOpener* o = opener.Get();
+        if (!o) return;
+        GameObject* copy = o->OpenPopup();
+        panel = Handle<GameObject>(copy);
+        GameObject* label = copy->FindChild("Text");
+        text = Handle<Text>(label ? label->GetComponent<Text>() : nullptr);
+    }
+    if (Text* t = text.Get()) t->text = message;
+}
+
+void ClosePanel(const Handle<GameObject>& panel)
+{
+    if (Popup* popup = OpenPanel(panel)) popup->Close();
 }
 } // namespace
 
@@ -58,6 +93,7 @@ void MapScene::PlaceStrip(float y)
 
 void MapScene::Start()
 {
+    FortuneWheelManager::PayUnfinishedTurn();
     canvasHeight = kReferenceHeight / kReferenceWidth * 720;
     UpdateCoinAmountLabel();
     const Configure* tuning = Configure::instance;
@@ -117,6 +153,17 @@ void MapScene::Update()
 
     if (Input::GetBackKeyDown())
     {
+        // A panel after a video answers the back key as its button does.
+        if (OpenPanel(panel_video_count))
+        {
+            check_video_reward();
+            return;
+        }
+        if (OpenPanel(panel_video_infor))
+        {
+            ok_video_reward();
+            return;
+        }
         if (GameObject* popup = MapPopups::OpenLevelPopupCopy())
         {
             popup->GetComponent<Popup>()->Close();
@@ -237,33 +284,12 @@ void MapScene::PackageButtonClick()
 
 void MapScene::InviteFriendClick()
 {
-    const Handle<MapScene> self(this);
-    Services::Social().AppInvite(StoreLinks::GamePage(), StoreLinks::SharePicture(), [self](const SocialResult& r)
-    {
-        Log::Write("AppInviteCallback");
-        Log::Write("AppInviteCallback: " + (r.error.empty() ? r.rawResult : r.error));
-        if (MapScene* map = self.Get(); map && !r.error.empty())
-            map->OpenNote("Invite", "Your friends could not be invited: " + r.error + ".", MapLayout::InviteGlyph());
-    });
+    FBInvite::AppInvite();
 }
 
 void MapScene::RequestFriendClick()
 {
-    const Handle<MapScene> self(this);
-    Services::Social().AppRequest(
-        "Brightmarsh is amazing! Check it out.", "Play Brightmarsh with me!", [self](const SocialResult& r)
-        {
-            Log::Write("AppRequestCallback");
-            if (!r.error.empty())
-                Log::Write(r.error);
-            else if (r.cancelled)
-                Log::Write("Request cancelled");
-            else if (r.rawResult.find("\"request\"") != std::string::npos)
-                Log::Write("Request sent");
-            if (MapScene* map = self.Get(); map && !r.error.empty())
-                map->OpenNote("Challenge", "Your friends could not be asked: " + r.error + ".",
-                              MapLayout::ChallengeGlyph());
-        });
+    FBRequest::RequestChallenge();
 }
 
 void MapScene::RatingClick()
@@ -301,4 +327,96 @@ GameObject* MapScene::OpenNote(const std::string& title, const std::string& text
     GameObject* copy = opener->OpenPopup();
     MapPopups::FillNote(copy, title, text, picture);
     return copy;
+}
+
+// ---- rewarded videos -------------------------------------------------------------------------
+
+namespace
+{
+std::string DateText(const DateTime& t)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return text;
+}
+} // namespace
+
+int MapScene::getVideo_Count() const
+{
+    const DateTime today = Clock::Now();
+    // The day's key is used again a year later: a count written on another date is not today's.
+    if (PlayerPrefs::HasKey(SettingsKeys::VideoCountDate) &&
+        PlayerPrefs::GetString(SettingsKeys::VideoCountDate) != DateText(today))
+        return 0;
+    return PlayerPrefs::GetInt(SettingsKeys::VideosOnDay(today.DayOfYear()), 0);
+}
+
+void MapScene::setVideo_Count(int value)
+{
+    if (value == getVideo_Count()) return;
+    const DateTime today = Clock::Now();
+    PlayerPrefs::SetInt(SettingsKeys::VideosOnDay(today.DayOfYear()), value);
+    PlayerPrefs::SetString(SettingsKeys::VideoCountDate, DateText(today));
+}
+
+void MapScene::WatchVideoForCoinButtonClick(int coin_number)
+{
+    const Configure* lives = Configure::instance;
+    if (coin_number == 0 && lives && lives->life == lives->maxLife)
+    {
+        ShowPanel(videoInfo, panel_video_infor, text_video_infor,
+                  "Your life is full so you can't get more life !");
+        return;
+    }
+    if (getVideo_Count() >= kVideosADay)
+    {
+        ShowPanel(
+            videoInfo, panel_video_infor, text_video_infor,
+            "Sorry but you viewed video 30 times.\nSo now you can't view more.\nPlease comeback tomorrow !");
+        return;
+    }
+    if (!AcceptTap(*this, clicking)) return;
+    coin = coin_number;
+    life = coin_number == 0 ? 1 : 0;
+    const Handle<MapScene> self(this);
+    AdmobManager::RewardedVideo(
+        [self]
+        {
+            if (MapScene* m = self.Get()) m->WatchedVideoSuccess();
+        },
+        [self]
+        {
+            if (MapScene* m = self.Get()) m->WatchVideoFailed();
+        });
+}
+
+void MapScene::WatchedVideoSuccess()
+{
+    const int c = getVideo_Count();
+    setVideo_Count(c + 1);
+    ShowPanel(videoCount, panel_video_count, text_video_count,
+              "You have only " + std::to_string(kVideosADay - (c + 1)) +
+                  " times to view video on day.\nUsing it be careful.");
+}
+
+void MapScene::check_video_reward()
+{
+    // Paid once: the reward waits no longer.
+    const int lifeReward = std::exchange(life, 0), coinReward = std::exchange(coin, 0);
+    if (GameObject* bar = GameObject::Find("LifeBar"))
+        if (Life* lives = bar->GetComponent<Life>()) lives->AddLife(lifeReward);
+    if (GameData* data = GameData::instance) data->SavePlayerCoin(data->playerCoin + coinReward);
+    if (AudioManager::instance) AudioManager::instance->CoinAddAudio();
+    UpdateCoinAmountLabel();
+    ClosePanel(panel_video_count);
+}
+
+void MapScene::WatchVideoFailed()
+{
+    OpenOnce(videoTimeout);
+}
+
+void MapScene::ok_video_reward()
+{
+    ClosePanel(panel_video_infor);
 }

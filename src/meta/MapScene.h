@@ -5,7 +5,10 @@
 // it shows the arrow that scrolls back to the current level while that level is out of view,
 // and the back key closes an open dialog or quits the game. Its buttons open the shop, the lives
 // popup, the daily rewards, the lucky spin and the boosters overview (each once at a time), ask
-// for the social invite and challenge, and rate the game.
+// for the social invite and challenge, rate the game, and play the rewarded videos that pay a
+// life or coins, at most thirty a day ("VideoLifeButton", "VideoCoinButton"; the dialogs after
+// them, "VideoCountPopup(Clone)" and "VideoInfoPopup(Clone)", confirm with "VideoCountOkButton"
+// and "VideoInfoOkButton").
 // Look next: MapScreen.h builds the map, UILevel.h, Life.h, MapPopups.h.
 #pragma once
 
@@ -39,6 +42,18 @@ class MapScene : public pv::Component
     pv::Handle<UIScrollViewport> viewport;
     float canvasHeight = 0;
 
+    // The map's rewarded videos: a life, or coins, per video, at most kVideosADay a day. The
+    // reward of the video being watched waits in life and coin until the counter panel that
+    // follows the video is confirmed.
+    static constexpr int kVideosADay = 30;
+    int life = 0, coin = 0;
+    bool clicking = false; // a video was asked for less than a second ago
+    pv::Handle<PopupOpener> videoInfo, videoCount; // the dialogs after a video
+    // Their open copies and texts; gone, or closing, when none is open.
+    pv::Handle<pv::GameObject> panel_video_infor, panel_video_count;
+    pv::Handle<pv::Text> text_video_infor, text_video_count;
+    pv::Handle<PopupOpener> videoTimeout; // the video-unavailable popup
+
     // The map of the loaded scene, or null.
     static MapScene* Find();
 
@@ -64,6 +79,16 @@ class MapScene : public pv::Component
     void RatingClick_Ok();
     void RatingClick_No();
     void ButtonClickAudio();
+
+    // The video buttons: coin_number 0 for a life, else the coins the button offers.
+    void WatchVideoForCoinButtonClick(int coin_number);
+    void WatchedVideoSuccess();
+    void WatchVideoFailed();
+    void check_video_reward(); // the counter panel's confirm: pays the reward
+    void ok_video_reward();    // the information panel's confirm
+    // The videos watched today (the settings key of the day of the year).
+    int getVideo_Count() const;
+    void setVideo_Count(int value);
 
     // A level that cannot be played yet (its file is missing or refused): a short note.
     void LevelStillBaking(int level);

@@ -19,4 +19,5 @@ struct PlayPopups
 
     static std::string CoinPicture() { return "UI/coin"; }
     static std::string SettingsPicture() { return "UI/settings"; }
+    static std::string ShareGlyph() { return "UI/glyph_share"; }
 };

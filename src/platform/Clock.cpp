@@ -64,6 +64,12 @@ int DateTime::DayOfWeek() const
     return static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
 }
 
+int DateTime::DayOfYear() const
+{
+    const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return static_cast<int>(days - DaysFromCivil(year, 1, 1)) + 1;
+}
+
 std::string DateTime::ToString() const
 {
     char buf[40];

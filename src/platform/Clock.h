@@ -22,6 +22,7 @@ struct DateTime
     int64_t SecondsSince(const DateTime& earlier) const { return ToSeconds() - earlier.ToSeconds(); }
     DateTime Date() const { return {year, month, day, 0, 0, 0}; }
     int DayOfWeek() const; // 0 Sunday .. 6 Saturday
+    int DayOfYear() const; // 1 (1 January) .. 366 (31 December of a leap year)
     auto operator<=>(const DateTime& o) const { return ToSeconds() <=> o.ToSeconds(); }
     bool operator==(const DateTime& o) const { return ToSeconds() == o.ToSeconds(); }
 

@@ -154,7 +154,7 @@ void CurlHttp::Worker::Begin(uint64_t id, const std::string& url)
     t->easy = Curl().easy_init();
     if (!t->easy)
     {
-        Post(id, {{}, "cannot start a transfer"});
+        Post(id, {{}, "cannot start a transfer", {}});
         return;
     }
     CURL* e = t->easy;
@@ -180,7 +180,7 @@ void CurlHttp::Worker::Begin(uint64_t id, const std::string& url)
     if (Curl().multi_add_handle(multi, e) != CURLM_OK)
     {
         Curl().easy_cleanup(e);
-        Post(id, {{}, "cannot start a transfer"});
+        Post(id, {{}, "cannot start a transfer", {}});
         return;
     }
     running.push_back(std::move(t));
@@ -195,7 +195,11 @@ void CurlHttp::Worker::Finish(CURL* easy, CURLcode result)
     Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (t->tooLarge) answer.error = "the answer is too large";
     else if (result != CURLE_OK) answer.error = t->errorText[0] ? t->errorText : Curl().easy_strerror(result);
-    else if (status < 200 || status > 299) answer.error = "HTTP " + std::to_string(status);
+    else if (status < 200 || status > 299)
+    {
+        answer.error = "HTTP " + std::to_string(status);
+        answer.errorBody = std::move(t->body); // why, in the server's words
+    }
     else answer.text = std::move(t->body);
     const uint64_t id = t->id;
     Curl().multi_remove_handle(multi, easy);
@@ -252,9 +256,14 @@ void CurlHttp::Collect(std::vector<std::pair<uint64_t, HttpAnswer>>& out)
 
 bool CurlHttp::WaitForAnswer(double seconds)
 {
+    return WaitForAnswers(1, seconds);
+}
+
+bool CurlHttp::WaitForAnswers(size_t count, double seconds)
+{
     std::unique_lock<std::mutex> hold(worker->lock);
     return worker->answered.wait_for(hold, std::chrono::duration<double>(seconds),
-                                     [this] { return !worker->answers.empty(); });
+                                     [this, count] { return worker->answers.size() >= count; });
 }
 
 } // namespace pv

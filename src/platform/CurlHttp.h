@@ -6,8 +6,9 @@
 // under a short lock; a connect timeout and a whole-transfer timeout; HTTPS with the peer's
 // certificate and host name verified against the system's certificate store (or a file of
 // certificates given instead, for a private server); only the http and https schemes; answers
-// up to a size limit; HTTP statuses other than 2xx reported as errors ("HTTP 404"); curl's own
-// error text for failed transfers ("Couldn't connect to server").
+// up to a size limit; HTTP statuses other than 2xx reported as errors ("HTTP 404"), with the
+// refusal's body kept apart (HttpAnswer::errorBody); curl's own error text for failed transfers
+// ("Couldn't connect to server").
 // Lacks: redirects (a 3xx answer is an error), POST and headers of our own, cookies, proxies
 // beyond what curl reads from the environment, retries, cancelling one transfer (transfers still
 // running when the backend is destroyed are dropped).
@@ -47,8 +48,11 @@ public:
     // For tests and tools that wait for a real server: blocks the caller until an answer is
     // ready to collect or the seconds have passed. The game never calls it.
     bool WaitForAnswer(double seconds);
+    // The same, until at least count answers are ready (a headless run on the network waits for
+    // every request in flight, so each answer arrives at the next frame, as on virtual time).
+    bool WaitForAnswers(size_t count, double seconds);
 
-private:
+  private:
     struct Worker;
     explicit CurlHttp(std::unique_ptr<Worker> worker);
     std::unique_ptr<Worker> worker;

@@ -20,6 +20,12 @@ const std::string& WebRequest::Error() const
     return state ? state->answer.error : none;
 }
 
+const std::string& WebRequest::ErrorBody() const
+{
+    static const std::string none;
+    return state ? state->answer.errorBody : none;
+}
+
 void WebRequest::await_suspend(Routine::Handle waiter) const noexcept
 {
     RoutineTask* task = waiter.promise().task;
@@ -58,7 +64,7 @@ void HttpService::Deliver()
 {
     auto stopped = std::move(cancelled);
     cancelled.clear();
-    for (auto& state : stopped) Complete(*state, {{}, "cancelled"});
+    for (auto& state : stopped) Complete(*state, {{}, "cancelled", {}});
 
     arrived.clear();
     backend->Collect(arrived);

@@ -26,11 +26,13 @@ namespace pv
 struct RoutineTask;
 
 // What came back: the body, or the error text of a transfer that failed (an HTTP status other
-// than 2xx counts as failed).
+// than 2xx counts as failed). A refusal's own body (a JSON error, a short text saying why) is
+// kept apart from the text, which a failed request never has.
 struct HttpAnswer
 {
     std::string text;
     std::string error;
+    std::string errorBody;
 };
 
 class HttpBackend
@@ -60,6 +62,8 @@ public:
     bool Failed() const { return Done() && !Error().empty(); }
     const std::string& Text() const;
     const std::string& Error() const;
+    // What a server that refused the request said (empty for a transfer that failed on its way).
+    const std::string& ErrorBody() const;
 
     // A routine waits until the answer has been delivered.
     bool await_ready() const noexcept { return Done(); }

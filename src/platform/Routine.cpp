@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -307,6 +308,23 @@ void Scheduler::ResumeDue(WaitKind phase)
         if (due) Resume(t);
     }
     Compact();
+}
+
+bool Scheduler::WaitsForFrames() const
+{
+    for (const auto& t : tasks)
+        if (!t->finished && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
+                             t->wait == WaitKind::FixedStep))
+            return true;
+    return false;
+}
+
+double Scheduler::NextWake() const
+{
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks)
+        if (!t->finished && t->wait == WaitKind::Seconds) first = std::min(first, t->wakeTime);
+    return first;
 }
 
 void Scheduler::StopOrphans()

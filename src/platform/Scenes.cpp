@@ -1,6 +1,7 @@
 // Scenes.cpp: the scene and template registries, Instantiate, and picture lookup.
 #include "platform/Scenes.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -119,7 +120,16 @@ std::optional<std::string> Pictures::FileOf(const std::string& key)
     return found;
 }
 
-bool Pictures::Exists(const std::string& key) { return Svgs().count(key) || key == kSolidPicture || FileOf(key).has_value(); }
+static std::unordered_map<std::string, std::string>& Pngs()
+{
+    static std::unordered_map<std::string, std::string> m;
+    return m;
+}
+
+bool Pictures::Exists(const std::string& key)
+{
+    return Svgs().count(key) || Pngs().count(key) || key == kSolidPicture || FileOf(key).has_value();
+}
 
 void Pictures::RegisterSvg(const std::string& key, std::string svg) { Svgs()[key] = std::move(svg); }
 
@@ -127,6 +137,34 @@ const std::string* Pictures::RegisteredSvg(const std::string& key)
 {
     auto it = Svgs().find(key);
     return it == Svgs().end() ? nullptr : &it->second;
+}
+
+// The signature, then the header chunk with the width and height (big-endian) first.
+static bool LooksLikePng(const std::string& b)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    if (b.size() < 33 || b.compare(0, 16, signature, 16) != 0) return false;
+    const auto side = [&](size_t at)
+    {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[at + k]);
+        return v;
+    };
+    const uint32_t w = side(16), h = side(20);
+    return w >= 1 && w <= 4096 && h >= 1 && h <= 4096;
+}
+
+bool Pictures::RegisterPng(const std::string& key, std::string png)
+{
+    if (!LooksLikePng(png)) return false;
+    Pngs().try_emplace(key, std::move(png));
+    return true;
+}
+
+const std::string* Pictures::RegisteredPng(const std::string& key)
+{
+    auto it = Pngs().find(key);
+    return it == Pngs().end() ? nullptr : &it->second;
 }
 
 } // namespace pv

@@ -49,6 +49,10 @@ public:
     // Stops the routines that starter started while it belongs to owner.
     void StopStartedBy(const void* starter, const LifeToken& owner);
     size_t Count() const { return tasks.size(); }
+    // A routine waits for the next frame, the end of a frame or a fixed step: the next frame has work.
+    bool WaitsForFrames() const;
+    // When the first routine waiting for seconds is due; infinity when none waits for seconds.
+    double NextWake() const;
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,15 +11,14 @@
 #include <emmintrin.h>
 #endif
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <list>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Pictures.h"
+#include "platform/SdlText.h"
 #include "platform/Storage.h"
 
 namespace pv
@@ -29,22 +27,15 @@ namespace pv
 namespace
 {
 
-std::string FindFont(bool bold)
+// Wholly outside the 9:16 picture (the map's far levels): nothing of it would show. A label's
+// lines are not measured here; a few line heights above and below are room enough.
+bool OffPicture(const DrawCommand& d)
 {
-    if (const char* env = std::getenv(bold ? "PLUMVALE_FONT_BOLD" : "PLUMVALE_FONT")) return env;
-    const char* names[] = {bold ? "Comfortaa-Bold.ttf" : "Comfortaa-Regular.ttf"};
-    const char* dirs[] = {"/usr/share/fonts/truetype/comfortaa/", "/usr/share/fonts/TTF/", "/usr/local/share/fonts/"};
-    for (const char* d : dirs)
-        for (const char* n : names)
-        {
-            std::string p = std::string(d) + n;
-            if (FILE* f = std::fopen(p.c_str(), "rb"))
-            {
-                std::fclose(f);
-                return p;
-            }
-        }
-    return {};
+    if (d.kind == DrawCommand::Kind::Label)
+        return d.cy + d.fontSize * 6 < 0 || d.cy - d.fontSize * 6 > kReferenceHeight;
+    const float reach = std::sqrt(d.w * d.w + d.h * d.h) / 2; // whatever its rotation
+    return d.cx + reach < 0 || d.cx - reach > kReferenceWidth || d.cy + reach < 0 ||
+           d.cy - reach > kReferenceHeight;
 }
 
 // Raster sizes go in steps of about 19% so an animated size does not rasterise every frame.
@@ -64,9 +55,6 @@ struct SdlRenderer::Impl
     SDL_Surface* surface = nullptr; // offscreen target
     SDL_Surface* pixels = nullptr;  // the output's pixels, when the software renderer draws into them
     bool drawingLevel = false;      // composing a still picture, not the output
-    bool ttfStarted = false;
-    std::string fontPath[2];
-    std::unordered_map<int, TTF_Font*> fonts; // key: size * 2 + bold
     std::unordered_map<std::string, std::string> svgText;
     std::unordered_map<std::string, bool> missing;
 
@@ -144,6 +132,13 @@ struct SdlRenderer::Impl
     const SDL_Rect* outerClip = nullptr; // while a part of the composed picture is drawn again
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
+    // A window shows its last picture until the list changes: the signs of the list last drawn,
+    // with its clear colour and view. A picture drawn from a raster of a size near its own (an
+    // animated size) is drawn again until it has its own, whether the list changes or not.
+    std::vector<uint64_t> shownSigns;
+    Color shownClear;
+    SDL_FRect shownView{0, 0, 0, 0};
+    bool stale = true, drew = false, approximate = false;
 
     ~Impl()
     {
@@ -152,34 +147,16 @@ struct SdlRenderer::Impl
             for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
         if (base.texture) SDL_DestroyTexture(base.texture);
         if (steady.texture) SDL_DestroyTexture(steady.texture);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
-        if (ttfStarted) TTF_Quit();
     }
 
     void Start()
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        if (TTF_Init() == 0) ttfStarted = true;
-        fontPath[0] = FindFont(false);
-        fontPath[1] = FindFont(true);
-        if (fontPath[1].empty()) Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
+        if (!GameFontAvailable())
+            Log::Write("the game's font (fonts-comfortaa) is not installed; text is not drawn");
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    }
-
-    // A font of each size, weight and outline: a font keeps its glyphs drawn, and changing its
-    // outline would throw them away.
-    TTF_Font* Font(int px, bool bold, int outline = 0)
-    {
-        const int key = (px * 2 + (bold ? 1 : 0)) * 64 + std::clamp(outline, 0, 63);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        const std::string& path = fontPath[bold ? 1 : 0].empty() ? fontPath[1] : fontPath[bold ? 1 : 0];
-        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
-        if (f && outline > 0) TTF_SetFontOutline(f, std::clamp(outline, 0, 63));
-        fonts[key] = f;
-        return f;
     }
 
     SDL_Texture* Keep(const std::string& key, SDL_Surface* s)
@@ -260,7 +237,7 @@ struct SdlRenderer::Impl
             for (const Needed& n : needed)
                 if (n.w == qw && n.h == qh && n.key == key) return nullptr;
             // SVG only: the PNG loader sets itself up on first use, on the drawing thread.
-            if (Source source = SourceOf(key); source.png.empty()) needed.push_back({key, qw, qh, source});
+            if (Source source = SourceOf(key); !source.Png()) needed.push_back({key, qw, qh, source});
             return nullptr;
         }
         SDL_Surface* s = Made(key, qw, qh);
@@ -320,20 +297,23 @@ struct SdlRenderer::Impl
         return opaque;
     }
 
-    // The picture's pixels at w x h: its vector file or registered SVG rasterised at that size,
-    // or its PNG file as it is.
     // Where a picture's pixels come from: its SVG text (registered, or its file read once and
-    // kept), or its PNG file. Read on the drawing thread; rasterising may run on others.
+    // kept), a registered PNG (a player's picture), or its PNG file. Read on the drawing thread;
+    // rasterising may run on others.
     struct Source
     {
         const std::string* svg = nullptr;
+        const std::string* pngBytes = nullptr;
         std::string png;
+        bool Png() const { return pngBytes || !png.empty(); }
     };
     Source SourceOf(const std::string& key)
     {
         Source source;
         source.svg = Pictures::RegisteredSvg(key);
         if (source.svg) return source;
+        source.pngBytes = Pictures::RegisteredPng(key);
+        if (source.pngBytes) return source;
         auto file = Pictures::FileOf(key);
         if (file && file->size() > 4 && file->compare(file->size() - 4, 4, ".png") == 0)
             source.png = *file;
@@ -415,6 +395,9 @@ struct SdlRenderer::Impl
 
     static SDL_Surface* Rasterise(const Source& source, int w, int h)
     {
+        // A PNG is drawn at its own size.
+        if (source.pngBytes)
+            return IMG_Load_RW(SDL_RWFromConstMem(source.pngBytes->data(), static_cast<int>(source.pngBytes->size())), 1);
         if (!source.png.empty()) return IMG_Load(source.png.c_str());
         if (!source.svg || source.svg->empty()) return nullptr;
         if (SDL_Surface* banded = RasteriseInBands(*source.svg, w, h)) return banded;
@@ -439,7 +422,8 @@ struct SdlRenderer::Impl
         planning = true;
         for (const DrawCommand& d : list.commands)
         {
-            if (d.kind != DrawCommand::Kind::Picture || !d.picture || *d.picture == kSolidPicture) continue;
+            if (d.kind != DrawCommand::Kind::Picture || !d.picture || *d.picture == kSolidPicture || OffPicture(d))
+                continue;
             const float w = d.w * scale, h = d.h * scale;
             if (w < 0.5f || h < 0.5f) continue;
             int pw, ph;
@@ -481,18 +465,17 @@ struct SdlRenderer::Impl
         needed.clear();
     }
 
-    const Cached* Label(const DrawCommand& d, int px)
+    const Cached* Label(const DrawCommand& d, const LabelMetrics& m)
     {
-        const int outline = static_cast<int>(std::lround(d.outlineWidth * scale));
-        const int wrap = d.maxWidth > 0 ? static_cast<int>(d.maxWidth * scale) : 0;
-        const std::string ck = "#text:" + std::to_string(px) + ":" + std::to_string(d.bold) + ":" + std::to_string(outline) +
-                               ":" + std::to_string(wrap) + ":" + std::to_string(static_cast<int>(d.align)) + ":" +
-                               (outline > 0 ? std::to_string(ToSdl(d.color).r) + "," + std::to_string(ToSdl(d.color).g) + "," +
-                                                  std::to_string(ToSdl(d.color).b) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).r) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).g) + "," +
-                                                  std::to_string(ToSdl(d.outlineColor).b)
-                                            : std::string()) +
+        const bool baked = m.outline > 0;
+        const SDL_Color fill = ToSdl(d.color), line = ToSdl(d.outlineColor);
+        const std::string ck = "#text:" + std::to_string(m.px) + ":" + std::to_string(d.bold) + ":" +
+                               std::to_string(m.outline) + ":" + std::to_string(m.wrap) + ":" +
+                               std::to_string(static_cast<int>(d.align)) + ":" +
+                               (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
+                                            std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
+                                            std::to_string(line.g) + "," + std::to_string(line.b)
+                                      : std::string()) +
                                ":" + *d.text;
         auto it = textures.find(ck);
         if (it != textures.end())
@@ -500,48 +483,9 @@ struct SdlRenderer::Impl
             it->second.used = frame;
             return &it->second;
         }
-        TTF_Font* f = Font(px, d.bold);
-        if (!f) return nullptr;
-        const SDL_Color white{255, 255, 255, 255};
-#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
-        TTF_SetFontWrappedAlign(f, d.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
-                                   : d.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                 : TTF_WRAPPED_ALIGN_CENTER);
-#endif
-        SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, d.text->c_str(), white, static_cast<Uint32>(wrap));
-        if (!fill) return nullptr;
-        if (outline > 0 && d.outlineColor.a > 0)
-        {
-            // The outline is a second rendering with a thick stroke, in the outline colour, under the fill.
-            TTF_Font* stroke = Font(px, d.bold, outline);
-            if (!stroke) stroke = f;
-#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
-            TTF_SetFontWrappedAlign(stroke, TTF_GetFontWrappedAlign(f));
-#endif
-            const SDL_Color oc{static_cast<Uint8>(d.outlineColor.r * 255), static_cast<Uint8>(d.outlineColor.g * 255),
-                               static_cast<Uint8>(d.outlineColor.b * 255), 255};
-            // The stroke widens a line by the outline on each side: wrap it that much wider, or a line
-            // that just fits would break in the outline and not in the fill.
-            const int outlineWrap = wrap > 0 ? wrap + 2 * outline : 0;
-            SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(stroke, d.text->c_str(), oc, static_cast<Uint32>(outlineWrap));
-            if (back)
-            {
-                SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
-                SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(back, nullptr, both, nullptr);
-                // The fill is white; tint it by the draw colour later would tint the outline too, so
-                // bake the fill colour in here and draw the pair untinted.
-                SDL_SetSurfaceColorMod(fill, static_cast<Uint8>(d.color.r * 255), static_cast<Uint8>(d.color.g * 255),
-                                       static_cast<Uint8>(d.color.b * 255));
-                SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{outline, outline, fill->w, fill->h};
-                SDL_BlitSurface(fill, nullptr, both, &at);
-                SDL_FreeSurface(back);
-                SDL_FreeSurface(fill);
-                fill = both;
-            }
-        }
-        Keep(ck, fill);
+        SDL_Surface* s = RenderLabel(*d.text, m, d.bold, d.align, d.color, d.outlineColor);
+        if (!s) return nullptr;
+        Keep(ck, s);
         return &textures[ck];
     }
 
@@ -640,20 +584,14 @@ struct SdlRenderer::Impl
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
         if (d.kind == DrawCommand::Kind::Label)
         {
-            const int px = std::max(4, static_cast<int>(std::lround(d.fontSize * scale * 0.8f)));
-            const Cached* t = Label(d, px);
+            const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
+            if (m.px == 0) return;
+            const Cached* t = Label(d, m);
             if (!t || !t->texture) return;
-            const bool baked = d.outlineWidth > 0 && d.outlineColor.a > 0;
-            const SDL_Color col = baked ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
+            const SDL_Color col = m.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
-            float x = cx - t->w / 2.0f;
-            if (d.maxWidth > 0 || d.align != TextAlign::Center)
-            {
-                const float box = d.maxWidth > 0 ? d.maxWidth * scale : 0;
-                if (d.align == TextAlign::Left) x = cx - box / 2;
-                else if (d.align == TextAlign::Right) x = cx + box / 2 - t->w;
-            }
+            const float x = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
             if (d.rotation == 0)
             {
                 const SDL_Rect at{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(cy - t->h / 2.0f)), t->w, t->h};
@@ -685,6 +623,7 @@ struct SdlRenderer::Impl
         DrawnSize(w, h, pw, ph);
         const Cached* t = Picture(*d.picture, w, h, pw, ph);
         if (!t || !t->texture) return;
+        if (t->askedW != pw || t->askedH != ph) approximate = true;
         if (d.fillMethod != FillMethod::None && d.fillAmount < 1)
         {
             Geometry(t->texture, d, cx, cy, w, h);
@@ -779,11 +718,11 @@ struct SdlRenderer::Impl
         mixString(d.picture);
         mixString(d.text);
         const float numbers[] = {d.cx, d.cy, d.w, d.h, d.rotation, d.color.r, d.color.g, d.color.b, d.color.a,
-                                 d.fillAmount, d.fontSize, d.outlineWidth, d.maxWidth, d.outlineColor.r,
+                                 d.fillAmount, d.fontSize, d.outlineWidth, d.maxWidth, d.maxHeight, d.outlineColor.r,
                                  d.outlineColor.g, d.outlineColor.b, d.outlineColor.a};
         mix(numbers, sizeof numbers);
         const int flags[] = {static_cast<int>(d.kind), d.flipX, static_cast<int>(d.fillMethod), d.fillOrigin,
-                             static_cast<int>(d.align), d.bold, d.masked, d.clipCount};
+                             static_cast<int>(d.align), d.bold, d.bestFit, d.masked, d.clipCount};
         mix(flags, sizeof flags);
         if (d.masked)
             for (int k = 0; k < d.clipCount; ++k) mix(&list.clips[static_cast<size_t>(d.clipBegin + k)], sizeof(Rect));
@@ -792,6 +731,7 @@ struct SdlRenderer::Impl
 
     void DrawOne(const DrawList& list, const DrawCommand& d)
     {
+        if (OffPicture(d)) return;
         if (!d.masked)
         {
             Draw(d);
@@ -868,18 +808,12 @@ struct SdlRenderer::Impl
         float x = 0, y = 0, w = 0, h = 0;
         if (d.kind == DrawCommand::Kind::Label)
         {
-            const int px = std::max(4, static_cast<int>(std::lround(d.fontSize * scale * 0.8f)));
-            const Cached* t = Label(d, px);
+            const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
+            const Cached* t = m.px > 0 ? Label(d, m) : nullptr;
             if (!t || !t->texture) return {0, 0, 0, 0};
             w = static_cast<float>(t->w);
             h = static_cast<float>(t->h);
-            x = cx - w / 2;
-            if (d.maxWidth > 0 || d.align != TextAlign::Center)
-            {
-                const float box = d.maxWidth > 0 ? d.maxWidth * scale : 0;
-                if (d.align == TextAlign::Left) x = cx - box / 2;
-                else if (d.align == TextAlign::Right) x = cx + box / 2 - w;
-            }
+            x = cx + LabelPictureLeft(m, d.align, w);
             y = cy - h / 2;
         }
         else
@@ -1080,10 +1014,26 @@ struct SdlRenderer::Impl
         }
     }
 
+    // Each command's sign, for the still pictures and for a window at rest.
+    void Signs(const DrawList& list)
+    {
+        signs.resize(list.commands.size());
+        for (size_t k = 0; k < list.commands.size(); ++k) signs[k] = Sign(list.commands[k], list);
+    }
+
+    // The list draws what the window shows already, every picture from its own raster.
+    bool Unchanged(const DrawList& list) const
+    {
+        return !stale && !approximate && signs == shownSigns && list.clear.r == shownClear.r &&
+               list.clear.g == shownClear.g && list.clear.b == shownClear.b && view.x == shownView.x &&
+               view.y == shownView.y && view.w == shownView.w && view.h == shownView.h;
+    }
+
     // Draws the frame: the still picture, brought up to date where it changed, and the rest over
-    // it one by one.
+    // it one by one. Signs(list) first.
     void Frame(const DrawList& list)
     {
+        approximate = false;
         const size_t n = list.commands.size();
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
@@ -1098,7 +1048,6 @@ struct SdlRenderer::Impl
             stillClear = clear;
             stillView = view;
         }
-        signs.resize(n);
         boxes.resize(n);
         exact.resize(n);
         gridW = ow / kBucket + 1;
@@ -1109,10 +1058,10 @@ struct SdlRenderer::Impl
         std::vector<uint64_t> since(n);
         for (size_t k = 0; k < n; ++k)
         {
-            signs[k] = Sign(list.commands[k], list);
             const Cached* raster = nullptr;
-            exact[k] = PixelForPixel(list.commands[k], raster);
-            boxes[k] = Bounds(list.commands[k], raster);
+            const bool off = OffPicture(list.commands[k]);
+            exact[k] = !off && PixelForPixel(list.commands[k], raster);
+            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster);
             auto it = std::lower_bound(ages.begin(), ages.end(), std::pair{signs[k], uint64_t{0}});
             since[k] = it != ages.end() && it->first == signs[k] ? it->second : frame;
             nextAges.push_back({signs[k], since[k]});
@@ -1188,11 +1137,29 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height)
     return r;
 }
 
+void SdlRenderer::Invalidate()
+{
+    impl->stale = true;
+}
+
+bool SdlRenderer::LastPresentDrew() const
+{
+    return impl->drew;
+}
+
 void SdlRenderer::Present(const DrawList& list)
 {
     Impl& m = *impl;
-    ++m.frame;
     m.Layout();
+    m.Signs(list);
+    // A window whose picture would not change keeps it: no frame is drawn or shown.
+    m.drew = !m.window || !m.Unchanged(list);
+    if (!m.drew) return;
+    ++m.frame;
+    m.stale = false;
+    m.shownSigns = m.signs;
+    m.shownClear = list.clear;
+    m.shownView = m.view;
     m.Prepare(list);
     m.Frame(list);
     m.DropNeeded();
@@ -1201,11 +1168,83 @@ void SdlRenderer::Present(const DrawList& list)
     m.Evict();
 }
 
-bool SdlRenderer::SavePng(const std::string& path) const
+namespace
 {
-    if (!impl->surface) return false;
+
+// A stream that writes into a growing string: the picture is encoded in memory first, so the
+// file itself is written by our own checked writer.
+struct PngBuffer
+{
+    std::string bytes;
+    size_t at = 0;
+};
+
+PngBuffer& BufferOf(SDL_RWops* rw)
+{
+    return *static_cast<PngBuffer*>(rw->hidden.unknown.data1);
+}
+
+size_t WriteToBuffer(SDL_RWops* rw, const void* data, size_t size, size_t count)
+{
+    PngBuffer& b = BufferOf(rw);
+    const size_t n = size * count;
+    if (b.at + n > b.bytes.size()) b.bytes.resize(b.at + n);
+    b.bytes.replace(b.at, n, static_cast<const char*>(data), n);
+    b.at += n;
+    return count;
+}
+
+Sint64 SeekInBuffer(SDL_RWops* rw, Sint64 offset, int whence)
+{
+    PngBuffer& b = BufferOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? Sint64(b.at)
+                                                : Sint64(b.bytes.size());
+    if (base + offset < 0) return -1;
+    b.at = static_cast<size_t>(base + offset);
+    return Sint64(b.at);
+}
+
+Sint64 SizeOfBuffer(SDL_RWops* rw)
+{
+    return Sint64(BufferOf(rw).bytes.size());
+}
+size_t NoRead(SDL_RWops*, void*, size_t, size_t)
+{
+    return 0;
+}
+int NoClose(SDL_RWops*)
+{
+    return 0;
+}
+
+} // namespace
+
+bool SdlRenderer::SavePng(const std::string& path, std::string* why) const
+{
+    auto fail = [why](std::string reason)
+    {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!impl->surface) return fail("the picture is not drawn offscreen");
     SDL_RenderFlush(impl->renderer);
-    return IMG_SavePNG(impl->surface, path.c_str()) == 0;
+    PngBuffer buffer;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return fail(SDL_GetError());
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &buffer;
+    rw->write = WriteToBuffer;
+    rw->seek = SeekInBuffer;
+    rw->size = SizeOfBuffer;
+    rw->read = NoRead;
+    rw->close = NoClose;
+    const bool encoded = IMG_SavePNG_RW(impl->surface, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    if (!encoded) return fail(SDL_GetError());
+    WriteError error;
+    if (!WriteWholeFile(path, buffer.bytes, &error)) return fail(error.message);
+    return true;
 }
 
 Vector2 SdlRenderer::WindowToReference(float x, float y) const

@@ -5,10 +5,11 @@
 // (an animated size from a raster near it, in steps of about 19%, drawn scaled; the rasters a
 // frame needs made on several threads, a large one in bands; a bounded cache by picture and
 // size), PNG pictures, solid rectangles, rotation, colour and alpha, horizontal, vertical and
-// radial fill, text in the game's font (Comfortaa from fonts-comfortaa) with outline and
-// wrapping, and the 9:16 picture fitted and centred in any output size. What stands still from
-// frame to frame is composed into still pictures and composed again only where it changes (see
-// Impl::Frame). In a window the graphics card's renderer when there is one (logged).
+// radial fill, text in the game's font as SdlText.h lays it out (outline, wrapping, shrinking to
+// fit), and the 9:16 picture fitted and centred in any output size; what lies wholly outside it
+// is not drawn. What stands still from frame to frame is composed into still pictures and
+// composed again only where it changes (see Impl::Frame); a window picture that has not changed
+// is not drawn again. In a window the graphics card's renderer when there is one (logged).
 // Lacks: shaders, blur, masks and clipping.
 #pragma once
 
@@ -34,9 +35,16 @@ public:
     static std::unique_ptr<SdlRenderer> Offscreen(int width, int height);
     ~SdlRenderer() override;
 
+    // A window's picture is drawn again only when the list differs from the last one drawn (or
+    // after Invalidate): a screen at rest costs nothing to show.
     void Present(const DrawList& list) override;
-    // Writes the last offscreen picture as PNG; false when this is not offscreen or on failure.
-    bool SavePng(const std::string& path) const;
+    // The window was exposed or resized: the next picture is drawn whatever it shows.
+    void Invalidate();
+    // The last Present drew a new picture.
+    bool LastPresentDrew() const;
+    // Writes the last offscreen picture as PNG, every byte checked and the file closed; false,
+    // with why set when given, when this is not offscreen or the picture cannot be written.
+    bool SavePng(const std::string& path, std::string* why = nullptr) const;
     // Window pixels (the window's own coordinates) to reference units.
     Vector2 WindowToReference(float x, float y) const;
 

@@ -26,7 +26,10 @@ void TableHttp::Collect(std::vector<std::pair<uint64_t, HttpAnswer>>& out)
             still.push_back(std::move(p));
             continue;
         }
-        out.push_back({p.id, {std::move(p.reply.text), std::move(p.reply.error)}});
+        // A failed request has no text: a refusal's body is its errorBody.
+        HttpAnswer answer{{}, std::move(p.reply.error), {}};
+        (answer.error.empty() ? answer.text : answer.errorBody) = std::move(p.reply.text);
+        out.push_back({p.id, std::move(answer)});
     }
     waiting = std::move(still);
 }

@@ -24,7 +24,7 @@ class TableHttp : public HttpBackend
 public:
     struct Reply
     {
-        std::string text;
+        std::string text;  // with an error, the refusal's body (HttpAnswer::errorBody)
         std::string error; // not empty: the transfer fails with this text
         int frames = 1;    // deliveries until the answer arrives; at least one
     };

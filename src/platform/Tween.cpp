@@ -150,6 +150,7 @@ void TweenSystem::Advance(float dt)
             t.Kill(); // its object is gone: drop it quietly
             continue;
         }
+        if (holdEndless && t.loops < 0) continue;
         t.elapsed += dt;
         if (t.elapsed < t.delay) continue;
         if (!t.started)
@@ -220,6 +221,15 @@ void TweenSystem::Advance(float dt)
             ++w;
     }
     tweens.resize(w);
+}
+
+size_t TweenSystem::Moving() const
+{
+    size_t n = 0;
+    for (auto* list : {&tweens, &incoming})
+        for (auto& t : *list)
+            if (!t->finished && !(holdEndless && t->loops < 0)) ++n;
+    return n;
 }
 
 void TweenSystem::Stop(GameObject* target, std::string_view name)

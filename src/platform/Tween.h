@@ -107,6 +107,10 @@ public:
 
     // Advances every animation created before this call; ones created meanwhile start next frame.
     void Advance(float dt);
+    // Animations that loop for ever hold still while set (a window at rest); the others run on.
+    bool holdEndless = false;
+    // The animations that will advance on the next frame (endless ones not while held).
+    size_t Moving() const;
     void Stop(GameObject* target, std::string_view name);
     void StopAll(GameObject* target);
     bool IsTweening(GameObject* target, std::string_view name = {}) const;

@@ -3,6 +3,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Component.h"
 #include "platform/CountedShare.h"
@@ -456,6 +457,14 @@ void World::RemoveNow(GameObject* object)
     auto owned = Detach(object);
     owned.reset();
     if (&subtree == &scratch) removing = false;
+}
+
+double World::NextRemoval() const
+{
+    double first = std::numeric_limits<double>::infinity();
+    for (const Pending& p : pending)
+        if (p.object) first = std::min(first, p.due);
+    return first;
 }
 
 bool World::RemoveDue(double now)

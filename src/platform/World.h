@@ -39,8 +39,10 @@ public:
     void BroadcastQuit();
     size_t ComponentCount() const { return components.size() - holes; }
     size_t PendingRemovals() const { return pending.size(); }
+    // When the first delayed removal is due; infinity when none is pending.
+    double NextRemoval() const;
 
-private:
+  private:
     friend class GameObject;
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void Compact();

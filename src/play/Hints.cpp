@@ -3,11 +3,13 @@
 // three of a colour) and the display shakes its pieces, over and over until the player moves.
 // When no colour line can be made the board says so, slides out of view, recolours its movable
 // plain pieces until one can, slides back and lets a cascade clear what the colours lined up.
-// Look next: Board.h (the hint fields), Cascade.cpp (which starts the check after a turn).
+// Look next: Board.h (the hint fields), Cascade.cpp (which starts the check after a turn, and the
+// reshuffle of a turn that leaves no move).
 #include "board/Board.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "board/Node.h"
 #include "level/LevelLoader.h"
@@ -62,6 +64,13 @@ constexpr Shape kShapes[] = {
     {{0, -1}, {-1, 0}, {-2, 0}}, {{0, -1}, {+1, 0}, {+2, 0}}, {{0, -1}, {0, +1}, {0, +2}},
     {{0, +1}, {0, -1}, {0, -2}}, {{-1, 0}, {+1, 0}, {+2, 0}}, {{+1, 0}, {-1, 0}, {-2, 0}},
 };
+// The cross shape's four ways, T in the middle of the line: for laying out a move.
+constexpr Shape kMiddleShapes[] = {
+    {{-1, 0}, {0, -1}, {0, +1}},
+    {{+1, 0}, {0, -1}, {0, +1}},
+    {{0, -1}, {-1, 0}, {+1, 0}},
+    {{0, +1}, {-1, 0}, {+1, 0}},
+};
 
 int GridRows()
 {
@@ -95,10 +104,15 @@ Routine Board::CheckHint()
     while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(0.1);
     while (lockSwap) co_await WaitSeconds(0.1);
 
-    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor())
+    // A rainbow beside a piece it does not combine with is shown as a hint, but it is no move: a
+    // board whose only hints are such is reshuffled like one without any.
+    if ((GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) && HasLegalMove())
         StartCoroutine(ShowHint());
     else if (!GameObject::Find(kNoMatchesPopup))
+    {
+        hintItems.clear();
         co_await Reshuffle();
+    }
     checkHintCall -= 1;
 }
 
@@ -313,6 +327,12 @@ void Board::NoMoveRegenerate()
         }
 }
 
+bool Board::ReshuffleDue() const
+{
+    return ShowHints() && state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft >= 1 &&
+           !IsLevelCompleted() && !GameObject::Find(kNoMatchesPopup) && !HasLegalMove();
+}
+
 Routine Board::Reshuffle()
 {
     state = GAME_STATE::NO_MATCHES_REGENERATING;
@@ -331,24 +351,23 @@ Routine Board::Reshuffle()
     Tweens::MoveTo(gameObject, {-2 * aspect * halfHeight, home.y, home.z}, 0.5f).SetLocal().SetEase(Ease::EaseOutBack);
     co_await WaitSeconds(0.5);
 
-    // One colouring a frame, as many frames as it takes up to a bound; past it the movable plain
-    // pieces are coloured from a pattern that is known to hold a move.
+    // One colouring a frame, up to a bound; past it the movable plain pieces are laid out from a
+    // colouring that holds a move.
     NoMoveRegenerate();
-    int attempts = 1;
-    while (!GetHintByColor() && attempts < kReshuffleAttempts)
+    bool found = false;
+    for (int attempts = 1; !(found = GetHintByColor()) && attempts < kReshuffleAttempts; ++attempts)
     {
         NoMoveRegenerate();
-        attempts += 1;
         co_await WaitEndOfFrame();
     }
-    if (attempts >= kReshuffleAttempts && !GetHintByColor())
+    if (!found)
     {
         Log::Write("no colouring of the board made a move in " + std::to_string(kReshuffleAttempts) +
                    " tries: the pieces are laid out with one");
         if (!PlantColorMove())
         {
             // No colouring can ever make a move here: the level ends as if its moves ran out.
-            Log::Write("the board has no three movable plain pieces that could ever make a line");
+            Log::Write("the board has no three pieces that could ever make a line");
             Tweens::MoveTo(gameObject, home, 0.5f).SetLocal().SetEase(Ease::EaseOutBack);
             co_await WaitSeconds(0.5);
             state = GAME_STATE::WAITING_USER_SWAP;
@@ -356,6 +375,7 @@ Routine Board::Reshuffle()
             WinOrLose();
             co_return;
         }
+        GetHintByColor(); // the planted move is the hint
     }
 
     Tweens::MoveTo(gameObject, home, 0.5f).SetLocal().SetEase(Ease::EaseOutBack);
@@ -364,45 +384,86 @@ Routine Board::Reshuffle()
     FindMatches();
 }
 
-// Finds a line shape whose three pieces are movable plain pieces (so the recolouring may paint
-// them) and gives them one colour; the other movable plain pieces are recoloured so that no line
-// stands ready-made where possible. True when such a shape exists.
+// Lays out a line shape: the mover and the two line pieces take one colour (that of any of them
+// the recolouring may not touch), and every other movable plain piece a colour that makes no
+// line, so the cascade after the reshuffle leaves the move standing. A layout with no line through
+// the shape is preferred. False when no shape has three pieces that can line up.
 bool Board::PlantColorMove()
 {
     const LevelLoader* level = LevelLoader::instance;
     if (!level || level->usingColors.empty()) return false;
-    auto paintable = [](Node* cell)
+    const std::vector<int>& colors = level->usingColors;
+    auto paintable = [](const Item* piece) { return piece && piece->Movable() && piece->IsCookie(); };
+    auto paint = [](Item* piece, int color)
     {
-        Item* piece = cell ? cell->item.Get() : nullptr;
-        return piece && piece->Movable() && piece->IsCookie() ? piece : nullptr;
+        piece->color = color;
+        piece->ChangeSpriteAndType(color);
     };
-    const int k = level->usingColors.front();
+
+    struct Layout
+    {
+        Node *mover, *a, *b;
+        int color;
+    };
+    // The colour a shape at T can take, 0 when it cannot line up.
+    auto colorOf = [&](const Node* target, const Node* mover, const Node* a, const Node* b)
+    {
+        int k = 0;
+        for (const Node* cell : {mover, a, b})
+        {
+            const Item* piece = cell ? cell->item.Get() : nullptr;
+            if (!piece || !piece->Matchable() || (cell == mover && !piece->Movable())) return 0;
+            if (paintable(piece)) continue;
+            if (k && k != piece->color) return 0;
+            k = piece->color;
+        }
+        const int color = k ? k : colors.front();
+        // The piece in T moves away; it must not stand in the line itself.
+        const Item* moving = target->item.Get();
+        if (moving && !paintable(moving) && moving->Matchable() && moving->color == color) return 0;
+        return color;
+    };
+    auto lay = [&](const Layout& l)
+    {
+        for (Node* cell : {l.mover, l.a, l.b})
+            if (Item* piece = cell->item.Get(); paintable(piece)) paint(piece, l.color);
+        const int offset = Random::Range(0, static_cast<int>(colors.size()));
+        for (const Handle<Item>& entry : GetListItems())
+        {
+            Item* piece = entry.Get();
+            Node* cell = piece ? piece->node.Get() : nullptr;
+            if (!cell || !paintable(piece) || cell == l.mover || cell == l.a || cell == l.b) continue;
+            for (size_t k = 0; k < colors.size(); ++k)
+            {
+                paint(piece, colors[(k + static_cast<size_t>(offset)) % colors.size()]);
+                if (!LineThrough(*cell)) break;
+            }
+        }
+        return !LineThrough(*l.mover) && !LineThrough(*l.a) && !LineThrough(*l.b);
+    };
+
+    std::optional<Layout> first;
     for (int c = 0; c < GridColumns(); ++c)
         for (int r = 0; r < GridRows(); ++r)
         {
             Node* target = GetNode(r, c);
-            Item* moving = MovableAt(target);
-            if (!moving) continue;
-            for (const Shape& shape : kShapes)
+            if (!MovableAt(target)) continue;
+            auto at = [&](Offset o) { return GetNode(r + o.di, c + o.dj); };
+            auto tryShape = [&](const Shape& shape)
             {
-                Item* m = paintable(GetNode(r + shape.mover.di, c + shape.mover.dj));
-                Item* a = paintable(GetNode(r + shape.a.di, c + shape.a.dj));
-                Item* b = paintable(GetNode(r + shape.b.di, c + shape.b.dj));
-                if (!m || !a || !b) continue;
-                for (Item* piece : {m, a, b})
-                {
-                    piece->color = k;
-                    piece->ChangeSpriteAndType(k);
-                }
-                // The piece in T moves away; it must not complete the line itself.
-                if (moving->IsCookie() && moving->color == k && level->usingColors.size() > 1)
-                {
-                    moving->color = level->usingColors[1];
-                    moving->ChangeSpriteAndType(moving->color);
-                }
-                hintItems.clear();
-                return true;
-            }
+                Node *mover = at(shape.mover), *a = at(shape.a), *b = at(shape.b);
+                const int color = mover && a && b ? colorOf(target, mover, a, b) : 0;
+                if (!color) return false;
+                const Layout l{mover, a, b, color};
+                if (lay(l)) return true;
+                if (!first) first = l;
+                return false;
+            };
+            for (const Shape& shape : kShapes)
+                if (tryShape(shape)) return true;
+            for (const Shape& shape : kMiddleShapes)
+                if (tryShape(shape)) return true;
         }
-    return false;
+    if (first) lay(*first);
+    return first.has_value();
 }

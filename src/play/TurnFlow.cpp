@@ -203,8 +203,15 @@ void Board::Start()
         target4Left = level->target4Amount;
     }
     GenerateBoard();
+    BeginBooster();
     GenerateNoMatches();
+    // The board alone decides the moves (the begin boosters may have added some); the top bar
+    // shows them.
+    if (::UITop* top = UITop.Get()) top->SetMoves(moveLeft);
     StartCoroutine(StartTargetPopup());
+#ifndef NDEBUG
+    StartCoroutine(CheckWhenStill());
+#endif
 }
 
 bool Board::IsLevelCompleted() const
@@ -363,6 +370,7 @@ void Board::SaveLevelInfo()
     if (!level) return;
     star = score < level->score1Star ? 0 : score < level->score2Star ? 1 : score < level->score3Star ? 2 : 3;
     GameData* data = GameData::instance;
+    const GameData::SaveTogether together; // the record, the next level and the bonus, or none of them
     if (data) data->SaveLevelStatistics(level->level, score, star);
     if (level->level >= PlayerPrefs::GetInt(SettingsKeys::LevelMax, 0))
         PlayerPrefs::SetInt(SettingsKeys::LevelMax, level->level);
@@ -466,7 +474,9 @@ Routine Board::PreWinAutoPlay()
     // Then every special piece is set off, one at a time, with the board falling after each; when
     // none is left a cascade clears what the falls lined up, which may make new ones.
     int picks = 0;
-    const int limit = 10 * static_cast<int>(nodes.size()) + 100; // a board always runs out of specials
+    // The cascades between picks can make new special pieces, pass after pass: the set-off ends
+    // after one pick a cell, and whatever special pieces are left stay on the board.
+    const int limit = std::max(1, static_cast<int>(nodes.size()));
     for (std::vector<Handle<Item>> specials = GetAllSpecialItems(); !specials.empty() && picks < limit;)
     {
         while (!specials.empty() && picks++ < limit)
@@ -486,6 +496,9 @@ Routine Board::PreWinAutoPlay()
     }
     if (picks >= limit) Log::Write("the bonus phase stopped: special pieces kept coming back");
 
+    // A rainbow set off above clears its colour on its own schedule and then cascades: the score
+    // is final only once those are done.
+    while (matching > 0 || sweeping > 0) co_await WaitSeconds(0.1);
     co_await Settle(*this, true);
     co_await WaitSeconds(0.5);
     state = GAME_STATE::OPENING_POPUP;

@@ -1,14 +1,17 @@
 // GameData.cpp: the player data's operations, the payload text, and saving and loading the file
-// with its previous copy and the recovery of a damaged file.
+// with its recovery copy and the recovery of a damaged file.
 #include "progress/GameData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "progress/NrbfString.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "progress/NrbfString.h"
+#include "progress/SaveProblemPopup.h"
 #include "vocabulary/Configure.h"
 
 using namespace pv;
@@ -16,29 +19,48 @@ using namespace pv;
 GameData* GameData::instance = nullptr;
 std::vector<Handle<UILevel>> GameData::levels;
 
-std::string GameData::PreviousCopy() { return Configure::game_data + ".bak"; }
+std::string GameData::RecoveryCopy()
+{
+    return Configure::game_data + ".bak";
+}
 
 namespace
 {
 
-// The ten counters in the order the file holds them: member name, field name, field.
+int LastLevel()
+{
+    return Configure::instance ? Configure::instance->maxLevel : 100;
+}
+int MostCoins()
+{
+    return GameData::kMostCoins;
+}
+int MostStock()
+{
+    return GameData::kMostStock;
+}
+
+// The ten counters in the order the file holds them: member name, field name, field, and the
+// range the game shows.
 struct Counter
 {
     const std::string& member;
     const char* field;
     int GameData::*value;
+    int least;
+    int (*most)();
 };
 const Counter kCounters[] = {
-    {Configure::player_coin, "playerCoin", &GameData::playerCoin},
-    {Configure::opened_level, "openedLevel", &GameData::openedLevel},
-    {Configure::single_breaker, "singleBreaker", &GameData::singleBreaker},
-    {Configure::row_breaker, "rowBreaker", &GameData::rowBreaker},
-    {Configure::column_breaker, "columnBreaker", &GameData::columnBreaker},
-    {Configure::rainbow_breaker, "rainbowBreaker", &GameData::rainbowBreaker},
-    {Configure::oven_breaker, "ovenBreaker", &GameData::ovenBreaker},
-    {Configure::begin_five_moves, "beginFiveMoves", &GameData::beginFiveMoves},
-    {Configure::begin_rainbow, "beginRainbow", &GameData::beginRainbow},
-    {Configure::begin_bomb_breaker, "beginBombBreaker", &GameData::beginBombBreaker},
+    {Configure::player_coin, "playerCoin", &GameData::playerCoin, 0, MostCoins},
+    {Configure::opened_level, "openedLevel", &GameData::openedLevel, 1, LastLevel},
+    {Configure::single_breaker, "singleBreaker", &GameData::singleBreaker, 0, MostStock},
+    {Configure::row_breaker, "rowBreaker", &GameData::rowBreaker, 0, MostStock},
+    {Configure::column_breaker, "columnBreaker", &GameData::columnBreaker, 0, MostStock},
+    {Configure::rainbow_breaker, "rainbowBreaker", &GameData::rainbowBreaker, 0, MostStock},
+    {Configure::oven_breaker, "ovenBreaker", &GameData::ovenBreaker, 0, MostStock},
+    {Configure::begin_five_moves, "beginFiveMoves", &GameData::beginFiveMoves, 0, MostStock},
+    {Configure::begin_rainbow, "beginRainbow", &GameData::beginRainbow, 0, MostStock},
+    {Configure::begin_bomb_breaker, "beginBombBreaker", &GameData::beginBombBreaker, 0, MostStock},
 };
 static_assert(std::size(kCounters) == std::tuple_size_v<decltype(GameData::Payload::counters)>);
 
@@ -100,12 +122,56 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 void GameData::Awake()
 {
     if (!ClaimSingleInstance(this)) return;
+    DataFolder& data = Engine::Current().data;
+    data.RemoveStaleTemporary(Configure::game_data);
+    data.RemoveStaleTemporary(RecoveryCopy());
     if (!LoadGameData()) SaveGameData(PrepareGameData());
+}
+
+std::string GameData::UnsavedReason() const
+{
+    if (unsaved)
+        return unsaved->code ? SaveProblemPopup::ReasonOf(unsaved->code)
+                             : "a damaged save file is in the way";
+    if (const auto& settings = Engine::Current().settings.Failure())
+        return SaveProblemPopup::ReasonOf(settings->code);
+    return {};
+}
+
+// The player hears of a failed save once, on a screen that takes notice of dialogs: the board
+// in play does not, so a failure there is told on the map.
+void GameData::Update()
+{
+    if (told || GameObject::Find("Board") || !GameObject::Find("Canvas")) return;
+    const std::string reason = UnsavedReason();
+    if (reason.empty()) return;
+    told = true;
+    SaveProblemPopup::Open(reason);
 }
 
 void GameData::OnDestroy() { ReleaseSingleInstance(this); }
 
 // ---- operations ---------------------------------------------------------------------------
+
+void GameData::Save()
+{
+    if (held > 0)
+        heldSave = true;
+    else
+        SaveGameData(PrepareGameData());
+}
+
+GameData::SaveTogether::SaveTogether() : data(GameData::instance)
+{
+    if (data) ++data->held;
+}
+
+GameData::SaveTogether::~SaveTogether()
+{
+    if (!data || GameData::instance != data || --data->held > 0 || !data->heldSave) return;
+    data->heldSave = false;
+    data->Save();
+}
 
 void GameData::SaveCounter(int GameData::*field, int value)
 {
@@ -157,16 +223,43 @@ GameData::Payload GameData::Current() const
     return p;
 }
 
-void GameData::Apply(const Payload& payload)
+void GameData::Apply(const Payload& payload, const std::string& source)
 {
     for (size_t k = 0; k < std::size(kCounters); ++k) this->*kCounters[k].value = payload.counters[k];
-    if (openedLevel < 1) openedLevel = 1;
+    if (openedLevel < 1) openedLevel = 1; // the ordinary start, not worth a log line
     levelStatistics.insert(levelStatistics.end(), payload.levelStatistics.begin(), payload.levelStatistics.end());
+    const std::string changed = KeepInBounds();
+    if (!changed.empty())
+        Log::Write("the game data file " + source + " holds numbers the game cannot show; it reads" +
+                   changed);
+}
+
+std::string GameData::KeepInBounds()
+{
+    std::string changed;
+    auto keep = [&changed](int& v, int least, int most, const std::string& what)
+    {
+        const int kept = std::clamp(v, least, most);
+        if (kept != v)
+            changed += (changed.empty() ? " " : ", ") + what + " " + std::to_string(v) + " as " +
+                       std::to_string(kept);
+        v = kept;
+    };
+    for (const Counter& c : kCounters) keep(this->*c.value, c.least, c.most(), Quoted(c.member));
+    for (size_t n = 0; n < levelStatistics.size(); ++n)
+    {
+        LevelRecord& r = levelStatistics[n];
+        const std::string where = " of level record " + std::to_string(n);
+        keep(r.level_score, 0, std::numeric_limits<int>::max(), Quoted(Configure::level_score) + where);
+        keep(r.level_star, 0, 3, Quoted(Configure::level_star) + where);
+    }
+    return changed;
 }
 
 std::string GameData::PrepareGameData()
 {
     if (openedLevel == 0) openedLevel = 1;
+    KeepInBounds(); // what is saved stays within what the game shows, so adding to it never overflows
     return WritePayload(Current());
 }
 
@@ -240,23 +333,31 @@ void GameData::SaveGameData(const std::string& payload)
 {
     if (mainLocked)
     {
-        Log::Write("the game data is not saved: the damaged " + Configure::game_data + " could not be moved aside");
+        unsaved = WriteError{0, "the game data is not saved: the damaged " + Configure::game_data +
+                                    " could not be moved aside"};
+        Log::Write(unsaved->message);
         return;
     }
     DataFolder& data = Engine::Current().data;
     const std::string bytes = WriteNrbfString(payload);
-    if (!data.WriteAll(Configure::game_data, bytes))
+    WriteError error;
+    if (!data.WriteAll(Configure::game_data, bytes, &error))
     {
-        Log::Write("cannot save the game data file " + Configure::game_data + "; it keeps its previous contents");
+        Log::Write("cannot save the game data file " + Configure::game_data + " (" + error.message +
+                   "); it keeps its previous contents");
+        unsaved = std::move(error);
         return;
     }
-    // The file just replaced becomes the previous copy.
-    if (!lastGood.empty() && lastGood != bytes && lastGood != backupBytes && !backupLocked)
+    unsaved.reset();
+    // The recovery copy follows the file it stands in for, so it always holds the latest save.
+    if (bytes != backupBytes && !backupLocked)
     {
-        if (data.WriteAll(PreviousCopy(), lastGood)) backupBytes = lastGood;
-        else Log::Write("cannot keep the previous copy " + PreviousCopy() + " of the game data");
+        if (data.WriteAll(RecoveryCopy(), bytes, &error))
+            backupBytes = bytes;
+        else
+            Log::Write("cannot bring the recovery copy " + RecoveryCopy() + " up to date (" + error.message +
+                       ")");
     }
-    lastGood = bytes;
 }
 
 std::optional<GameData::Copy> GameData::ReadCopy(const std::string& name)
@@ -264,8 +365,8 @@ std::optional<GameData::Copy> GameData::ReadCopy(const std::string& name)
     DataFolder& data = Engine::Current().data;
     if (!data.Exists(name)) return std::nullopt;
     Copy copy;
-    std::string why = "it cannot be read";
-    if (auto bytes = data.ReadAll(name))
+    std::string why;
+    if (auto bytes = data.ReadAll(name, &why))
     {
         copy.bytes = std::move(*bytes);
         if (auto text = ReadNrbfString(copy.bytes, why))
@@ -278,21 +379,17 @@ std::optional<GameData::Copy> GameData::ReadCopy(const std::string& name)
             }
         }
     }
+    else if (why != "not a regular file")
+        why = "it cannot be read: " + why;
     SetAside(name, why);
     return std::nullopt;
 }
 
 void GameData::SetAside(const std::string& name, const std::string& why)
 {
-    DataFolder& data = Engine::Current().data;
-    std::string aside;
-    for (int n = 1;; ++n)
-    {
-        aside = name + ".damaged-" + std::to_string(n);
-        if (!data.Exists(aside)) break;
-    }
     const std::string what = "the game data file " + name + " is damaged (" + why + ")";
-    if (data.Rename(name, aside))
+    const std::string aside = Engine::Current().data.SetAside(name);
+    if (!aside.empty())
     {
         Log::Write(what + "; it is kept as " + aside);
         return;
@@ -309,27 +406,39 @@ std::optional<std::string> GameData::LoadGameData()
     {
         if (auto main = ReadCopy(Configure::game_data))
         {
-            Apply(main->payload);
-            lastGood = std::move(main->bytes);
-            backupBytes = data.ReadAll(PreviousCopy()).value_or(std::string());
+            Apply(main->payload, Configure::game_data);
+            // A recovery copy that fell behind (a write cut short) or was damaged is put in step.
+            auto backup = ReadCopy(RecoveryCopy());
+            backupBytes = backup ? std::move(backup->bytes) : std::string();
+            if (backupBytes != main->bytes && !backupLocked)
+            {
+                WriteError error;
+                if (data.WriteAll(RecoveryCopy(), main->bytes, &error))
+                    backupBytes = main->bytes;
+                else
+                    Log::Write("cannot bring the recovery copy " + RecoveryCopy() + " up to date (" +
+                               error.message + ")");
+            }
             return std::move(main->text);
         }
     }
-    // No file and no previous copy: the first run.
-    if (!mainExists && !data.Exists(PreviousCopy())) return std::nullopt;
-    auto backup = ReadCopy(PreviousCopy());
+    // No file and no recovery copy: the first run.
+    if (!mainExists && !data.Exists(RecoveryCopy())) return std::nullopt;
+    auto backup = ReadCopy(RecoveryCopy());
     if (!backup)
     {
         Log::Write("no good copy of the game data is left; the game starts from the defaults");
         return std::nullopt;
     }
     Log::Write(std::string(mainExists ? "" : "the game data file " + Configure::game_data + " is missing; ") +
-               "the game data is read from its previous copy " + PreviousCopy());
-    Apply(backup->payload);
-    lastGood = backupBytes = backup->bytes;
+               "the game data is read from its recovery copy " + RecoveryCopy());
+    Apply(backup->payload, RecoveryCopy());
+    backupBytes = backup->bytes;
     // Put a good file back in its place at once.
-    if (!mainLocked && !data.WriteAll(Configure::game_data, backup->bytes))
-        Log::Write("cannot restore the game data file " + Configure::game_data + " from " + PreviousCopy());
+    WriteError error;
+    if (!mainLocked && !data.WriteAll(Configure::game_data, backup->bytes, &error))
+        Log::Write("cannot restore the game data file " + Configure::game_data + " from " + RecoveryCopy() +
+                   " (" + error.message + ")");
     return std::move(backup->text);
 }
 

@@ -2,9 +2,12 @@
 // the highest unlocked level, the eight booster stocks and the best score and stars of every
 // finished level. Every change rewrites the whole file at once.
 //
-// The file must never be lost. It is written atomically; the copy it replaced is kept beside it
-// as "cookie.dat.bak"; a damaged file is logged, kept aside as "cookie.dat.damaged-N" and
-// recovered from the previous copy, or, when that fails too, the game starts from the defaults.
+// The file must never be lost. It is written atomically, and then again as its recovery copy
+// "cookie.dat.bak", so the copy always holds the latest good save; a damaged file (or a folder or
+// a pipe in its place) is logged, kept aside as "cookie.dat.damaged-N" and recovered from that
+// copy, or, when that fails too, the game starts from the defaults. Numbers are read within what
+// the game shows (the opened level up to the last level, coins and stocks never negative). A
+// save that fails is logged, tried again at the next change, and told to the player once.
 // Look next: progress/NrbfString.h for the stream, vocabulary/SettingsKeys.h for the settings store.
 #pragma once
 
@@ -18,6 +21,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Storage.h"
 
 class UILevel;
 
@@ -37,10 +41,14 @@ public:
     // Not stored: the map's level buttons register here, the win popup reads them.
     static std::vector<pv::Handle<UILevel>> levels;
 
-    // The name of the previous good copy kept beside the file ("cookie.dat.bak").
-    static std::string PreviousCopy();
+    // The name of the recovery copy kept beside the file ("cookie.dat.bak").
+    static std::string RecoveryCopy();
+    // The most coins and the most of a booster the game keeps and shows.
+    static constexpr int kMostCoins = 9'999'999;
+    static constexpr int kMostStock = 999;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     int playerCoin = 0;
@@ -90,6 +98,27 @@ public:
     // or when it was damaged beyond recovery (the damaged file is then kept aside).
     std::optional<std::string> LoadGameData();
 
+    // Why the last save of the file failed; nothing once a save went through.
+    const std::optional<pv::WriteError>& SaveFailure() const { return unsaved; }
+    // Why progress is not on disk, as the player reads it ("the disk is full"); empty when the
+    // last save (of the game data and of the settings) went through.
+    std::string UnsavedReason() const;
+
+    // While one of these lives, the saves of the operations above are held and made as one write
+    // when the last one ends: the changes of one player action (a level won, a package bought)
+    // reach the file together or not at all.
+    class SaveTogether
+    {
+      public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+
+      private:
+        GameData* data;
+    };
+
     // Adds the player data, under the fields' own names, to a "state" dump.
     void AddToDump(nlohmann::json& into) const;
 
@@ -115,15 +144,20 @@ private:
         Payload payload;
     };
     Payload Current() const;
-    void Apply(const Payload& payload);
-    void Save() { SaveGameData(PrepareGameData()); }
+    void Apply(const Payload& payload, const std::string& source);
+    // Brings every number within what the game shows; returns what changed, for the log.
+    std::string KeepInBounds();
+    void Save();
     void SaveCounter(int GameData::*field, int value);
-    // Reads the file or its previous copy; one that exists but is damaged is logged and set aside.
+    // Reads the file or its recovery copy; one that exists but is damaged is logged and set aside.
     std::optional<Copy> ReadCopy(const std::string& name);
     void SetAside(const std::string& name, const std::string& why);
 
-    std::string lastGood;      // the bytes of the file as last read or written
-    std::string backupBytes;   // what the previous copy holds
+    std::string backupBytes;   // what the recovery copy holds
     bool mainLocked = false;   // a damaged file that could not be set aside is never written over
     bool backupLocked = false;
+    std::optional<pv::WriteError> unsaved; // why the last save failed; nothing after one went through
+    bool told = false;                     // the player has seen the dialog this run
+    int held = 0;                          // SaveTogether scopes open
+    bool heldSave = false;                 // a save waits for the last of them
 };

@@ -219,6 +219,28 @@ void AdmobManager::RequestRewardVideo(std::function<void()> callback, std::funct
     Call(failedAction);
 }
 
+void AdmobManager::Interstitial(std::function<void()> callback)
+{
+    if (instance)
+        instance->ShowAdfull(std::move(callback));
+    else
+    {
+        Log::Write("no advert manager: no interstitial is shown");
+        Call(callback);
+    }
+}
+
+void AdmobManager::RewardedVideo(std::function<void()> callback, std::function<void()> failedAction)
+{
+    if (instance)
+        instance->RequestRewardVideo(std::move(callback), std::move(failedAction));
+    else
+    {
+        Log::Write("no advert manager: there is no video to watch");
+        Call(failedAction);
+    }
+}
+
 void AdmobManager::ShowRewardBasedVideo(std::function<void()> onVideoComplete)
 {
     _onWatchedAdCallback = std::move(onVideoComplete);

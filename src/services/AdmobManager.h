@@ -71,6 +71,11 @@ class AdmobManager : public pv::Component
     // callback when it paid out. With none loaded or offline, failedAction runs at once.
     void RequestRewardVideo(std::function<void()> callback, std::function<void()> failedAction);
 
+    // The game's way to the two: through the manager when there is one; in a run without one
+    // (tests without adverts) the continuation, or the failure action, runs at once.
+    static void Interstitial(std::function<void()> callback);
+    static void RewardedVideo(std::function<void()> callback, std::function<void()> failedAction);
+
     // Lower-level forms for callers that resolve the video themselves.
     void ShowRewardBasedVideo(std::function<void()> onVideoComplete);
     void ShowRewardAd();

@@ -14,8 +14,12 @@ namespace
 class NullStore : public InAppStore
 {
   public:
-    void Initialize(const std::vector<std::string>&) override {}
+    void Initialize(const std::vector<std::string>&, std::function<void(const std::string&)> done) override
+    {
+        if (done) done("PurchasingUnavailable");
+    }
     bool IsInitialized() const override { return false; }
+    bool IsAvailable(const std::string&) const override { return false; }
     void BuyProductID(const std::string& productId, std::function<void(const PurchaseResult&)> done) override
     {
         if (done) done({PurchaseOutcome::Failed, productId, "there is no store on this device"});
@@ -131,6 +135,11 @@ void Services::ReportAbsent()
     if (IsNull<NullSocial>(s.social)) Log::Write("no social network: nobody can log in");
     if (IsNull<NullScores>(s.scores)) Log::Write("no score server: won levels are not uploaded");
     if (IsNull<NullLinks>(s.links)) Log::Write("no link opener: links are only logged");
+}
+
+bool Services::SocialAbsent()
+{
+    return IsNull<NullSocial>(Current().social);
 }
 
 std::optional<std::string> Services::LoggedInUser()

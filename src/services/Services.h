@@ -34,9 +34,14 @@ class InAppStore
 {
   public:
     virtual ~InAppStore() = default;
-    // Registers the consumable products; ready once the store reports it is initialized.
-    virtual void Initialize(const std::vector<std::string>& productIds) = 0;
+    // Registers the consumable products (each consumed when its purchase completes); done runs
+    // once, later, with an empty text when the store is ready, or with the name of the reason it
+    // cannot be ("PurchasingUnavailable", "NoProductsAvailable", ...).
+    virtual void Initialize(const std::vector<std::string>& productIds,
+                            std::function<void(const std::string& failure)> done) = 0;
     virtual bool IsInitialized() const = 0;
+    // Whether a registered product can be bought now; false for an unknown one.
+    virtual bool IsAvailable(const std::string& productId) const = 0;
     // Starts a purchase; done runs once, later, with the outcome.
     virtual void BuyProductID(const std::string& productId, std::function<void(const PurchaseResult&)> done) = 0;
 };
@@ -119,6 +124,9 @@ struct Services
     static void Reset();
     // Logs one line for each service that is still the null one.
     static void ReportAbsent();
+    // The social network is the null one: its failures reach the player only if the caller
+    // shows them (an installed network shows its own).
+    static bool SocialAbsent();
 
     // The user id of the current access token, or nothing when the player is not logged in.
     static std::optional<std::string> LoggedInUser();

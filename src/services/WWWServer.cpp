@@ -112,7 +112,11 @@ Routine WWWServer::PostScoreStar(std::string fbID, int level, int score, int sta
     if (!accessToken.empty()) url += "&access_token=" + EscapeURL(accessToken);
     WebRequest www = Http::Get(url);
     co_await www;
-    if (www.Failed()) Log::Write("There was an error posting the high score: " + www.Error());
+    if (www.Failed())
+    {
+        ++failures;
+        Log::Write("There was an error posting the high score: " + www.Error());
+    }
 }
 
 Routine WWWServer::GetMyScoreStar(std::string fbID, int level, std::string accessToken)
@@ -125,6 +129,7 @@ Routine WWWServer::GetMyScoreStar(std::string fbID, int level, std::string acces
     const int local = LocalScore(level);
     if (www.Failed())
     {
+        ++failures;
         Log::Write("There was an error getting my high score: " + www.Error());
         myScore = local;
         co_return;
@@ -167,6 +172,7 @@ Routine WWWServer::GetFriendScoresStars(std::vector<std::string> fbIDs, int leve
     co_await www;
     if (www.Failed())
     {
+        ++failures;
         Log::Write("There was an error getting friend high scores: " + www.Error());
         co_return;
     }
@@ -222,10 +228,11 @@ void MakeWWWServer() { GameObject::Create("WWWServer")->AddComponent<WWWServer>(
 
 void ServerScoreUpload::UploadStoredBest(int level)
 {
-    // The stored bests go up, not this play's result. The routine runs on the server component,
-    // whose fields it reads when the answer comes.
-    const auto user = Services::LoggedInUser();
+    // The stored bests go up, not this play's result, with the token that says whose they are.
+    // The routine runs on the server component, whose fields it reads when the answer comes.
+    const auto token = Services::Social().CurrentAccessToken();
     WWWServer* server = WWWServer::instance;
-    if (!user || !server) return;
-    server->StartCoroutine(server->PostScoreStar(*user, level, LocalScore(level), LocalStar(level)));
+    if (!token || !server) return;
+    server->StartCoroutine(
+        server->PostScoreStar(token->userId, level, LocalScore(level), LocalStar(level), token->tokenString));
 }

@@ -39,6 +39,9 @@ public:
     int myStar = 0;           // the player's stars of the last queried level, as the server answered
     // (user id, score) of the friends, from every friends' answer since the component was made.
     std::vector<std::pair<uint64_t, uint64_t>> friendScores;
+    // Requests that could not reach the server (or were refused) since the component was made,
+    // so a caller can tell the player the scores are out of reach.
+    int failures = 0;
 
     // Uploads one result, with the player's access token when it is not empty; the answer's
     // text is ignored, a failure is logged.

@@ -1,5 +1,8 @@
-// Configure.cpp: reading the tuning file, the single instance, the lives state on pause and quit.
+// Configure.cpp: reading the tuning file, the single instance, saving the lives state.
 #include "vocabulary/Configure.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +21,10 @@ void Configure::Awake()
     const std::string path = Pictures::AssetsDir() + "/Tuning/configure.json";
     if (auto text = ReadWholeFile(path)) ReadTuning(*text);
     else Log::Write("cannot read the tuning file " + path + "; the game runs on its built-in values");
-    life = maxLife;
+    // The lives as last saved, also for a game that starts in a level and saves them there.
+    life = PlayerPrefs::GetInt(stringLife, maxLife);
+    timer = PlayerPrefs::GetFloat(stringTimer, 0);
+    exitDateTime = PlayerPrefs::GetString(exit_date_time, DateTime::Zero().ToString());
 }
 
 void Configure::OnDestroy() { ReleaseSingleInstance(this); }
@@ -78,6 +84,11 @@ bool Configure::ReadTuning(const std::string& text)
     readInt("product3Coin", product3Coin);
     readInt("product4Coin", product4Coin);
     readInt("product5Coin", product5Coin);
+    readFloat("product1Price", product1Price);
+    readFloat("product2Price", product2Price);
+    readFloat("product3Price", product3Price);
+    readFloat("product4Price", product4Price);
+    readFloat("product5Price", product5Price);
     readInt("watchVideoCoin", watchVideoCoin);
     readInt("FBLoginCoin", FBLoginCoin);
     readInt("encouragingPopup", encouragingPopup);
@@ -94,15 +105,38 @@ bool Configure::ReadTuning(const std::string& text)
     return true;
 }
 
-void Configure::SaveLivesState()
+int Configure::ProductCoin(int pack) const
 {
-    PlayerPrefs::SetFloat(stringTimer, timer);
+    const int coins[] = {product1Coin, product2Coin, product3Coin, product4Coin, product5Coin};
+    return pack >= 1 && pack <= 5 ? coins[pack - 1] : 0;
+}
+
+float Configure::ProductPrice(int pack) const
+{
+    const float prices[] = {product1Price, product2Price, product3Price, product4Price, product5Price};
+    return pack >= 1 && pack <= 5 ? prices[pack - 1] : 0;
+}
+
+std::string Configure::PriceText(float dollars)
+{
+    // The shortest decimal that reads back as the same price (9.99, not 9.9899997).
+    char digits[32];
+    for (int precision = 1; precision <= 9; ++precision)
+    {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(dollars));
+        if (std::strtof(digits, nullptr) == dollars) break;
+    }
+    return "$" + std::string(digits);
+}
+
+void Configure::SaveLifeInfo()
+{
+    const bool full = life >= maxLife;
+    // Full lives show no countdown, and none is caught up on.
+    PlayerPrefs::SetFloat(stringTimer, full ? 0 : timer);
     PlayerPrefs::SetInt(stringLife, life);
-    // Away from the map the countdown has stood still since the map was left (the lives bar
-    // wrote that time), so the catch-up must count from then, not from now.
-    const bool countdownStill = !GameObject::Find("LifeBar") && life < maxLife && DateTime::Parse(exitDateTime) &&
-                                exitDateTime != DateTime::Zero().ToString();
-    PlayerPrefs::SetString(exit_date_time, countdownStill ? exitDateTime : Clock::Now().ToString());
+    const bool since = !full && exitDateTime != DateTime::Zero().ToString() && DateTime::Parse(exitDateTime);
+    PlayerPrefs::SetString(exit_date_time, since ? exitDateTime : Clock::Now().ToString());
     PlayerPrefs::Save();
 }
 
@@ -111,7 +145,7 @@ void Configure::OnApplicationPause(bool paused)
     if (instance != this) return;
     if (paused)
     {
-        SaveLivesState();
+        SaveLifeInfo();
         return;
     }
     if (GameObject::Find("LifeBar"))
@@ -124,7 +158,7 @@ void Configure::OnApplicationPause(bool paused)
 
 void Configure::OnApplicationQuit()
 {
-    if (instance == this) SaveLivesState();
+    if (instance == this) SaveLifeInfo();
 }
 
 std::string Configure::HelpStep(int level, int step)

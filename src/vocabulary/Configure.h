@@ -23,9 +23,11 @@ public:
     // Reads the tuning values from a JSON text (comments allowed); false, and a log line, when
     // the text is unreadable. Values the text lacks keep what they had.
     bool ReadTuning(const std::string& text);
-    // Saves the lives state (timer, life, the local date and time the catch-up counts from) and
-    // flushes the settings.
-    void SaveLivesState();
+    // Saves the lives state (life, timer and the local date and time they stood so, from which
+    // the catch-up counts) and flushes the settings: called at every change of the lives and when
+    // the game is paused or quits, so a game killed at any moment comes back with the lives it
+    // showed.
+    void SaveLifeInfo();
 
     // Times in seconds.
     float swapTime = 0;
@@ -46,6 +48,8 @@ public:
     int plusMoves = 5;
     bool showHint = false;
     int product1Coin = 0, product2Coin = 0, product3Coin = 0, product4Coin = 0, product5Coin = 0;
+    // The shown prices of the packs, in dollars.
+    float product1Price = 0, product2Price = 0, product3Price = 0, product4Price = 0, product5Price = 0;
     int watchVideoCoin = 0;
     int maxLevel = 100;
     bool checkSwap = false;
@@ -56,12 +60,20 @@ public:
     int lifeRecoveryHour = 0, lifeRecoveryMinute = 0, lifeRecoverySecond = 0;
     int recoveryCostPerLife = 0;
 
+    // The coins and the shown price of coin pack 1 to 5; 0 for any other pack.
+    int ProductCoin(int pack) const;
+    float ProductPrice(int pack) const;
+    // A price as the shop shows it: "$" and the shortest decimal form of the amount ("$0.99").
+    static std::string PriceText(float dollars);
+
     // Run-time state.
     int autoPopup = 0;
     bool beginFiveMoves = false, beginRainbow = false, beginBombBreaker = false;
     bool touchIsSwallowed = false;
     int life = 0;
     float timer = 0;
+    // When life and timer stood as they are: the map's lives bar keeps it at now while its
+    // countdown runs; elsewhere it is when the map was left or a life was spent.
     std::string exitDateTime;
 
     // Stored names: the game data file, its payload members, the lives keys of the settings.

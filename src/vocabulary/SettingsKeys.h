@@ -37,8 +37,21 @@ inline const std::string LastReward = "LastReward";
 inline const std::string LastFreeTurnTimeTicks = "LastFreeTurnTimeTicks";
 // int, 1 after the one-time social-login coins were paid; absent before.
 inline const std::string first_time_fb_login = "first_time_fb_login";
+// string, the session of our own stand-in social network (services/HouseSocialNetwork.h): a JSON
+// object {"user_id", "access_token", "permissions"}; absent while nobody is logged in.
+inline const std::string house_social_session = "house_social_session";
 // int, rewarded videos watched on a day of the year; the key is the day number "1" to "366"
 // alone (no year), default 0.
 inline std::string VideosOnDay(int dayOfYear) { return std::to_string(dayOfYear); }
+// string, the local date ("yyyy-MM-dd") the day's video count was last written on: a count under
+// today's key written on another date (the same day a year ago) reads as 0; absent before the
+// first video, when the day's key is read as it stands.
+inline const std::string VideoCountDate = "video_count_date";
+// int, the highest level whose item bonus the win popup has paid (gifts are paid once, in level
+// order, so a level won again as the current one pays nothing); default 0.
+inline const std::string GiftPaidLevel = "gift_paid_level";
+// int, the prize (a LUCKY_SPIN_REWARDS value) of a wheel turn that has started and not yet paid;
+// absent otherwise. A game stopped in the middle of a turn pays it when the map next starts.
+inline const std::string LuckySpinPending = "lucky_spin_pending";
 
 } // namespace SettingsKeys

@@ -10,6 +10,7 @@
 
 #include "support/Boards.h"
 #include "support/Command.h"
+#include "support/UiDump.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -22,21 +23,6 @@ json Sim(const std::string& args)
     const CommandOutcome r = RunPlumvale(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
     return r.status == 0 ? json::parse(r.out) : json();
-}
-
-const json* ObjectAt(const json& ui, const std::string& path)
-{
-    for (const json& o : ui["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-// The centre of an object's rectangle, as --tap takes it.
-std::string CentreOf(const json& object)
-{
-    const json& r = object["rect"];
-    return std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + "," +
-           std::to_string(r[1].get<double>() + r[3].get<double>() / 2);
 }
 
 } // namespace
@@ -58,16 +44,16 @@ TEST(FingersRun, APressOpensWhatItsButtonOpensAndTheDumpShowsIt)
     // The dialog has finished opening when the press is done: its button stands at full size.
     const json shop = Sim("sim --scene map --press CoinButton --dump ui")["ui"];
     EXPECT_EQ(shop["popups"], json::array({"ShopPopup(Clone)"}));
-    const json* ok = ObjectAt(shop, "Canvas/ShopPopup(Clone)/OkButton");
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ((*ok)["interactable"], true);
-    EXPECT_EQ((*ok)["rect"][2], 240);
-    const json* label = ObjectAt(shop, "Canvas/ShopPopup(Clone)/OkButton/Text");
+    const json* buy = ObjectAt(shop, "Canvas/ShopPopup(Clone)/Pack1/BuyButton1");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ((*buy)["interactable"], true);
+    EXPECT_EQ((*buy)["rect"][2], 200);
+    const json* label = ObjectAt(shop, "Canvas/ShopPopup(Clone)/Pack1/BuyButton1/Text");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ((*label)["text"], "OK");
+    EXPECT_EQ((*label)["text"], "$0.99");
 
     // The next press waits for its button; the dialog it closes is gone when the run ends.
-    EXPECT_EQ(Sim("sim --scene map --press CoinButton --press OkButton --dump ui")["ui"]["popups"],
+    EXPECT_EQ(Sim("sim --scene map --press CoinButton --press Close --dump ui")["ui"]["popups"],
               json::array());
 }
 

@@ -55,7 +55,7 @@ Board& BuildShape(TestWorld& w, std::vector<std::string> rows)
 {
     LevelText t(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     t.tiles = std::move(rows);
-    EXPECT_TRUE(w.Load(t.Build()));
+    EXPECT_TRUE(w.LoadBoard(t.Build()));
     return w.Build();
 }
 
@@ -314,7 +314,7 @@ TEST(Board, RandomGingerbreadTakesTheColourWeights)
     t.properties["gingerbread"] = "0,1,0,0,0,0";
     t.properties["gingerbread_weight"] = "0,100,0,0,0,0";
     TestWorld w;
-    ASSERT_TRUE(w.Load(t.Build()));
+    ASSERT_TRUE(w.LoadBoard(t.Build()));
     Board& board = w.Build();
     int blue = 0;
     for (auto& n : board.nodes) blue += n->item->type == ITEM_TYPE::GINGERBREAD_1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/Dumps.h"
@@ -127,9 +128,12 @@ TEST(LevelLoader, ColourFlagsAndWeights)
         {"1,1,1,1,1,1,1",
          "1,2,3,4,5,6,7",
          {1, 2, 3, 4, 5, 6},
-         {1, 2, 3, 4, 5, 6}},           // past the sixth: no colour
-        {"1,1", "0,4", {1, 2}, {0, 4}}, // a zero weight keeps the colour in use but never draws it
-        {" 1, 1 ", "3 , 4", {1, 2}, {3, 4}},
+         {1, 2, 3, 4, 5, 6}}, // past the sixth: no colour
+        {"1,1,1,1",
+         "0,4,2,1",
+         {1, 2, 3, 4},
+         {0, 4, 2, 1}}, // a zero weight keeps the colour in use but never draws it
+        {" 1, 1 ,1", "3 , 4,1000", {1, 2, 3}, {3, 4, 1000}},
     };
     for (const Case& c : cases)
     {
@@ -159,10 +163,11 @@ TEST(LevelLoader, TargetTexts)
     };
     for (const Case& c : cases)
     {
+        // How a text reads, apart from whether the level can be played (colour 0 cannot).
         TestWorld w;
         LevelText t(3, 3);
         t.properties["target_2"] = c.text;
-        ASSERT_TRUE(w.Load(t.Build())) << c.text;
+        ASSERT_TRUE(w.LoadBoard(t.Build())) << c.text;
         EXPECT_EQ(w.Loader().target2Type, c.type) << c.text;
         EXPECT_EQ(w.Loader().target2Amount, c.amount) << c.text;
         EXPECT_EQ(w.Loader().target2Color, c.color) << c.text;
@@ -198,7 +203,7 @@ TEST(LevelLoader, TileIdsGoThroughTheNameTableAndEachLayerMapsOnlyItsOwnNames)
     doc["tilesets"][0]["tiles"] = {{"0", {{"image", "../tiles/dark_tile.png"}}}};
     for (auto& layer : doc["layers"]) layer["data"] = {1, 0};
     TestWorld w;
-    ASSERT_TRUE(w.Load(doc.dump()));
+    ASSERT_TRUE(w.LoadBoard(doc.dump()));
     EXPECT_EQ(w.Loader().tileLayerData, (std::vector<TILE_TYPE>{TILE_TYPE::DARD_TILE, TILE_TYPE::NONE}));
     // A dark tile in the item layer, waffle layer or cage layer is nothing there.
     EXPECT_EQ(w.Loader().itemLayerData[0], ITEM_TYPE::NONE);
@@ -210,7 +215,7 @@ TEST(LevelLoader, TileIdsGoThroughTheNameTableAndEachLayerMapsOnlyItsOwnNames)
     json other = LevelText(2, 1).Document(false);
     other["tilesets"][0]["tiles"]["0"] = {{"image", "tiles/light_tile.png"}};
     for (auto& layer : other["layers"]) layer["data"] = {1, 1};
-    ASSERT_TRUE(w.Load(other.dump()));
+    ASSERT_TRUE(w.LoadBoard(other.dump()));
     EXPECT_EQ(w.Loader().names.at("0"), "dark_tile");
     EXPECT_EQ(w.Loader().tileLayerData[1], TILE_TYPE::DARD_TILE);
 }
@@ -278,6 +283,56 @@ TEST(LevelLoader, RefusesAMalformedLevelWholeAndKeepsThePreviousOne)
         {"bad optional number", [](json& d) { d["properties"]["marshmallow_more_than_target"] = "many"; },
          "is not a whole number"},
         {"properties a text", [](json& d) { d["properties"] = "moves=3"; }, "neither an object nor a list"},
+        // Well formed, but the game could never play it.
+        {"too wide", [](json& d) { d["width"] = 33; },
+         "the board is 33 x 3; the game plays boards of at most 32 x 32"},
+        {"too tall", [](json& d) { d["height"] = "1000"; }, "the board is 3 x 1000; the game plays"},
+        {"all holes",
+         [](json& d) {
+             d["layers"][0]["data"] = json::array({0, 0, 0, 0, 0, 0, 0, 0, 0});
+         },
+         "no cell can hold a piece"},
+        {"all chocolate",
+         [](json& d) { d["layers"][2]["data"] = std::vector<int>(9, LevelText::GlobalId("chocolate_1")); },
+         "no cell can hold a piece"},
+        {"one cell",
+         [](json& d)
+         {
+             d["width"] = d["height"] = 1;
+             for (auto& layer : d["layers"]) layer["data"] = json::array({layer["data"][0]});
+         },
+         "no three cells in a row or a column can hold pieces"},
+        {"no line of three", // pieces only in the corners and the middle
+         [](json& d)
+         {
+             for (int k : {1, 3, 5, 7}) d["layers"][2]["data"][k] = LevelText::GlobalId("generic_rock_candy");
+         },
+         "no three cells in a row"},
+        {"no moves", [](json& d) { d["properties"]["moves"] = 0; },
+         "property \"moves\" is 0; a level needs at least one move"},
+        {"negative moves", [](json& d) { d["properties"]["moves"] = "-5"; }, "\"moves\" is -5"},
+        {"two colours", [](json& d) { d["properties"]["cookies"] = "1,0,0,0,1,0"; },
+         "pieces are drawn from 2 colours (a flag of 1 and a positive weight); a level needs at least 3"},
+        {"two colours weigh", [](json& d) { d["properties"]["cookies_weight"] = "1,0,0,0,0,1"; },
+         "pieces are drawn from 2 colours"},
+        {"a huge weight", [](json& d) { d["properties"]["cookies_weight"] = "1,1,1,1,1,2147483647"; },
+         "\"cookies_weight\" gives yellow the weight 2147483647; a weight is a whole number from 0 to 1000"},
+        {"a weight past the bound", [](json& d) { d["properties"]["cookies_weight"] = "1001,1,1,1,1,1"; },
+         "gives blue the weight 1001"},
+        {"a negative weight", [](json& d) { d["properties"]["cookies_weight"] = "1,-5,1,1,1,1"; },
+         "gives green the weight -5"},
+        {"a huge gingerbread weight",
+         [](json& d)
+         { d["properties"]["gingerbread"] = "0,1", d["properties"]["gingerbread_weight"] = "0,5000"; },
+         "\"gingerbread_weight\" gives green the weight 5000"},
+        {"target colour 99", [](json& d) { d["properties"]["target_2"] = "2,10,99"; },
+         "\"target_2\" asks for pieces of colour 99, which the level does not use (it uses 1, 2, 3, 4, 5, "
+         "6)"},
+        {"target colour not in use",
+         [](json& d) { d["properties"]["cookies"] = "1,1,1,0,1,1", d["properties"]["target_1"] = "2,10,4"; },
+         "\"target_1\" asks for pieces of colour 4, which the level does not use (it uses 1, 2, 3, 5, 6)"},
+        {"target without a colour", [](json& d) { d["properties"]["target_3"] = "2,30,4,1"; },
+         "asks for pieces of colour 0"},
     };
     for (const Case& c : cases)
     {
@@ -318,6 +373,32 @@ TEST(LevelLoader, RefusesTextThatIsNotAJsonObject)
     EXPECT_FALSE(w.Load("nope"));
     EXPECT_TRUE(w.Load(LevelText(3, 3).Build()));
     EXPECT_TRUE(w.Loader().loadFailure.empty());
+}
+
+// What is not a level file is refused by what it is, never read: a pipe would wait for ever and
+// /dev/zero would never end. Each message names the file.
+TEST(LevelLoader, RefusesWhatIsNotALevelFile)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plumvale-level-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.json");
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.json") << std::string(LevelDefinition::kMaxFileBytes + 1, ' ');
+    const std::pair<std::string, const char*> cases[] = {
+        {(dir / "missing.json").string(), "no such level file"},
+        {(dir / "folder.json").string(), "the level file cannot be read: not a regular file"},
+        {(dir / "pipe.json").string(), "the level file cannot be read: not a regular file"},
+        {"/dev/zero", "the level file cannot be read: not a regular file"},
+        {(dir / "huge.json").string(), "the level file cannot be read: larger than 1048576 bytes"},
+    };
+    for (const auto& [path, fault] : cases)
+    {
+        TestWorld w;
+        EXPECT_FALSE(w.Loader().LoadLevelFile(path));
+        EXPECT_EQ(w.Loader().loadFailure, "Can not load level data: " + path + ": " + fault);
+        EXPECT_TRUE(w.engine.log.Contains(w.Loader().loadFailure));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A folder of level resources standing in for assets/, for the tests of where a level comes from.

@@ -100,3 +100,20 @@ TEST(Cascade, TheSettlementEndsTheTurnByItsMovesAndTargets)
         }
     }
 }
+TEST(Cascade, ABoardThatKeepsLiningUpStopsAtThePassLimitWithItsScoreSaturated)
+{
+    // One colour: every refill lines up again, so without its limit the cascade would never end,
+    // and the score, near the top of an int, would wrap round.
+    TestWorld w;
+    Board& board = BuildGrid(w, {"b b b", "b b b", "b b b"}, "1,0,0,0,0,0");
+    board.score = INT32_MAX - 100;
+    board.lockSwap = true;
+    board.dropTime = 1;
+    board.FindMatches();
+    RunUntilStill(w);
+    EXPECT_TRUE(w.engine.log.Contains("the cascade stops after 50 passes"));
+    EXPECT_EQ(board.dropTime, 50);
+    EXPECT_EQ(board.score, INT32_MAX);
+    EXPECT_TRUE(board.IsStill());
+    EXPECT_EQ(board.CheckInvariants(), "");
+}

@@ -156,7 +156,7 @@ TEST(Gravity, ARefillMakesOneMarshmallowAtMost)
         TestWorld w(seed);
         LevelText t = GridText({"b g o p r", "o p r b g", "r b g o p"}, "0,0,0,0,0,1");
         t.properties["target_1"] = "3,20"; // marshmallows wanted: every refill may make one
-        ASSERT_TRUE(w.Load(t.Build()));
+        ASSERT_TRUE(w.LoadBoard(t.Build()));
         Board& board = w.Build();
         ASSERT_TRUE(board.CheckGenerateMarshmallow());
         Clear(w, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}});
@@ -180,7 +180,7 @@ TEST(Gravity, CollectiblesAppearOnlyInTheTopRowOfTheirColumns)
         t.properties["collectible_generate_marker"] = "1,3";
         t.properties["target_1"] = "5,1,3"; // one collectible number 3 still wanted
         t.properties["collectible_max_on_board"] = 1;
-        ASSERT_TRUE(w.Load(t.Build()));
+        ASSERT_TRUE(w.LoadBoard(t.Build()));
         Board& board = w.Build();
         ASSERT_EQ(board.CheckGenerateCollectible(), std::vector<T>{T::COLLECTIBLE_3});
         Clear(w, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}});

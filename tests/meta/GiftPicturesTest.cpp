@@ -15,45 +15,29 @@
 
 using namespace pv;
 
-namespace
-{
-void Press(MapWorld& w, const std::string& name, int frames = 40)
-{
-    GameObject* o = GameObject::Find(name);
-    ASSERT_NE(o, nullptr) << name;
-    w.Tap(o, frames);
-}
-
-void CloseDialog(MapWorld& w, const std::string& copy)
-{
-    MapWorld::Dialog(copy)->GetComponent<Popup>()->Close();
-    w.Step(40);
-}
-} // namespace
-
 TEST(Pictures, DailyRewardsAndLuckySpin)
 {
     MapWorld w;
     GameData::instance->playerCoin = 40;
     w.EnterMap();
-    Press(w, "DailyRewardsButton");
+    w.Press("DailyRewardsButton");
     ShootPicture(w.engine, "daily_first.png");
-    Press(w, "ClaimButton");
+    w.Press("ClaimButton");
     ShootPicture(w.engine, "daily_claimed_panel.png");
-    Press(w, "RewardOkButton");
+    w.Press("RewardOkButton");
     ShootPicture(w.engine, "daily_countdown.png");
-    CloseDialog(w, "DailyRewardsPopup(Clone)");
+    w.CloseDialog("DailyRewardsPopup(Clone)");
 
     // Three days claimed, the fourth due.
     PlayerPrefs::SetInt(SettingsKeys::LastReward, 3);
     PlayerPrefs::SetString(SettingsKeys::LastRewardTime, "2026-05-31T08:00:00.0000000+00:00");
-    Press(w, "DailyRewardsButton");
+    w.Press("DailyRewardsButton");
     ShootPicture(w.engine, "daily_day4.png");
-    CloseDialog(w, "DailyRewardsPopup(Clone)");
+    w.CloseDialog("DailyRewardsPopup(Clone)");
 
-    Press(w, "LuckySpinButton");
+    w.Press("LuckySpinButton");
     ShootPicture(w.engine, "spin_free.png");
-    Press(w, "FreeTurnButton", 60);
+    w.Press("FreeTurnButton", 60);
     ShootPicture(w.engine, "spin_turning.png");
     w.Step(240);
     ShootPicture(w.engine, "spin_won.png");

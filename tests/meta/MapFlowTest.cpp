@@ -61,6 +61,10 @@ Board& StartLevelOne(MapWorld& w)
     EXPECT_TRUE(StepUntil(
         w, [&] { return board.state == GAME_STATE::WAITING_USER_SWAP; }, 10));
     EXPECT_EQ(w.Loader().level, 1);
+    // A new player's first level opens with the tutorial; this flow skips it.
+    GameObject* skip = GameObject::Find("SkipButton");
+    EXPECT_NE(skip, nullptr);
+    if (skip) w.Tap(skip);
     return board;
 }
 

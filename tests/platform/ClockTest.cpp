@@ -21,6 +21,10 @@ TEST(Clock, CalendarArithmeticAndText)
     EXPECT_FALSE(DateTime::Parse("yesterday").has_value());
     const DateTime wednesday{2026, 12, 23};
     EXPECT_EQ(wednesday.DayOfWeek(), 3); // a Wednesday
+    EXPECT_EQ((DateTime{2026, 1, 1}.DayOfYear()), 1);
+    EXPECT_EQ((DateTime{2026, 3, 1}.DayOfYear()), 60);
+    EXPECT_EQ((DateTime{2028, 3, 1}.DayOfYear()), 61); // after a leap day
+    EXPECT_EQ((DateTime{2028, 12, 31}.DayOfYear()), 366);
 }
 
 TEST(Clock, HeadlessClockRunsWithVirtualTime)

@@ -63,13 +63,13 @@ TEST_F(Curl, FailedTransfersAreErrorsWithoutText)
 {
     struct Case
     {
-        std::string reply, error;
+        std::string reply, error, body;
     };
     const Case cases[] = {
-        {CannedHttpServer::Reply("404 Not Found", "no such script"), "HTTP 404"},
-        {CannedHttpServer::Reply("500 Internal Server Error", "1_2_3"), "HTTP 500"},
+        {CannedHttpServer::Reply("404 Not Found", "no such script"), "HTTP 404", "no such script"},
+        {CannedHttpServer::Reply("500 Internal Server Error", "1_2_3"), "HTTP 500", "1_2_3"},
         // A redirect is not followed.
-        {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n", "HTTP 302"},
+        {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n", "HTTP 302", ""},
     };
     for (const Case& c : cases)
     {
@@ -79,6 +79,8 @@ TEST_F(Curl, FailedTransfersAreErrorsWithoutText)
         EXPECT_TRUE(www.Failed());
         EXPECT_EQ(www.Error(), c.error);
         EXPECT_EQ(www.Text(), "");
+        // Why the server refused, apart from the text.
+        EXPECT_EQ(www.ErrorBody(), c.body);
     }
     WebRequest refused = Http::Get("http://127.0.0.1:" + std::to_string(CannedHttpServer::ClosedPort()) + "/");
     Await(refused);

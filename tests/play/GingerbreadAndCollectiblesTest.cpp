@@ -34,7 +34,7 @@ Board& Grid(TestWorld& w, const std::vector<std::string>& rows, const std::vecto
     for (size_t k = 0; k < 4; ++k)
         t.properties["target_" + std::to_string(k + 1)] = k < targets.size() ? targets[k] : "";
     for (auto& [key, value] : properties.items()) t.properties[key] = value;
-    EXPECT_TRUE(w.Load(t.Build()));
+    EXPECT_TRUE(w.LoadBoard(t.Build()));
     return w.Build();
 }
 

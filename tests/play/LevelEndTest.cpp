@@ -113,13 +113,13 @@ TEST(LevelEnd, WhichPopupEndsAWin)
         const char* popup;
     };
     const Case cases[] = {
-        {7, 1, 0, 0, "WinPopup(Clone)"},
+        {8, 1, 0, 0, "WinPopup(Clone)"},
         {10, 1, 0, 0, "RatePopup(Clone)"},        // every fifth level asks for a rating...
         {10, 1, 0, 1, "WinPopup(Clone)"},         // ...until the game was rated
         {10, 1, 1, 0, "RatePopup(Clone)"},        // the last move asks in the classic series too
         {10, 3, 1, 0, "WinPopupClassic(Clone)"},  // the bonus phase does not
         {10, 3, 0, 0, "RatePopup(Clone)"},
-        {7, 3, 1, 0, "WinPopupClassic(Clone)"},
+        {8, 3, 1, 0, "WinPopupClassic(Clone)"},
     };
     for (const Case& c : cases)
     {

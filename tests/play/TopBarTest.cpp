@@ -6,6 +6,7 @@
 #include "board/Board.h"
 #include "level/LevelLoader.h"
 #include "platform/GameObject.h"
+#include "progress/GameData.h"
 #include "platform/Particles.h"
 #include "platform/Render.h"
 #include "play/UITarget.h"
@@ -37,10 +38,12 @@ TEST(TopBar, StartsFromTheLevelAndCountsTheScoreUp)
 {
     TestWorld w;
     Configure::instance->beginFiveMoves = true; // five moves bought before the level
+    GameData::instance->beginFiveMoves = 1;
     UITop& top = TopBar(w);
     EXPECT_EQ(top.levelText->text, "999");
     EXPECT_EQ(top.scoreText->text, "0");
     EXPECT_EQ(top.movesText->text, "25");
+    EXPECT_EQ(w.GetBoard().moveLeft, 25); // the board and the bar agree
     EXPECT_EQ(top.star2, 2000);
     EXPECT_FLOAT_EQ(top.progess->fillAmount, 0);
     EXPECT_EQ(top.cake->picture, CakeStage(1));

@@ -2,16 +2,21 @@
 // save and the recovery of damaged files. Each "run" is an engine over the same data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/World.h"
+#include "presentation/Popup.h"
 #include "progress/GameData.h"
 #include "progress/InitialPrefs.h"
 #include "progress/NrbfString.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "vocabulary/SettingsKeys.h"
 
 namespace
@@ -87,7 +92,7 @@ TEST_F(GameDataTest, FirstStartWritesTheDefaultFileAndTheSoundKeys)
                                  "\x06\x01\x00\x00\x00\xd1\x01"s + kDefaultPayload + "\x0b";
     ASSERT_EQ(kDefaultPayload.size(), 209u);
     EXPECT_EQ(Read("cookie.dat"), expected);
-    EXPECT_FALSE(Has(GameData::PreviousCopy()));
+    EXPECT_EQ(Read(GameData::RecoveryCopy()), expected);
 
     // The sound keys reach the settings file at the end of the first frame.
     pv::SettingsStore stored;
@@ -169,18 +174,54 @@ TEST_F(GameDataTest, EverySaveReachesTheFileBeforeItReturns)
     EXPECT_EQ(PayloadOf("cookie.dat"), Payload("40", "3", "[]"));
 }
 
+// The saves of one action (here a level won: its record, the next level, the star coins) reach the
+// file together at the end of the outermost scope, or, when that write fails, none of them does.
+TEST_F(GameDataTest, SavesHeldTogetherAreOneWrite)
+{
+    GameData& data = Run();
+    const std::string before = PayloadOf("cookie.dat");
+    {
+        const GameData::SaveTogether together;
+        data.SaveLevelStatistics(1, 900, 2);
+        {
+            const GameData::SaveTogether inner;
+            data.SaveOpendedLevel(2);
+        }
+        data.SavePlayerCoin(30);
+        EXPECT_EQ(PayloadOf("cookie.dat"), before) << "held until the last scope ends";
+    }
+    EXPECT_EQ(
+        PayloadOf("cookie.dat"),
+        R"({"player_coin":30,"opened_level":2,"single_breaker":0,"row_breaker":0,"column_breaker":0,)"
+        R"("rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,)"
+        R"("begin_bomb_breaker":0,"level_statistics":[{"level_number":1,"level_score":900,"level_star":2}]})");
+
+    const std::string saved = PayloadOf("cookie.dat");
+    pv::AtomicWriteFault::crashBeforeRename = true;
+    {
+        const GameData::SaveTogether together;
+        data.SaveLevelStatistics(2, 500, 1);
+        data.SaveOpendedLevel(3);
+    }
+    EXPECT_EQ(PayloadOf("cookie.dat"), saved) << "the one write failed: nothing of the action is in the file";
+    data.SavePlayerCoin(31); // the next change writes it all
+    EXPECT_NE(PayloadOf("cookie.dat").find(R"("opened_level":3)"), std::string::npos);
+    EXPECT_NE(PayloadOf("cookie.dat").find(R"({"level_number":2,"level_score":500,"level_star":1})"),
+              std::string::npos);
+}
+
 TEST_F(GameDataTest, AFileWeWroteReadsBackIdentically)
 {
     GameData& data = Run();
-    data.playerCoin = -15; // no clamp applies
-    data.beginRainbow = 2147483647;
+    data.playerCoin = GameData::kMostCoins;
+    data.beginRainbow = GameData::kMostStock;
     data.SaveLevelStatistics(2, 4500, 3);
     data.SaveLevelStatistics(1, 800, 1);
     const std::string file = Read("cookie.dat");
 
     GameData& again = Run();
-    EXPECT_EQ(again.playerCoin, -15);
-    EXPECT_EQ(again.beginRainbow, 2147483647);
+    EXPECT_EQ(again.playerCoin, GameData::kMostCoins);
+    EXPECT_EQ(again.beginRainbow, GameData::kMostStock);
     EXPECT_EQ(again.levelStatistics, (std::vector<LevelRecord>{{2, 4500, 3}, {1, 800, 1}}));
     EXPECT_EQ(again.PrepareGameData(), PayloadOf("cookie.dat"));
     again.SaveGameData(again.PrepareGameData());
@@ -196,14 +237,86 @@ TEST_F(GameDataTest, OpenedLevelBelowOneLoadsAsOne)
     }
 }
 
+// Numbers the game cannot show are read as the nearest it can, with a log line: a huge opened
+// level would have the map count stars up to it for ever.
+TEST_F(GameDataTest, StoredNumbersAreReadWithinWhatTheGameShows)
+{
+    struct Case
+    {
+        std::string coin, opened, records;
+        int playerCoin, openedLevel;
+        LevelRecord record;
+        const char* logged;
+    } cases[] = {
+        {"2147483647", "7", "[]", GameData::kMostCoins, 7, {}, "\"player_coin\" 2147483647 as 9999999"},
+        {"-30", "7", "[]", 0, 7, {}, "\"player_coin\" -30 as 0"},
+        {"5", "2147483647", "[]", 5, 100, {}, "\"opened_level\" 2147483647 as 100"},
+        {"5", "101", "[]", 5, 100, {}, "\"opened_level\" 101 as 100"},
+        {"5",
+         "7",
+         R"([{"level_number":2,"level_score":-4,"level_star":9}])",
+         5,
+         7,
+         {2, 0, 3},
+         "\"level_score\" of level record 0 -4 as 0, \"level_star\" of level record 0 9 as 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.logged);
+        Write("cookie.dat", WriteNrbfString(Payload(c.coin, c.opened, c.records)));
+        GameData& data = Run();
+        EXPECT_EQ(data.playerCoin, c.playerCoin);
+        EXPECT_EQ(data.openedLevel, c.openedLevel);
+        if (c.record.level_number)
+        {
+            EXPECT_EQ(data.levelStatistics.at(0), c.record);
+        }
+        EXPECT_TRUE(Logged(
+            std::string("the game data file cookie.dat holds numbers the game cannot show; it reads ") +
+            c.logged))
+            << engine->log.Lines().front();
+    }
+    // Stocks likewise, and whatever is saved stays within bounds.
+    GameData& data = Run();
+    data.SaveRowBreaker(-3);
+    data.SaveBeginRainbow(1 << 30);
+    EXPECT_EQ(data.rowBreaker, 0);
+    EXPECT_EQ(data.beginRainbow, GameData::kMostStock);
+}
+
+// A folder or a pipe where the file should be is set aside like a damaged file, never opened
+// so that the start would wait on it.
+TEST_F(GameDataTest, WhatIsNotAFileIsSetAside)
+{
+    using Make = void (*)(const std::string&);
+    const std::pair<const char*, Make> cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (auto [what, make] : cases)
+    {
+        SCOPED_TRACE(what);
+        fs::remove_all(dir);
+        Run().SavePlayerCoin(25);
+        fs::remove(Path("cookie.dat"));
+        make(Path("cookie.dat"));
+        GameData& data = Run();
+        EXPECT_TRUE(Logged("the game data file cookie.dat is damaged (not a regular file); it is kept as "
+                           "cookie.dat.damaged-1"));
+        EXPECT_EQ(data.playerCoin, 25);
+        EXPECT_EQ(PayloadOf("cookie.dat").substr(0, 18), R"({"player_coin":25,)");
+    }
+}
+
 TEST_F(GameDataTest, NumericStringsReadAsNumbers)
 {
-    Write("cookie.dat", WriteNrbfString(Payload("\"12\"", "\"+4\"",
-                                                R"([{"level_number":"3","level_score":"-20","level_star":"2"}])")));
+    Write("cookie.dat",
+          WriteNrbfString(
+              Payload("\"12\"", "\"+4\"", R"([{"level_number":"3","level_score":"20","level_star":"2"}])")));
     GameData& data = Run();
     EXPECT_EQ(data.playerCoin, 12);
     EXPECT_EQ(data.openedLevel, 4);
-    EXPECT_EQ(data.levelStatistics, (std::vector<LevelRecord>{{3, -20, 2}}));
+    EXPECT_EQ(data.levelStatistics, (std::vector<LevelRecord>{{3, 20, 2}}));
     EXPECT_TRUE(engine->log.Lines().empty());
 }
 
@@ -218,22 +331,33 @@ TEST_F(GameDataTest, ACrashBeforeTheRenameLeavesTheOldFile)
     EXPECT_TRUE(Logged("cannot save the game data file cookie.dat"));
     EXPECT_EQ(Read("cookie.dat"), before);
 
+    // The next start removes what the cut write left behind, beside every file the game keeps.
+    ASSERT_TRUE(Has("cookie.dat.tmp"));
+    Write("cookie.dat.bak.tmp", "torn");
+    Write("settings.json.tmp", "torn");
     GameData& again = Run();
     EXPECT_EQ(again.playerCoin, 10);
-    EXPECT_TRUE(engine->log.Lines().empty());
-    again.SavePlayerCoin(11); // the leftover temporary file is simply written over
+    for (const char* name : {"cookie.dat.tmp", "cookie.dat.bak.tmp", "settings.json.tmp"})
+    {
+        EXPECT_FALSE(Has(name)) << name;
+        EXPECT_TRUE(Logged("removed " + Path(name) + ", left behind")) << name;
+    }
+    again.SavePlayerCoin(11);
     EXPECT_EQ(Run().playerCoin, 11);
 }
 
-TEST_F(GameDataTest, ThePreviousCopyIsTheFileEachSaveReplaced)
+TEST_F(GameDataTest, TheRecoveryCopyIsTheLatestSave)
 {
     GameData& data = Run();
     data.SavePlayerCoin(10);
-    EXPECT_EQ(PayloadOf(GameData::PreviousCopy()), kDefaultPayload);
+    EXPECT_EQ(Read(GameData::RecoveryCopy()), Read("cookie.dat"));
     data.SavePlayerCoin(20);
-    EXPECT_EQ(PayloadOf(GameData::PreviousCopy()).substr(0, 18), R"({"player_coin":10,)");
-    data.SavePlayerCoin(20); // an unchanged file keeps the older copy
-    EXPECT_EQ(PayloadOf(GameData::PreviousCopy()).substr(0, 18), R"({"player_coin":10,)");
+    EXPECT_EQ(PayloadOf(GameData::RecoveryCopy()).substr(0, 18), R"({"player_coin":20,)");
+
+    // A copy that fell behind (a write cut short between the two files) is put in step at start.
+    Write(GameData::RecoveryCopy(), WriteNrbfString(Payload("5")));
+    Run();
+    EXPECT_EQ(Read(GameData::RecoveryCopy()), Read("cookie.dat"));
 }
 
 // Every way a file can be damaged, as a change of a good file's bytes.
@@ -268,7 +392,7 @@ const Damage kDamages[] = {
      "\"level_star\" of level record 0 is missing"},
 };
 
-TEST_F(GameDataTest, ADamagedFileIsRecoveredFromItsPreviousCopy)
+TEST_F(GameDataTest, ADamagedFileIsRecoveredFromItsRecoveryCopy)
 {
     for (const Damage& d : kDamages)
     {
@@ -276,20 +400,20 @@ TEST_F(GameDataTest, ADamagedFileIsRecoveredFromItsPreviousCopy)
         fs::remove_all(dir);
         GameData& data = Run();
         data.SavePlayerCoin(10);
-        data.SaveLevelStatistics(4, 700, 2); // the previous copy now holds 10 coins and no record
-        const std::string previous = Read(GameData::PreviousCopy());
+        data.SaveLevelStatistics(4, 700, 2); // the recovery copy holds this latest save
+        const std::string previous = Read(GameData::RecoveryCopy());
         const std::string damaged = d.make(Read("cookie.dat"));
         Write("cookie.dat", damaged);
 
         GameData& recovered = Run();
         EXPECT_TRUE(Logged("the game data file cookie.dat is damaged (")) << engine->log.Lines().front();
         EXPECT_TRUE(Logged(d.reason)) << engine->log.Lines().front();
-        EXPECT_TRUE(Logged("read from its previous copy cookie.dat.bak"));
+        EXPECT_TRUE(Logged("read from its recovery copy cookie.dat.bak"));
         EXPECT_EQ(recovered.playerCoin, 10);
-        EXPECT_TRUE(recovered.levelStatistics.empty());
+        EXPECT_EQ(recovered.levelStatistics, (std::vector<LevelRecord>{{4, 700, 2}}));
         EXPECT_EQ(Read("cookie.dat.damaged-1"), damaged);
         EXPECT_EQ(Read("cookie.dat"), previous);
-        EXPECT_EQ(Read(GameData::PreviousCopy()), previous);
+        EXPECT_EQ(Read(GameData::RecoveryCopy()), previous);
     }
 }
 
@@ -311,9 +435,9 @@ TEST_F(GameDataTest, WithoutAGoodCopyTheGameStartsFromDefaultsAndKeepsTheDamaged
         EXPECT_EQ(PayloadOf("cookie.dat"), kDefaultPayload);
         EXPECT_EQ(Read("cookie.dat.damaged-1"), damaged);
 
-        // The damaged file and a damaged previous copy: both are kept, under new names.
+        // The damaged file and a damaged recovery copy: both are kept, under new names.
         Write("cookie.dat", damaged);
-        Write(GameData::PreviousCopy(), damaged);
+        Write(GameData::RecoveryCopy(), damaged);
         Run().SavePlayerCoin(3);
         Run().SavePlayerCoin(4);
         EXPECT_EQ(Read("cookie.dat.damaged-1"), damaged);
@@ -322,13 +446,13 @@ TEST_F(GameDataTest, WithoutAGoodCopyTheGameStartsFromDefaultsAndKeepsTheDamaged
     }
 }
 
-TEST_F(GameDataTest, AMissingFileIsRestoredFromItsPreviousCopy)
+TEST_F(GameDataTest, AMissingFileIsRestoredFromItsRecoveryCopy)
 {
     GameData& data = Run();
     data.SavePlayerCoin(10);
     data.SavePlayerCoin(20);
     fs::remove(Path("cookie.dat"));
-    EXPECT_EQ(Run().playerCoin, 10);
+    EXPECT_EQ(Run().playerCoin, 20);
     EXPECT_TRUE(Logged("cookie.dat is missing"));
     EXPECT_TRUE(Has("cookie.dat"));
 }
@@ -342,6 +466,48 @@ TEST_F(GameDataTest, WithoutAFolderTheFileIsKeptInMemory)
     EXPECT_EQ(ReadNrbfString(engine->data.ReadAll("cookie.dat").value_or(""), why).value_or("").substr(0, 17),
               R"({"player_coin":6,)");
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// A save that fails is logged at each change (never every frame) and told to the player once,
+// in a dialog, on the first screen that is not a board in play.
+TEST_F(GameDataTest, AFailedSaveIsToldToThePlayerOnce)
+{
+    GameData& data = Run();
+    fs::create_directories(Path("cookie.dat.tmp/inside")); // every write of the file now fails
+    auto failures = [&]
+    {
+        return std::count_if(engine->log.Lines().begin(), engine->log.Lines().end(),
+                             [](const std::string& l)
+                             { return l.find("cannot save the game data") != std::string::npos; });
+    };
+    pv::GameObject* board = pv::GameObject::Create("Board");
+    data.SavePlayerCoin(40);
+    EXPECT_EQ(data.UnsavedReason(), "a folder stands where the save goes");
+    pv::GameObject::Create("Canvas")->AddComponent<pv::Canvas>();
+    engine->Steps(60);
+    EXPECT_EQ(failures(), 1);
+    EXPECT_FALSE(pv::GameObject::Find("SaveProblemPopup(Clone)")) << "not over the board";
+
+    pv::Destroy(board);
+    engine->Step();
+    engine->Step();
+    pv::GameObject* popup = pv::GameObject::Find("SaveProblemPopup(Clone)");
+    ASSERT_TRUE(popup);
+    EXPECT_NE(popup->FindChild("Message")->GetComponent<pv::Text>()->text.find(
+                  "A folder stands where the save goes."),
+              std::string::npos);
+    popup->GetComponent<Popup>()->Close();
+    engine->Steps(60);
+
+    data.SavePlayerCoin(41); // tried again, failing again: logged, not told again
+    engine->Steps(60);
+    EXPECT_EQ(failures(), 2);
+    EXPECT_FALSE(pv::GameObject::Find("SaveProblemPopup(Clone)"));
+
+    fs::remove_all(Path("cookie.dat.tmp"));
+    data.SavePlayerCoin(42);
+    EXPECT_EQ(data.UnsavedReason(), "");
+    EXPECT_EQ(Run().playerCoin, 42);
 }
 
 // The command line: a sim run with --data-dir writes the file there, and the next one reads it.

@@ -14,6 +14,7 @@
 #include "services/HouseAdNetwork.h"
 #include "services/HouseAdScreens.h"
 #include "support/Links.h"
+#include "support/Taps.h"
 
 using namespace pv;
 
@@ -45,18 +46,7 @@ struct House
         ads->RequestRewardVideo([this] { ++succeeded; }, [this] { ++failed; });
     }
     // Presses a button of an advert's screen as a player would.
-    void Tap(const char* screen, const char* button)
-    {
-        GameObject* s = GameObject::Find(screen);
-        ASSERT_NE(s, nullptr) << screen;
-        GameObject* b = s->FindChild(button);
-        ASSERT_NE(b, nullptr) << button;
-        ASSERT_TRUE(b->ActiveInHierarchy()) << button;
-        const Vector3 at = b->Position();
-        Input::PushUI(PointerEvent::Type::Down, {at.x, at.y});
-        Input::PushUI(PointerEvent::Type::Up, {at.x, at.y});
-        e.Steps(10); // the click lands 0.1 s after the press
-    }
+    void Tap(const char* screen, const char* button) { TapIn(e, screen, button); }
     std::string Countdown() const
     {
         GameObject* o = GameObject::Find(kVideo);

@@ -298,17 +298,16 @@ TEST(ScoreServerSettings, TheShippedSettingsNameTheScriptsAndATenLetterSecret)
 namespace
 {
 
-// Swapping (1, 2) up makes the top row a line of three blue pieces and wins level 7.
+// Swapping (1, 2) up makes the top row a line of three blue pieces and wins level 8 (a level
+// without a tutorial).
 void WinLevel(TestWorld& w)
 {
-    LevelText text = GridText({"b b r", "g g b", "r y o"});
-    text.properties["moves"] = "1";
-    text.properties["target_1"] = "2,3,1";
+    LevelText text = WonByOneMove();
     text.properties["score_1_star"] = "20";
     text.properties["score_2_star"] = "400";
     text.properties["score_3_star"] = "100000";
     ASSERT_TRUE(w.Load(text.Build()));
-    w.Loader().level = 7;
+    w.Loader().level = 8;
     Board& b = w.Build();
     Drag(w, 1, 2, SWAP_DIRECTION::TOP);
     for (int k = 0; k < 3600 && !b.FinalPopupOpened(); ++k) w.Step();
@@ -323,12 +322,16 @@ TEST(ScoreUpload, AWinUploadsTheStoredBestWhenLoggedIn)
     TestWorld w;
     TableHttp* table = UseTable(w);
     const LoggedInAs player("4242");
-    GameData::instance->SaveLevelStatistics(7, 99999, 3); // a better result of an earlier play
+    GameData::instance->SaveLevelStatistics(8, 99999, 3); // a better result of an earlier play
     WinLevel(w);
     const WWWServer& server = *WWWServer::instance;
     ASSERT_EQ(table->requested.size(), 1u);
-    EXPECT_EQ(table->requested[0], server.addScoreURL + "fb_id=4242&level=7&score=99999&star=3&hash=" +
-                                       Md5Hex("4242" "7" "99999" + server.secretKey));
+    EXPECT_EQ(table->requested[0], server.addScoreURL + "fb_id=4242&level=8&score=99999&star=3&hash=" +
+                                       Md5Hex("4242"
+                                              "8"
+                                              "99999" +
+                                              server.secretKey) +
+                                       "&access_token=token-4242");
 }
 
 TEST(ScoreUpload, NothingIsSentWhenNobodyIsLoggedIn)

@@ -105,8 +105,16 @@ LevelText GridText(const std::vector<std::string>& rows, const std::string& colo
 
 Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows, const std::string& colours)
 {
-    EXPECT_TRUE(w.Load(GridText(rows, colours).Build()));
+    EXPECT_TRUE(w.LoadBoard(GridText(rows, colours).Build()));
     return w.Build();
+}
+
+LevelText WonByOneMove()
+{
+    LevelText text = GridText({"b b r", "g g b", "r y o"});
+    text.properties["moves"] = "1";
+    text.properties["target_1"] = "2,3,1";
+    return text;
 }
 
 std::string TokenOf(ITEM_TYPE type)

@@ -32,47 +32,58 @@ RecordedLinks::~RecordedLinks()
 namespace
 {
 
-class SignedIn : public SocialNetwork
+class SignedIn : public RefusingSocialNetwork
 {
   public:
     explicit SignedIn(std::string id) : userId(std::move(id)) {}
-    static SocialResult Refused() { return {"refused in this test", false, ""}; }
-    void LogInWithReadPermissions(const std::vector<std::string>&, std::function<void(const SocialResult&)> done) override
-    {
-        done(Refused());
-    }
-    void LogInWithPublishPermissions(const std::vector<std::string>&,
-                                     std::function<void(const SocialResult&)> done) override
-    {
-        done(Refused());
-    }
-    void LogOut() override {}
     std::optional<AccessToken> CurrentAccessToken() const override
     {
         return AccessToken{userId, "token-" + userId, {"public_profile", "user_friends"}};
-    }
-    void Graph(const std::string&, std::function<void(const SocialResult&)> done) override { done(Refused()); }
-    void Picture(const std::string&, std::function<void(std::optional<std::string>)> done) override
-    {
-        done(std::nullopt);
-    }
-    void ShareLink(const std::string&, const std::string&, const std::string&, const std::string&,
-                   std::function<void(const SocialResult&)> done) override
-    {
-        done(Refused());
-    }
-    void AppInvite(const std::string&, const std::string&, std::function<void(const SocialResult&)> done) override
-    {
-        done(Refused());
-    }
-    void AppRequest(const std::string&, const std::string&, std::function<void(const SocialResult&)> done) override
-    {
-        done(Refused());
     }
     std::string userId;
 };
 
 } // namespace
+
+void RefusingSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>&,
+                                                     std::function<void(const SocialResult&)> done)
+{
+    done(Refused());
+}
+
+void RefusingSocialNetwork::LogInWithPublishPermissions(const std::vector<std::string>&,
+                                                        std::function<void(const SocialResult&)> done)
+{
+    done(Refused());
+}
+
+void RefusingSocialNetwork::Graph(const std::string&, std::function<void(const SocialResult&)> done)
+{
+    done(Refused());
+}
+
+void RefusingSocialNetwork::Picture(const std::string&, std::function<void(std::optional<std::string>)> done)
+{
+    done(std::nullopt);
+}
+
+void RefusingSocialNetwork::ShareLink(const std::string&, const std::string&, const std::string&,
+                                      const std::string&, std::function<void(const SocialResult&)> done)
+{
+    done(Refused());
+}
+
+void RefusingSocialNetwork::AppInvite(const std::string&, const std::string&,
+                                      std::function<void(const SocialResult&)> done)
+{
+    done(Refused());
+}
+
+void RefusingSocialNetwork::AppRequest(const std::string&, const std::string&,
+                                       std::function<void(const SocialResult&)> done)
+{
+    done(Refused());
+}
 
 LoggedInAs::LoggedInAs(std::string userId)
 {

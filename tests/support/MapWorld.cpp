@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "presentation/Popup.h"
 
 using namespace pv;
 
@@ -58,6 +59,21 @@ void MapWorld::Tap(Vector2 ui, int frames)
     Input::PushUI(PointerEvent::Type::Down, ui);
     Input::PushUI(PointerEvent::Type::Up, ui);
     engine.Steps(frames);
+}
+
+void MapWorld::Press(const std::string& name, int frames)
+{
+    GameObject* o = GameObject::Find(name);
+    if (!o) throw std::logic_error("nothing named " + name + " to press");
+    Tap(o, frames);
+}
+
+void MapWorld::CloseDialog(const std::string& copyName)
+{
+    GameObject* o = Dialog(copyName);
+    if (!o) throw std::logic_error("no dialog " + copyName + " to close");
+    o->GetComponent<Popup>()->Close();
+    engine.Steps(40);
 }
 
 GameObject* MapWorld::Dialog(const std::string& copyName)

@@ -35,6 +35,10 @@ class MapWorld : public TestWorld
     // after its press).
     void Tap(const pv::GameObject* o, int frames = 10);
     void Tap(pv::Vector2 ui, int frames = 10);
+    // Taps the active object of this name (a button), then steps the frames.
+    void Press(const std::string& name, int frames = 40);
+    // Closes the open copy of a dialog and steps until it is gone.
+    void CloseDialog(const std::string& copyName);
     // The open copy of a dialog ("LevelPopup(Clone)"), or null.
     static pv::GameObject* Dialog(const std::string& copyName);
 };

@@ -1,10 +1,14 @@
 // Moves.h: playing the board as a player would, for the soak and the benchmarks: the swaps the
-// board would take (they make a line or are a combination of two special pieces), a drag through
-// the pointer, and stepping until the board is still. Needs no test framework.
+// board would take (the bot's LegalSwaps, by Board::TakesSwap: a line or a combination of two
+// special pieces), a drag
+// through the pointer, and stepping until the board is still or has settled. Needs no test
+// framework.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "app/BotPolicy.h" // PlayerSwap and LegalSwaps
 #include "vocabulary/Enums.h"
 
 class Board;
@@ -13,16 +17,12 @@ namespace pv
 class Engine;
 }
 
-struct PlayerSwap
-{
-    int i, j;
-    SWAP_DIRECTION direction;
-};
-
-// Every swap to the right or downwards that the board would accept, in cell order.
-std::vector<PlayerSwap> LegalSwaps(const Board& board);
 // Presses on the piece of cell (i, j), drags half a cell towards the neighbour over four frames
 // and releases: six frames.
 void DragThroughPointer(pv::Engine& engine, const Board& board, int i, int j, SWAP_DIRECTION direction);
 // Steps until the board is still or the frames run out; returns the frames stepped.
 int StepUntilStill(pv::Engine& engine, const Board& board, int maxFrames);
+// Steps until the board has settled (Board::Settled) or the frames run out; returns the frames
+// stepped. A frame on which the input gate is open on a board that has not settled is a fault:
+// the first is described in fault.
+int StepUntilSettled(pv::Engine& engine, const Board& board, int maxFrames, std::string* fault = nullptr);

@@ -27,7 +27,8 @@ bool ScoreServerProcess::PythonAvailable()
     return false;
 }
 
-ScoreServerProcess::ScoreServerProcess(const std::string& secret, const std::vector<std::string>& extraArgs)
+ScoreServerProcess::ScoreServerProcess(const std::string& secret, const std::vector<std::string>& extraArgs,
+                                       bool withGraphService)
 {
     namespace fs = std::filesystem;
     std::string templ = (fs::temp_directory_path() / "plumvale-scores-XXXXXX").string();
@@ -49,6 +50,13 @@ ScoreServerProcess::ScoreServerProcess(const std::string& secret, const std::vec
                                      "--secret-file", secretFile,
                                      "--port",        "0",
                                      "--quiet"};
+    if (withGraphService)
+        args = {"python3",       SourceDir() + "/tools/servers/run",
+                "--db",          folder + "/scores.sqlite3",
+                "--secret-file", secretFile,
+                "--score-port",  "0",
+                "--graph-port",  "0",
+                "--quiet"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -70,24 +78,38 @@ ScoreServerProcess::ScoreServerProcess(const std::string& secret, const std::vec
         ::_exit(127);
     }
     ::close(out[1]);
-    // The first line says where it listens; a server that fails to start closes the pipe.
-    std::string line;
-    char c;
-    while (line.find('\n') == std::string::npos)
+    // The first line of each server says where it listens; a server that fails to start closes
+    // the pipe. Together, the graph service comes first.
+    const auto readLine = [&]
     {
-        pollfd p = {out[0], POLLIN, 0};
-        if (::poll(&p, 1, 15000) <= 0 || ::read(out[0], &c, 1) != 1) break;
-        line += c;
-    }
+        std::string line;
+        char c;
+        while (line.find('\n') == std::string::npos)
+        {
+            pollfd p = {out[0], POLLIN, 0};
+            if (::poll(&p, 1, 15000) <= 0 || ::read(out[0], &c, 1) != 1) break;
+            line += c;
+        }
+        return line;
+    };
+    const auto where = [&](const std::string& line, const std::string& prefix, std::string& into)
+    {
+        if (line.rfind(prefix, 0) == 0 && line.back() == '\n')
+            into = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        else
+            failure = "the servers did not start: " + line;
+        return failure.empty();
+    };
+    const bool started = withGraphService ? where(readLine(), "graph service listening on ", graphBase) &&
+                                                where(readLine(), "score server listening on ", base)
+                                          : where(readLine(), "listening on ", base);
     ::close(out[0]);
-    const std::string prefix = "listening on ";
-    if (line.rfind(prefix, 0) != 0 || line.back() != '\n')
+    if (!started)
     {
-        failure = "the score server did not start: " + line;
+        base.clear();
+        graphBase.clear();
         Stop();
-        return;
     }
-    base = line.substr(prefix.size(), line.size() - prefix.size() - 1);
 }
 
 void ScoreServerProcess::Stop()
@@ -100,6 +122,7 @@ void ScoreServerProcess::Stop()
         pid = -1;
     }
     base.clear();
+    graphBase.clear();
 }
 
 ScoreServerProcess::~ScoreServerProcess()

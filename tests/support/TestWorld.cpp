@@ -41,6 +41,20 @@ bool TestWorld::Load(const std::string& levelText)
     return Loader().LoadLevelText(levelText, "inline level");
 }
 
+bool TestWorld::LoadBoard(const std::string& levelText)
+{
+    LevelDefinition board;
+    std::string fault;
+    if (!ReadLevelDocument(levelText, Loader(), board, fault))
+    {
+        engine.log.Write("the test board is refused: " + fault);
+        return false;
+    }
+    static_cast<LevelDefinition&>(Loader()) = std::move(board);
+    Loader().loadFailure.clear();
+    return true;
+}
+
 Board& TestWorld::BuildGrid()
 {
     if (Loader().level == 0) Loader().level = 999;

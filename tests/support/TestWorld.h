@@ -27,6 +27,9 @@ class TestWorld
     LevelLoader& Loader() const;
     // Loads a level document; false (and the loader's message in the log) when it is refused.
     bool Load(const std::string& levelText);
+    // Loads a board for a test of the rules: read like a level file, but not judged playable, so
+    // a lone cell or two colours will do. False when the document itself is refused.
+    bool LoadBoard(const std::string& levelText);
     // Enters the play scene and steps until the board waits for the player (its grid built, the
     // target intro over). The level number is set to 999 when none was chosen, so the board keeps
     // the loaded level.

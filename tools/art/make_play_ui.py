@@ -2,8 +2,9 @@
 """make_play_ui.py: draws the pictures of the play screen's interface and writes them under
 assets/ at their resource paths: the ten cakes of the top bar in their four stages
 (assets/Cakes/cake_N_S.svg, N = 1 to 10, S = 1 plain to 4 finished), the moves badge, the
-progress bar's track and fill, the empty star mark, the target tick, the coin and the settings
-glyph (assets/UI/). Run it from anywhere; it rewrites all of them. The helpers are artlib.py's.
+progress bar's track and fill, the empty star mark, the target tick, the coin, the settings
+glyph and the booster bar's armed ring (assets/UI/), and the highlight of a cell picked for the
+oven (assets/Effects/Booster Active.svg). Run it from anywhere; it rewrites all of them. The helpers are artlib.py's.
 
     python3 tools/art/make_play_ui.py
 """
@@ -409,6 +410,43 @@ def settings_glyph():
     save("UI/settings", svg)
 
 
+# --- the booster bar ----------------------------------------------------------------------------
+#
+# The bar's buttons show the boosters' own pictures (UI/booster_single ... booster_oven, drawn by
+# make_gift_art.py, the same the prizes show). Drawn here: the armed marker, a golden ring around
+# a button, and the highlight of a cell picked for the oven, a golden frame around its piece.
+
+
+def booster_active():
+    """The armed marker: a golden ring around the button with a soft glow and sparkles."""
+    svg = Svg(100, 100)
+    svg.add(circle(50, 50, 45, fill="none", stroke="#fff3a0", stroke_width=9, stroke_opacity=0.45))
+    ring = svg.linear([(0, "#fff7c0"), (50, "#ffc233"), (100, "#e08a1e")])
+    svg.add(circle(50, 50, 44, fill="none", stroke=ring, stroke_width=5))
+    svg.add(circle(50, 50, 40.5, fill="none", stroke="#ffffff", stroke_width=1.6, stroke_opacity=0.8))
+    for x, y, r in ((84, 18, 9), (14, 76, 7), (88, 74, 5), (20, 14, 5)):
+        sparkle(svg, x, y, r)
+    save("UI/booster_active", svg)
+
+
+def oven_pick():
+    """The highlight of a cell picked for the oven: a glowing golden frame around its piece."""
+    svg = Svg(100, 100)
+    svg.add(rect(5, 5, 90, 90, 22, fill="#fff3a0", fill_opacity=0.12, stroke="#fff3a0", stroke_width=11, stroke_opacity=0.55))
+    frame = svg.linear([(0, "#fff7c0"), (50, "#ffc233"), (100, "#e08a1e")])
+    svg.add(rect(6, 6, 88, 88, 20, fill="none", stroke="#b86410", stroke_width=8.5))
+    svg.add(rect(6, 6, 88, 88, 20, fill="none", stroke=frame, stroke_width=6))
+    svg.add(rect(10.5, 10.5, 79, 79, 16, fill="none", stroke="#ffffff", stroke_width=1.8, stroke_opacity=0.85))
+    sparkle(svg, 88, 12, 11)
+    sparkle(svg, 12, 88, 8)
+    save("Effects/Booster Active", svg)
+
+
+def boosters():
+    booster_active()
+    oven_pick()
+
+
 def main():
     cakes()
     moves_badge()
@@ -418,6 +456,7 @@ def main():
     tick()
     coin()
     settings_glyph()
+    boosters()
     print("wrote %d pictures" % len(WRITTEN))
 
 
