@@ -1,4 +1,4 @@
-// BotPolicy.cpp: the swaps the board takes (its own test, Board::TakesSwap), the lines they line
+// BotPolicy.cpp: the swaps the board takes (its own test, Board::SwapsTaken), the lines they line
 // up, found on a copy of the board's colours, and the greedy value.
 #include "app/BotPolicy.h"
 
@@ -172,16 +172,14 @@ std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& s)
 
 std::vector<PlayerSwap> LegalSwaps(const Board& board)
 {
+    static std::vector<std::pair<int, int>> taken; // scratch
+    board.SwapsTaken(taken);
+    const int columns = Columns(board);
     std::vector<PlayerSwap> swaps;
-    for (int i = 0; board.GetNode(i, 0); ++i)
-        for (int j = 0; board.GetNode(i, j); ++j)
-        {
-            const Node* cell = board.GetNode(i, j);
-            if (const Node* right = cell->RightNeighbor(); right && board.TakesSwap(*cell, *right))
-                swaps.push_back({i, j, SWAP_DIRECTION::RIGHT});
-            if (const Node* below = cell->BottomNeighbor(); below && board.TakesSwap(*cell, *below))
-                swaps.push_back({i, j, SWAP_DIRECTION::BOTTOM});
-        }
+    swaps.reserve(taken.size());
+    for (const auto& [self, other] : taken)
+        swaps.push_back({self / columns, self % columns,
+                         other == self + 1 ? SWAP_DIRECTION::RIGHT : SWAP_DIRECTION::BOTTOM});
     return swaps;
 }
 

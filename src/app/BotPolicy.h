@@ -24,7 +24,7 @@ struct PlayerSwap
     SWAP_DIRECTION direction;
 };
 
-// Every swap to the right or downwards that the board would take (Board::TakesSwap), in cell order.
+// Every swap to the right or downwards that the board would take (Board::SwapsTaken), in cell order.
 std::vector<PlayerSwap> LegalSwaps(const Board& board);
 // The lines of three or more a swap lines up on a still board, longest first: a T of two
 // lines of three is {3, 3}.

@@ -125,9 +125,12 @@ class Board : public pv::Component
     bool movingGingerbread = false, generatingGingerbread = false, skipGenerateGingerbread = false;
 
     // The swap's test (match/Swap.cpp): the board would take the swap of the pieces of two
-    // neighbouring cells (both movable, and a line forms or they make a combination, or swaps
-    // are not checked); some swap on the board would be taken.
-    bool TakesSwap(const Node& a, const Node& b) const;
+    // neighbouring cells when both are movable and not being cleared, and a line forms or they
+    // make a combination, or swaps are not checked. SwapsTaken lists every swap of a cell with
+    // its right and its lower neighbour that it takes, in cell order, the right one first, as
+    // the two cells' indices in nodes (with first, only the first); the board is read once for
+    // all of them. HasLegalMove: some swap on the board would be taken.
+    void SwapsTaken(std::vector<std::pair<int, int>>& out, bool first = false) const;
     bool HasLegalMove() const;
     // The pieces of the player's last swap are still trading places (or going back).
     bool SwapUnderWay() const;

@@ -280,22 +280,76 @@ bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
     return false;
 }
 
-bool Board::TakesSwap(const Node& a, const Node& b) const
+void Board::SwapsTaken(std::vector<std::pair<int, int>>& out, bool first) const
 {
-    const Item* x = a.item.Get();
-    const Item* y = b.item.Get();
-    if (!x || !y || !x->Movable() || !y->Movable() || x->destroying || y->destroying) return false;
-    if (IsSpecialCombination(*x, *y) || !tuning::CheckSwap()) return true;
-    return LineThrough(a, &a, &b) || LineThrough(b, &a, &b);
+    out.clear();
+    const int rows = gridRows, columns = gridColumns;
+    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    if (rows <= 0 || columns <= 0 || nodes.size() < cells) return;
+    // What TakesSwap asks of each cell, read once into a table with a border of two empty cells:
+    // the key LineThrough compares (-1 where no line passes), whether the piece may be swapped at
+    // all, and its piece for the combinations.
+    struct Cell
+    {
+        const Item* piece = nullptr; // a piece that may be swapped: movable, not being cleared
+        int key = -1;
+    };
+    const int stride = columns + 4;
+    static std::vector<Cell> table; // scratch: the game runs on one thread
+    table.assign(static_cast<size_t>((rows + 4) * stride), Cell{});
+    auto at = [stride](int i, int j) { return static_cast<size_t>((i + 2) * stride + j + 2); };
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+        {
+            const Node* n = nodes[static_cast<size_t>(i * columns + j)].Get();
+            const Item* piece = n ? n->item.Get() : nullptr;
+            if (!piece) continue;
+            Cell& c = table[at(i, j)];
+            if (piece->Matchable() && !piece->destroying) c.key = piece->color;
+            if (piece->Movable() && !piece->destroying) c.piece = piece;
+        }
+    const bool checked = tuning::CheckSwap();
+    // A line of three through the cell at t once the cells t and u have traded keys; step is one
+    // cell along the swap, across the other axis.
+    auto line = [&](size_t t, size_t u)
+    {
+        auto key = [&](size_t k) { return k == t ? table[u].key : k == u ? table[t].key : table[k].key; };
+        const int color = key(t);
+        if (color < 0) return false;
+        for (const size_t step : {size_t{1}, static_cast<size_t>(stride)})
+        {
+            int run = 1;
+            for (size_t k = t + step; key(k) == color; k += step) ++run;
+            for (size_t k = t - step; key(k) == color; k -= step) ++run;
+            if (run >= 3) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+        {
+            const size_t t = at(i, j);
+            const Item* x = table[t].piece;
+            if (!x) continue;
+            for (const size_t u : {t + 1, t + static_cast<size_t>(stride)})
+            {
+                const Item* y = table[u].piece;
+                if (!y) continue;
+                if (IsSpecialCombination(*x, *y) || !checked || line(t, u) || line(u, t))
+                {
+                    const int self = i * columns + j;
+                    out.emplace_back(self, u == t + 1 ? self + 1 : self + columns);
+                    if (first) return;
+                }
+            }
+        }
 }
 
 bool Board::HasLegalMove() const
 {
-    for (const Handle<Node>& entry : nodes)
-        if (const Node* cell = entry.Get())
-            for (const Node* neighbour : {cell->RightNeighbor(), cell->BottomNeighbor()})
-                if (neighbour && TakesSwap(*cell, *neighbour)) return true;
-    return false;
+    static std::vector<std::pair<int, int>> found; // scratch
+    SwapsTaken(found, true);
+    return !found.empty();
 }
 
 bool Board::SwapUnderWay() const

@@ -330,7 +330,7 @@ void Board::NoMoveRegenerate()
 bool Board::ReshuffleDue() const
 {
     return ShowHints() && state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft >= 1 &&
-           !IsLevelCompleted() && !GameObject::Find(kNoMatchesPopup) && !HasLegalMove();
+           !IsLevelCompleted() && !HasLegalMove() && !GameObject::Find(kNoMatchesPopup);
 }
 
 Routine Board::Reshuffle()

@@ -142,9 +142,10 @@ std::string GameData::UnsavedReason() const
 // in play does not, so a failure there is told on the map.
 void GameData::Update()
 {
-    if (told || GameObject::Find("Board") || !GameObject::Find("Canvas")) return;
+    if (told) return;
+    // Asked first: nothing failed is the usual case, and cheaper to learn than the scene's objects.
     const std::string reason = UnsavedReason();
-    if (reason.empty()) return;
+    if (reason.empty() || GameObject::Find("Board") || !GameObject::Find("Canvas")) return;
     told = true;
     SaveProblemPopup::Open(reason);
 }

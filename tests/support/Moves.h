@@ -1,5 +1,5 @@
 // Moves.h: playing the board as a player would, for the soak and the benchmarks: the swaps the
-// board would take (the bot's LegalSwaps, by Board::TakesSwap: a line or a combination of two
+// board would take (the bot's LegalSwaps, by Board::SwapsTaken: a line or a combination of two
 // special pieces), a drag
 // through the pointer, and stepping until the board is still or has settled. Needs no test
 // framework.
