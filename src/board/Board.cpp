@@ -56,14 +56,6 @@ int Board::NodeOrder(int i, int j) const
     return i * Level().column + j;
 }
 
-Node* Board::GetNode(int row, int column) const
-{
-    // The grid's size as it was built: the lookup under every neighbour query of the match engine.
-    if (row < 0 || column < 0 || row >= gridRows || column >= gridColumns) return nullptr;
-    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(gridColumns) + static_cast<size_t>(column);
-    return index < nodes.size() ? nodes[index].Get() : nullptr;
-}
-
 Vector3 Board::ColumnFirstItemPosition(int i, int j) const
 {
     for (Node* n = GetNode(i, j); n; n = GetNode(++i, j))

@@ -52,8 +52,15 @@ class Board : public pv::Component
     pv::Vector3 CalculateFirstNodePosition();
     pv::Vector3 NodeLocalPosition(int i, int j);
     int NodeOrder(int i, int j) const;
-    // The cell, or none outside the board.
-    Node* GetNode(int row, int column) const;
+    // The cell, or none outside the board: the lookup under every neighbour query of the match
+    // engine, inline. The grid's size as it was built.
+    Node* GetNode(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= gridRows || column >= gridColumns) return nullptr;
+        const size_t index =
+            static_cast<size_t>(row) * static_cast<size_t>(gridColumns) + static_cast<size_t>(column);
+        return index < nodes.size() ? nodes[index].Get() : nullptr;
+    }
     // Scene position of the first piece in column j at row i or below; zero when there is none.
     pv::Vector3 ColumnFirstItemPosition(int i, int j) const;
     // The piece of every cell in index order, an empty handle where a cell has none.

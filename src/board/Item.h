@@ -2,10 +2,10 @@
 // or a collectible). The component sits on the piece's scene object, made from the template of
 // its type; its cell refers to it by a weak handle. The header sits with the board, which makes
 // the pieces; it declares the piece's fields and operations, each defined with the subsystem
-// that owns it: match/Item.cpp (predicates, conversions, recolouring), match/Swap.cpp (the
-// player's swap), match/Matching.cpp (in-place special pieces), match/Destroy.cpp (clearing,
-// explosions, combinations), match/Gravity.cpp (falls), play/GingerbreadAndCollectibles.cpp
-// (turning into a gingerbread). Look next: Board.h.
+// that owns it: match/Item.cpp (movability, conversions, recolouring; the type predicates are
+// inline below), match/Swap.cpp (the player's swap), match/Matching.cpp (in-place special
+// pieces), match/Destroy.cpp (clearing, explosions, combinations), match/Gravity.cpp (falls),
+// play/GingerbreadAndCollectibles.cpp (turning into a gingerbread). Look next: Board.h.
 #pragma once
 
 #include <vector>
@@ -47,7 +47,7 @@ class Item : public pv::Component
     pv::Handle<Item> swapItem;
     std::vector<pv::Vector3> dropPath; // way points of a diagonal fall; empty for a straight one
 
-    // ---- predicates and same-colour conversions (Item.cpp) ----
+    // ---- predicates (inline below; Movable in Item.cpp) and same-colour conversions (Item.cpp) ----
     bool IsCookie() const;
     bool IsGingerbread() const;
     bool IsMarshmallow() const;
@@ -155,6 +155,74 @@ class Item : public pv::Component
     pv::SpriteRenderer* Sprite() const;
     void SetPicture(ITEM_TYPE pictureType);
 };
+
+// ---- the type predicates, inline: the match engine asks them of every cell many times a move ----
+
+namespace ItemTypes
+{
+constexpr bool Within(ITEM_TYPE t, ITEM_TYPE first, ITEM_TYPE last)
+{
+    return t >= first && t <= last;
+}
+} // namespace ItemTypes
+
+inline bool Item::IsCookie() const
+{
+    return ItemTypes::Within(type, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) &&
+           (Value(type) + 1) % 4 == 0;
+}
+inline bool Item::IsGingerbread() const
+{
+    return ItemTypes::Within(type, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
+}
+inline bool Item::IsMarshmallow() const
+{
+    return type == ITEM_TYPE::MARSHMALLOW;
+}
+inline bool Item::IsChocolate() const
+{
+    return ItemTypes::Within(type, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER);
+}
+inline bool Item::IsRockCandy() const
+{
+    return ItemTypes::Within(type, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
+}
+inline bool Item::IsCollectible() const
+{
+    return ItemTypes::Within(type, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
+}
+inline bool Item::IsColumnBreaker(ITEM_TYPE t)
+{
+    return ItemTypes::Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) &&
+           (Value(t) + 1) % 4 == 1;
+}
+inline bool Item::IsRowBreaker(ITEM_TYPE t)
+{
+    return ItemTypes::Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) &&
+           (Value(t) + 1) % 4 == 2;
+}
+inline bool Item::IsBombBreaker(ITEM_TYPE t)
+{
+    return ItemTypes::Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) &&
+           (Value(t) + 1) % 4 == 3;
+}
+inline bool Item::IsXBreaker(ITEM_TYPE t)
+{
+    return ItemTypes::Within(t, ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
+}
+inline bool Item::IsBreaker(ITEM_TYPE t)
+{
+    return IsColumnBreaker(t) || IsRowBreaker(t) || IsBombBreaker(t) || IsXBreaker(t);
+}
+inline bool Item::Destroyable() const
+{
+    return !IsCollectible();
+}
+inline bool Item::Matchable() const
+{
+    return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() &&
+           !IsCollectible();
+}
 
 // The swap end's test: a rainbow with a plain piece, a breaker or a rainbow (the rainbow dragged),
 // a plain piece or breaker dragged onto a rainbow, or two breakers of any kinds.

@@ -60,13 +60,15 @@ void Board::SetDropTargets()
     for (int j = 0; j < Columns(); ++j)
         for (int i = Rows() - 1; i >= 0; --i)
         {
+            // Only a piece with an open cell right below it falls: that is asked first, as it
+            // rules out most cells.
             Node* cell = GetNode(i, j);
             Item* piece = cell ? cell->item.Get() : nullptr;
-            if (!piece || !piece->Movable()) continue;
-            Node* below = cell->BottomNeighbor();
-            if (!below || !below->CanGoThrough() || below->item) continue;
+            if (!piece) continue;
+            Node* below = GetNode(i + 1, j);
+            if (!below || below->item || !below->CanGoThrough() || !piece->Movable()) continue;
             Node* target = below;
-            for (Node* n = below->BottomNeighbor(); n; n = n->BottomNeighbor())
+            for (Node* n = GetNode(i + 2, j); n; n = GetNode(n->i + 1, j))
             {
                 if (!n->CanGoThrough()) break;
                 if (const Item* other = n->item.Get())

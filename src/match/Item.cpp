@@ -1,6 +1,7 @@
-// Item.cpp: what a piece is (the type predicates), the same-colour conversions between the
-// families, the type the level file gave its cell, the recolouring of the new board's no-match
-// pass and the random special piece of the bonus phase. Look next: Swap.cpp, Destroy.cpp.
+// Item.cpp: whether a piece can move (its type predicates are inline in Item.h), the
+// same-colour conversions between the families, the type the level file gave its cell, the recolouring of the
+// new board's no-match pass and the random special piece of the bonus phase. Look next: Swap.cpp,
+// Destroy.cpp.
 #include "board/Item.h"
 
 #include "board/Board.h"
@@ -14,10 +15,7 @@
 namespace
 {
 
-bool Within(ITEM_TYPE t, ITEM_TYPE first, ITEM_TYPE last)
-{
-    return t >= first && t <= last;
-}
+using ItemTypes::Within;
 
 // Colour 1 to 6 of a plain piece, a column, row or bomb breaker or an X breaker; 0 otherwise.
 int FamilyColor(ITEM_TYPE t)
@@ -37,64 +35,7 @@ ITEM_TYPE InFamily(ITEM_TYPE t, int k)
 
 } // namespace
 
-// ---- predicates -----------------------------------------------------------------------------
-
-bool Item::IsCookie() const
-{
-    return Within(type, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (Value(type) + 1) % 4 == 0;
-}
-bool Item::IsGingerbread() const
-{
-    return Within(type, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
-}
-bool Item::IsMarshmallow() const
-{
-    return type == ITEM_TYPE::MARSHMALLOW;
-}
-bool Item::IsChocolate() const
-{
-    return Within(type, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER);
-}
-bool Item::IsRockCandy() const
-{
-    return Within(type, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
-}
-bool Item::IsCollectible() const
-{
-    return Within(type, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
-}
-
-bool Item::IsColumnBreaker(ITEM_TYPE t)
-{
-    return Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (Value(t) + 1) % 4 == 1;
-}
-bool Item::IsRowBreaker(ITEM_TYPE t)
-{
-    return Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (Value(t) + 1) % 4 == 2;
-}
-bool Item::IsBombBreaker(ITEM_TYPE t)
-{
-    return Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) && (Value(t) + 1) % 4 == 3;
-}
-bool Item::IsXBreaker(ITEM_TYPE t)
-{
-    return Within(t, ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
-}
-bool Item::IsBreaker(ITEM_TYPE t)
-{
-    return IsColumnBreaker(t) || IsRowBreaker(t) || IsBombBreaker(t) || IsXBreaker(t);
-}
-
-bool Item::Destroyable() const
-{
-    return !IsCollectible();
-}
-
-bool Item::Matchable() const
-{
-    return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() &&
-           !IsCollectible();
-}
+// ---- movability ----------------------------------------------------------------------------
 
 bool Item::Movable() const
 {

@@ -286,56 +286,67 @@ void Board::SwapsTaken(std::vector<std::pair<int, int>>& out, bool first) const
     const int rows = gridRows, columns = gridColumns;
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
     if (rows <= 0 || columns <= 0 || nodes.size() < cells) return;
-    // What TakesSwap asks of each cell, read once into a table with a border of two empty cells:
-    // the key LineThrough compares (-1 where no line passes), whether the piece may be swapped at
-    // all, and its piece for the combinations.
-    struct Cell
-    {
-        const Item* piece = nullptr; // a piece that may be swapped: movable, not being cleared
-        int key = -1;
-    };
-    const int stride = columns + 4;
-    static std::vector<Cell> table; // scratch: the game runs on one thread
-    table.assign(static_cast<size_t>((rows + 4) * stride), Cell{});
-    auto at = [stride](int i, int j) { return static_cast<size_t>((i + 2) * stride + j + 2); };
+    // What the test asks of each cell, read once into tables with a border of two empty cells:
+    // the key a line compares (the colour of a piece that can match and is not being cleared,
+    // -1 where no line passes) and the piece when it may be swapped (movable, not being cleared).
+    // Scratch: the game runs on one thread.
+    const size_t stride = static_cast<size_t>(columns) + 4;
+    static std::vector<int> keys;
+    static std::vector<const Item*> pieces;
+    keys.assign((static_cast<size_t>(rows) + 4) * stride, -1);
+    static std::vector<char> special; // a rainbow piece or a breaker
+    pieces.assign(keys.size(), nullptr);
+    special.assign(keys.size(), 0);
+    auto at = [stride](int i, int j)
+    { return (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2; };
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j)
         {
             const Node* n = nodes[static_cast<size_t>(i * columns + j)].Get();
             const Item* piece = n ? n->item.Get() : nullptr;
-            if (!piece) continue;
-            Cell& c = table[at(i, j)];
-            if (piece->Matchable() && !piece->destroying) c.key = piece->color;
-            if (piece->Movable() && !piece->destroying) c.piece = piece;
+            if (!piece || piece->destroying) continue;
+            if (piece->Matchable()) keys[at(i, j)] = piece->color;
+            if (piece->Movable())
+            {
+                pieces[at(i, j)] = piece;
+                special[at(i, j)] = piece->type == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(piece->type);
+            }
         }
-    const bool checked = tuning::CheckSwap();
-    // A line of three through the cell at t once the cells t and u have traded keys; step is one
-    // cell along the swap, across the other axis.
-    auto line = [&](size_t t, size_t u)
+    // A line of three or more runs through the cell t along its row or its column.
+    auto lineThrough = [&](size_t t)
     {
-        auto key = [&](size_t k) { return k == t ? table[u].key : k == u ? table[t].key : table[k].key; };
-        const int color = key(t);
+        const int color = keys[t];
         if (color < 0) return false;
-        for (const size_t step : {size_t{1}, static_cast<size_t>(stride)})
-        {
-            int run = 1;
-            for (size_t k = t + step; key(k) == color; k += step) ++run;
-            for (size_t k = t - step; key(k) == color; k -= step) ++run;
-            if (run >= 3) return true;
-        }
-        return false;
+        int run = 1;
+        for (size_t k = t + 1; keys[k] == color; ++k) ++run;
+        for (size_t k = t - 1; keys[k] == color; --k) ++run;
+        if (run >= 3) return true;
+        run = 1;
+        for (size_t k = t + stride; keys[k] == color; k += stride) ++run;
+        for (size_t k = t - stride; keys[k] == color; k -= stride) ++run;
+        return run >= 3;
     };
+    const bool checked = tuning::CheckSwap();
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j)
         {
             const size_t t = at(i, j);
-            const Item* x = table[t].piece;
+            const Item* x = pieces[t];
             if (!x) continue;
-            for (const size_t u : {t + 1, t + static_cast<size_t>(stride)})
+            for (const size_t u : {t + 1, t + stride})
             {
-                const Item* y = table[u].piece;
+                const Item* y = pieces[u];
                 if (!y) continue;
-                if (IsSpecialCombination(*x, *y) || !checked || line(t, u) || line(u, t))
+                // A combination needs a special piece on one side.
+                bool takes = !checked || ((special[t] || special[u]) && IsSpecialCombination(*x, *y));
+                if (!takes && (keys[t] >= 0 || keys[u] >= 0))
+                {
+                    // The pieces trade cells for the look, and trade back.
+                    std::swap(keys[t], keys[u]);
+                    takes = lineThrough(t) || lineThrough(u);
+                    std::swap(keys[t], keys[u]);
+                }
+                if (takes)
                 {
                     const int self = i * columns + j;
                     out.emplace_back(self, u == t + 1 ? self + 1 : self + columns);

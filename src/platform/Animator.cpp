@@ -36,7 +36,11 @@ float AnimationClip::Length() const
 
 void Animator::AddState(const std::string& name, AnimationClip clip, const std::string& next)
 {
-    if (int k = IndexOf(name); k >= 0) states[k] = {name, std::move(clip), next};
+    if (int k = IndexOf(name); k >= 0)
+    {
+        states[k] = {name, std::move(clip), next};
+        if (k == current) resting = false;
+    }
     else states.push_back({name, std::move(clip), next});
 }
 
@@ -81,6 +85,7 @@ void Animator::Enter(int index)
     current = index;
     stateTime = 0;
     runs.assign(states[index].clip.keys.size(), KeyRun{});
+    resting = false;
     Sample();
 }
 
@@ -92,7 +97,7 @@ void Animator::Update()
         Enter(0);
     }
     stateTime += Time::deltaTime();
-    Sample();
+    if (!resting) Sample();
     const State& s = states[current];
     if (!s.next.empty() && stateTime >= s.clip.Length()) Play(s.next);
 }
@@ -100,11 +105,14 @@ void Animator::Update()
 void Animator::Sample()
 {
     const AnimationClip& clip = states[current].clip;
-    for (size_t k = 0; k < clip.keys.size(); ++k)
+    bool ended = true;
+    for (size_t k = 0; k < clip.keys.size() && k < runs.size(); ++k)
     {
         const AnimationKey& key = clip.keys[k];
         KeyRun& run = runs[k];
-        if (run.ended || stateTime < key.delay) continue;
+        if (run.ended) continue;
+        ended = false;
+        if (stateTime < key.delay) continue;
         GameObject* target = key.path.empty() ? gameObject : gameObject->FindChild(key.path);
         if (!target) continue;
         if (!run.begun)
@@ -125,6 +133,7 @@ void Animator::Sample()
         }
         if (progress >= 1) run.ended = true;
     }
+    resting = ended && runs.size() >= clip.keys.size();
 }
 
 } // namespace pv

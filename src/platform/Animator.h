@@ -95,6 +95,7 @@ private:
     std::vector<KeyRun> runs;
     int current = -1;
     float stateTime = 0;
+    bool resting = false; // every key of the current clip has played to its end: nothing to sample
 };
 
 } // namespace pv

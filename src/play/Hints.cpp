@@ -170,8 +170,8 @@ bool Board::GetHintByRainbowItem()
         for (int c = 0; c < GridColumns(); ++c)
         {
             const Node* cell = GetNode(r, c);
-            Item* piece = MovableAt(cell);
-            if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW) continue;
+            Item* piece = cell ? cell->item.Get() : nullptr;
+            if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW || !piece->Movable()) continue;
             for (Node* neighbour : Around(*cell))
                 if (MovableAt(neighbour))
                 {
@@ -188,8 +188,8 @@ bool Board::GetHintByBreaker()
         for (int c = 0; c < GridColumns(); ++c)
         {
             const Node* cell = GetNode(r, c);
-            Item* piece = MovableAt(cell);
-            if (!piece || !Item::IsBreaker(piece->type)) continue;
+            Item* piece = cell ? cell->item.Get() : nullptr;
+            if (!piece || !Item::IsBreaker(piece->type) || !piece->Movable()) continue;
             for (Node* neighbour : Around(*cell))
                 if (Item* other = MovableAt(neighbour); other && Item::IsBreaker(other->type))
                 {
