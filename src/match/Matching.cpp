@@ -140,21 +140,23 @@ std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches
     auto runs =
         [&](std::vector<int>& first, std::vector<int>& length, int lines, int count, int lineStep, int step)
     {
-        first.assign(cells, 0);
+        // Only the runs long enough to be listed are written; the other cells keep length 0.
+        first.resize(cells);
         length.assign(cells, 0);
         for (int l = 0; l < lines; ++l)
             for (int a = 0; a < count;)
             {
                 const int at = l * lineStep + a * step;
+                const int key = keys[static_cast<size_t>(at)];
                 int b = a + 1;
-                while (keys[static_cast<size_t>(at)] >= 0 && b < count &&
-                       keys[static_cast<size_t>(l * lineStep + b * step)] == keys[static_cast<size_t>(at)])
-                    ++b;
-                for (int c = a; c < b; ++c)
-                {
-                    first[static_cast<size_t>(l * lineStep + c * step)] = at;
-                    length[static_cast<size_t>(l * lineStep + c * step)] = b - a;
-                }
+                if (key >= 0)
+                    while (b < count && keys[static_cast<size_t>(l * lineStep + b * step)] == key) ++b;
+                if (b - a >= matches)
+                    for (int c = a; c < b; ++c)
+                    {
+                        first[static_cast<size_t>(l * lineStep + c * step)] = at;
+                        length[static_cast<size_t>(l * lineStep + c * step)] = b - a;
+                    }
                 a = b;
             }
     };

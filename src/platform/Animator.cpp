@@ -39,7 +39,11 @@ void Animator::AddState(const std::string& name, AnimationClip clip, const std::
     if (int k = IndexOf(name); k >= 0)
     {
         states[k] = {name, std::move(clip), next};
-        if (k == current) resting = false;
+        if (k == current)
+        {
+            Wake();
+            resting = false;
+        }
     }
     else states.push_back({name, std::move(clip), next});
 }
@@ -80,8 +84,22 @@ void Animator::Play(const std::string& state)
     if (int k = IndexOf(state); k >= 0) Enter(k);
 }
 
+float Animator::StateTime() const
+{
+    return asleep ? stateTime + static_cast<float>(Time::time() - asleepAt) : stateTime;
+}
+
+void Animator::Wake()
+{
+    if (!asleep) return;
+    stateTime = StateTime();
+    asleep = false;
+    SetReceivesUpdates(true);
+}
+
 void Animator::Enter(int index)
 {
+    Wake();
     current = index;
     stateTime = 0;
     runs.assign(states[index].clip.keys.size(), KeyRun{});
@@ -100,6 +118,14 @@ void Animator::Update()
     if (!resting) Sample();
     const State& s = states[current];
     if (!s.next.empty() && stateTime >= s.clip.Length()) Play(s.next);
+    else if (resting && s.next.empty())
+    {
+        // Nothing moves until a state is entered: off the frame's list (the time of the frames
+        // after this one is counted from here).
+        asleep = true;
+        asleepAt = Time::time();
+        SetReceivesUpdates(false);
+    }
 }
 
 void Animator::Sample()

@@ -66,7 +66,7 @@ public:
     bool IsInState(const std::string& name) const { return CurrentStateName() == name; }
     bool HasState(const std::string& name) const { return IndexOf(name) >= 0; }
     // Seconds the current state has played.
-    float StateTime() const { return stateTime; }
+    float StateTime() const;
 
     void Update() override;
 
@@ -96,6 +96,11 @@ private:
     int current = -1;
     float stateTime = 0;
     bool resting = false; // every key of the current clip has played to its end: nothing to sample
+    // Resting in a state without a next one, the animator leaves the frame's list until a state
+    // is entered again; its state time runs on from asleepAt.
+    bool asleep = false;
+    double asleepAt = 0;
+    void Wake();
 };
 
 } // namespace pv

@@ -418,7 +418,9 @@ void World::BroadcastQuit()
 void World::Destroy(GameObject* object, double delay, double now)
 {
     if (!object || object->IsRemoved()) return;
-    pending.push_back({Handle<GameObject>(object), now + (delay > 0 ? delay : 0)});
+    const double due = now + (delay > 0 ? delay : 0);
+    if (pending.empty() || due < earliestDue) earliestDue = due;
+    pending.push_back({Handle<GameObject>(object), due});
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object)
@@ -470,6 +472,11 @@ double World::NextRemoval() const
 bool World::RemoveDue(double now)
 {
     bool any = false;
+    if (!pending.empty() && earliestDue > now + 1e-7)
+    {
+        Compact();
+        return false;
+    }
     // Removing can ask for more removals (OnDestroy); a few rounds settle it.
     for (int round = 0; round < 16 && !pending.empty(); ++round)
     {
@@ -493,6 +500,8 @@ bool World::RemoveDue(double now)
             }
     }
     due.clear();
+    earliestDue = std::numeric_limits<double>::infinity();
+    for (const Pending& p : pending) earliestDue = std::min(earliestDue, p.due);
     Compact();
     return any;
 }

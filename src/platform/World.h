@@ -65,6 +65,7 @@ public:
         double due;
     };
     std::vector<Pending> pending;
+    double earliestDue = 0;           // no pending removal is due before this (most frames remove nothing)
     std::vector<Pending> due;         // kept from frame to frame: no allocation per removal
     std::vector<GameObject*> scratch; // the subtree being removed
     bool removing = false;

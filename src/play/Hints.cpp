@@ -262,6 +262,14 @@ bool Board::GetHintByColor()
                 for (const auto& shape : shapes)
                 {
                     const Cell &m = at[shape[0]], &a = at[shape[1]], &b = at[shape[2]];
+                    if (held == 0)
+                    {
+                        // Nothing held: the shape holds only with all three, the line cells asked
+                        // first (they rule out most shapes).
+                        if (a.color != k || b.color != k || m.color != k || !m.movable) continue;
+                        hintItems.insert(hintItems.end(), {m.piece, a.piece, b.piece});
+                        return true;
+                    }
                     // CheckHintNode's test: the colour, matchable, and movable for the mover.
                     const bool took[] = {m.color == k && m.movable, a.color == k, b.color == k};
                     if (held + took[0] + took[1] + took[2] == 3)
