@@ -197,13 +197,16 @@ void HeadlessMoves::AfterFrame(Board* board)
 void HeadlessMoves::Watch(const Board& board)
 {
     if (board.dropTime != 1) return;
+    // Every frame of the wave: the cheap questions first, as most pieces are neither marked nor
+    // being cleared.
     for (const Handle<Node>& n : board.nodes)
     {
-        const Item* piece = n ? n->item.Get() : nullptr;
-        if (!piece) continue;
-        const int order = n->OrderOnBoard();
+        const Node* cell = n.Get();
+        const Item* piece = cell ? cell->item.Get() : nullptr;
+        if (!piece || (piece->next == ITEM_TYPE::NONE && !piece->destroying)) continue;
+        const int order = cell->OrderOnBoard();
         if (const char* kind = SpecialKind(piece->next)) wave.made.emplace(order, kind);
-        if (const char* kind = SpecialKind(piece->type); kind && piece->destroying)
+        if (const char* kind = piece->destroying ? SpecialKind(piece->type) : nullptr)
             wave.fired.emplace(order, kind);
     }
 }
