@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define PLUMVALE_AVX2_BLEND 1
+#endif
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -45,6 +49,43 @@ int Quantize(float px)
     const float step = std::pow(2.0f, std::ceil(std::log2(px) * 4) / 4);
     return static_cast<int>(std::ceil(std::min(step, 2048.0f)));
 }
+
+#if defined(PLUMVALE_AVX2_BLEND)
+// BlendFill's sums on eight pixels at a time, for processors that have AVX2 (asked once at run
+// time): the dimmed screen under a dialog is the dearest fill of a frame. Returns how many of the
+// n pixels it blended.
+__attribute__((target("avx2"))) inline __m256i Blend16Avx2(__m256i d, __m256i mul, __m256i add)
+{
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i m = _mm256_mullo_epi16(d, mul);
+    const __m256i q =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(m, one), _mm256_srli_epi16(m, 8)), 8);
+    return _mm256_add_epi16(q, add);
+}
+
+__attribute__((target("avx2"))) int BlendRowAvx2(Uint8* p, int n, unsigned inva, const unsigned s[4])
+{
+    const __m256i mul = _mm256_set1_epi16(static_cast<short>(inva));
+    const __m256i add =
+        _mm256_setr_epi16(static_cast<short>(s[0]), static_cast<short>(s[1]), static_cast<short>(s[2]),
+                          static_cast<short>(s[3]), static_cast<short>(s[0]), static_cast<short>(s[1]),
+                          static_cast<short>(s[2]), static_cast<short>(s[3]), static_cast<short>(s[0]),
+                          static_cast<short>(s[1]), static_cast<short>(s[2]), static_cast<short>(s[3]),
+                          static_cast<short>(s[0]), static_cast<short>(s[1]), static_cast<short>(s[2]),
+                          static_cast<short>(s[3]));
+    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+    {
+        // The unpacks and the pack work within each half, so the pixels keep their places.
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k * 4));
+        const __m256i lo = Blend16Avx2(_mm256_unpacklo_epi8(v, zero), mul, add);
+        const __m256i hi = Blend16Avx2(_mm256_unpackhi_epi8(v, zero), mul, add);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + k * 4), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+#endif
 
 } // namespace
 
@@ -675,6 +716,10 @@ struct SdlRenderer::Impl
         {
             auto* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + r.x * 4;
             int k = 0;
+#if defined(PLUMVALE_AVX2_BLEND)
+            static const bool avx2 = __builtin_cpu_supports("avx2");
+            if (avx2) k = BlendRowAvx2(p, r.w, inva, s);
+#endif
 #if defined(__SSE2__)
             const __m128i mul = _mm_set1_epi16(static_cast<short>(inva));
             const __m128i add = _mm_setr_epi16(static_cast<short>(s[0]), static_cast<short>(s[1]), static_cast<short>(s[2]),
