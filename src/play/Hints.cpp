@@ -259,6 +259,19 @@ bool Board::GetHintByColor()
                 const size_t t = index(r, c);
                 if (!cells[t].piece || !cells[t].movable) continue;
                 const Cell* at = &cells[t];
+                if (held == 0)
+                {
+                    // Every shape's two line cells, and the cross's neighbours, lie within two
+                    // cells along the row or the column: with fewer than two of colour k there,
+                    // nothing here can hold.
+                    int near = 0;
+                    for (const int side : sides) near += (at[side].color == k) + (at[2 * side].color == k);
+                    if (near < 2)
+                    {
+                        hintItems.clear();
+                        continue;
+                    }
+                }
                 for (const auto& shape : shapes)
                 {
                     const Cell &m = at[shape[0]], &a = at[shape[1]], &b = at[shape[2]];
