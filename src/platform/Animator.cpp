@@ -94,7 +94,7 @@ void Animator::Wake()
     if (!asleep) return;
     stateTime = StateTime();
     asleep = false;
-    SetReceivesUpdates(true);
+    receivesUpdates = true;
 }
 
 void Animator::Enter(int index)
@@ -120,11 +120,12 @@ void Animator::Update()
     if (!s.next.empty() && stateTime >= s.clip.Length()) Play(s.next);
     else if (resting && s.next.empty())
     {
-        // Nothing moves until a state is entered: off the frame's list (the time of the frames
-        // after this one is counted from here).
+        // Nothing moves until a state is entered: the frame passes over it, and it keeps its
+        // place in the frame's order for when it wakes (the time of the frames after this one is
+        // counted from here).
         asleep = true;
         asleepAt = Time::time();
-        SetReceivesUpdates(false);
+        receivesUpdates = false;
     }
 }
 

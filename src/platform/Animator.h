@@ -96,8 +96,9 @@ private:
     int current = -1;
     float stateTime = 0;
     bool resting = false; // every key of the current clip has played to its end: nothing to sample
-    // Resting in a state without a next one, the animator leaves the frame's list until a state
-    // is entered again; its state time runs on from asleepAt.
+    // Resting in a state without a next one, the animator is passed over by the frame (in its
+    // place on the frame's list) until a state is entered again; its state time runs on from
+    // asleepAt.
     bool asleep = false;
     double asleepAt = 0;
     void Wake();
