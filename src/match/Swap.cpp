@@ -167,9 +167,10 @@ void Item::Swap(bool forced)
     const Vector3 mine = gameObject->Position(), theirs = partner->gameObject->Position();
     const float time = tuning::SwapTime();
     Tweens::MoveTo(gameObject, theirs, time)
+        .SetFixed()
         .OnStart([this] { OnStartSwap(); })
         .OnComplete([this, forced] { OnCompleteSwap(forced); });
-    Tweens::MoveTo(partner->gameObject, mine, time);
+    Tweens::MoveTo(partner->gameObject, mine, time).SetFixed();
 }
 
 void Item::OnStartSwap()
@@ -339,9 +340,10 @@ void Item::SwapBack()
     const Vector3 mine = gameObject->Position(), theirs = partner->gameObject->Position();
     const float time = tuning::SwapTime();
     Tweens::MoveTo(gameObject, theirs, time)
+        .SetFixed()
         .OnStart([this] { OnStartSwapBack(); })
         .OnComplete([this] { OnCompleteSwapBack(); });
-    Tweens::MoveTo(partner->gameObject, mine, time);
+    Tweens::MoveTo(partner->gameObject, mine, time).SetFixed();
 }
 
 void Item::OnStartSwapBack()

@@ -4,7 +4,9 @@
 //
 // One frame, in this order: answers to web requests that have arrived resume the routines
 // waiting for them; input is read; fixed steps run while the accumulator allows (ten at the
-// most, the rest dropped), each followed by the routines waiting for a fixed step; components'
+// most, the rest dropped), each followed by the routines waiting for a fixed step (or for their
+// seconds on the fixed clock), the animations on the fixed clock and the routines waiting for the
+// end of a fixed step; components'
 // Update; routines waiting for the next frame or for seconds resume; animations advance; the
 // settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
 // routines waiting for the end of the frame resume; due removals and a pending scene change
@@ -56,6 +58,7 @@ struct TimeState
     float fixedDeltaTime = 0.02f;
     double fixedAccumulator = 0;
     uint64_t frameCount = 0;  // frames completed
+    uint64_t fixedStepCount = 0; // fixed steps begun
     double realtime = 0;      // real seconds since start (virtual runs: same as time)
 };
 
@@ -150,6 +153,8 @@ struct Time
     static double time() { return Engine::Current().time.time; }
     static float fixedDeltaTime() { return Engine::Current().time.fixedDeltaTime; }
     static uint64_t frameCount() { return Engine::Current().time.frameCount; }
+    // Fixed steps begun since start: the clock of the game's rules.
+    static uint64_t fixedStepCount() { return Engine::Current().time.fixedStepCount; }
 };
 
 struct Application

@@ -2,10 +2,11 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -55,6 +56,20 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
     return handle; // run the child now, in place
 }
 
+int64_t FixedStepsOf(double seconds, double step)
+{
+    if (step <= 0) return 1;
+    // The step is a float: 0.1 s is five steps of 0.02 s, not six.
+    const double steps = std::ceil(seconds / step - 1e-3);
+    return std::max<int64_t>(1, static_cast<int64_t>(steps));
+}
+
+WaitAwaiter WaitFixedSeconds(double seconds)
+{
+    return {WaitKind::FixedSeconds,
+            static_cast<double>(FixedStepsOf(seconds, CurrentScheduler().fixedStepLength))};
+}
+
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
 {
     RoutineTask* task = h.promise().task;
@@ -64,7 +79,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
     task->wait = kind;
     task->waitSerial = s.phaseSerial;
     task->waitFrame = s.frame;
-    task->wakeTime = s.now + seconds;
+    if (kind == WaitKind::FixedSeconds)
+    {
+        task->wakeStep = s.fixedStep + static_cast<int64_t>(seconds);
+        task->wakeTime = s.now + seconds * s.fixedStepLength; // an estimate, for a window at rest
+    }
+    else
+        task->wakeTime = s.now + seconds;
 }
 
 bool RoutineHandle::Running() const
@@ -181,6 +202,10 @@ void Scheduler::ResumeDue(WaitKind phase)
             case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.waitFrame < frame; break;
             case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
             case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
+            case WaitKind::FixedSeconds:
+                due = phase == WaitKind::FixedStep && fixedStep >= t.wakeStep;
+                break;
+            case WaitKind::FixedStepEnd: due = phase == WaitKind::FixedStepEnd; break;
             default: break;
         }
         if (due) Resume(t);
@@ -192,7 +217,7 @@ bool Scheduler::WaitsForFrames() const
 {
     for (const auto& t : tasks)
         if (!t->finished && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
-                             t->wait == WaitKind::FixedStep))
+                             t->wait == WaitKind::FixedStep || t->wait == WaitKind::FixedStepEnd))
             return true;
     return false;
 }
@@ -201,7 +226,8 @@ double Scheduler::NextWake() const
 {
     double first = std::numeric_limits<double>::infinity();
     for (const auto& t : tasks)
-        if (!t->finished && t->wait == WaitKind::Seconds) first = std::min(first, t->wakeTime);
+        if (!t->finished && (t->wait == WaitKind::Seconds || t->wait == WaitKind::FixedSeconds))
+            first = std::min(first, t->wakeTime);
     return first;
 }
 

@@ -24,6 +24,7 @@ struct RoutineTask : std::enable_shared_from_this<RoutineTask>
     bool stopRequested = false;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
+    int64_t wakeStep = 0; // FixedSeconds: the fixed step it resumes in
     int64_t waitFrame = -1;
     uint64_t waitSerial = 0; // phase serial at the moment the wait began
     std::vector<std::weak_ptr<RoutineTask>> waiters;
@@ -45,12 +46,15 @@ public:
     size_t Count() const { return tasks.size(); }
     // A routine waits for the next frame, the end of a frame or a fixed step: the next frame has work.
     bool WaitsForFrames() const;
-    // When the first routine waiting for seconds is due; infinity when none waits for seconds.
+    // When the first routine waiting for seconds is due (on the fixed clock, about when); infinity
+    // when none waits for seconds.
     double NextWake() const;
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;
     int64_t frame = -1; // the frame in progress, or the last one run; -1 before the first
+    int64_t fixedStep = 0; // the fixed step in progress, or the last one run; 0 before the first
+    double fixedStepLength = 0.02;
 
     // Resumes the task where it waits; a task whose owner is gone is stopped instead.
     void Resume(RoutineTask& task);

@@ -15,7 +15,67 @@ Tween& TweenSystem::Add(std::unique_ptr<Tween> tween)
     return *incoming.back();
 }
 
-void TweenSystem::Advance(float dt)
+namespace
+{
+
+// Where an animation stands run seconds after its delay: its eased progress, and whether it has
+// played to the end.
+float Progress(const Tween& t, float run, bool& done)
+{
+    done = false;
+    if (t.duration <= 0)
+    {
+        done = true;
+        return Evaluate(t.ease, 1);
+    }
+    const float plays = run / t.duration;
+    const int played = static_cast<int>(std::floor(plays));
+    float progress;
+    if (t.loops >= 0 && played >= t.loops)
+    {
+        done = true;
+        const bool backwards = t.loopType == LoopType::PingPong && (t.loops % 2 == 0) && t.loops > 0;
+        progress = backwards ? 0 : 1;
+    }
+    else
+    {
+        progress = plays - static_cast<float>(played);
+        if (t.loopType == LoopType::PingPong && (played % 2 == 1)) progress = 1 - progress;
+    }
+    return Evaluate(t.ease, progress);
+}
+
+// Plays the animation to its elapsed time: its start, its value, its end.
+void Play(Tween& t)
+{
+    if (t.elapsed < t.delay) return;
+    if (!t.started)
+    {
+        t.started = true;
+        if (t.init) t.init();
+        if (t.onStart) t.onStart();
+        if (t.finished) return;
+        if (t.hasTarget && !t.target)
+        {
+            t.Kill();
+            return;
+        }
+    }
+    bool done = false;
+    const float eased = Progress(t, t.elapsed - t.delay, done);
+    if (t.apply) t.apply(eased);
+    if (t.onUpdate) t.onUpdate(eased);
+    if (done)
+    {
+        t.finished = true;
+        if (t.onComplete) t.onComplete();
+        t.held.Release();
+    }
+}
+
+} // namespace
+
+void TweenSystem::Advance(float dt, double ahead)
 {
     for (auto& t : incoming) tweens.push_back(std::move(t));
     incoming.clear();
@@ -30,53 +90,38 @@ void TweenSystem::Advance(float dt)
             continue;
         }
         if (holdEndless && t.loops < 0) continue;
+        if (t.fixed)
+        {
+            // Shown where it stands now; its steps alone move it on and call back.
+            bool done = false;
+            const float run = static_cast<float>(t.elapsed + ahead) - t.delay;
+            if (t.started && run > 0 && t.apply) t.apply(Progress(t, run, done));
+            continue;
+        }
         t.elapsed += dt;
-        if (t.elapsed < t.delay) continue;
-        if (!t.started)
+        Play(t);
+    }
+    std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->finished; });
+}
+
+void TweenSystem::AdvanceFixed(double step)
+{
+    for (auto& t : incoming) tweens.push_back(std::move(t));
+    incoming.clear();
+    const size_t n = tweens.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        Tween& t = *tweens[k];
+        if (!t.fixed || t.finished) continue;
+        if (t.hasTarget && !t.target)
         {
-            t.started = true;
-            if (t.init) t.init();
-            if (t.onStart) t.onStart();
-            if (t.finished) continue;
-            if (t.hasTarget && !t.target)
-            {
-                t.Kill();
-                continue;
-            }
+            t.Kill();
+            continue;
         }
-        const float run = t.elapsed - t.delay;
-        float progress;
-        bool done = false;
-        if (t.duration <= 0)
-        {
-            progress = 1;
-            done = true;
-        }
-        else
-        {
-            const float plays = run / t.duration;
-            const int played = static_cast<int>(std::floor(plays));
-            if (t.loops >= 0 && played >= t.loops)
-            {
-                done = true;
-                const bool backwards = t.loopType == LoopType::PingPong && (t.loops % 2 == 0) && t.loops > 0;
-                progress = backwards ? 0 : 1;
-            }
-            else
-            {
-                progress = plays - played;
-                if (t.loopType == LoopType::PingPong && (played % 2 == 1)) progress = 1 - progress;
-            }
-        }
-        const float eased = Evaluate(t.ease, progress);
-        if (t.apply) t.apply(eased);
-        if (t.onUpdate) t.onUpdate(eased);
-        if (done)
-        {
-            t.finished = true;
-            if (t.onComplete) t.onComplete();
-            t.held.Release();
-        }
+        if (holdEndless && t.loops < 0) continue;
+        // Counted in whole steps, so that no sum of float steps falls short of the duration.
+        t.elapsed = static_cast<float>(static_cast<double>(++t.steps) * step + 1e-6);
+        Play(t);
     }
     std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->finished; });
 }
