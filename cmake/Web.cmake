@@ -5,7 +5,8 @@
 # serve it as static files (tools/web/serve.sh).
 #
 # Left out: what the browser has no use for or cannot build (SDL2 and its libraries, libcurl,
-# the desktop's link opener, the command line's window, sim and shot runs, tests, benchmarks).
+# the desktop's link opener, the command line's window, sim, shot, bot, replay and check-levels
+# runs, tests, benchmarks).
 
 find_path(PLUMVALE_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 # Only the JSON headers, not all of /usr/include (whose C headers are not emscripten's).
@@ -17,6 +18,8 @@ file(GLOB_RECURSE PLUMVALE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER PLUMVALE_SOURCES EXCLUDE REGEX "src/platform/(Sdl[A-Za-z]*|CurlHttp)\\.cpp$")
 list(FILTER PLUMVALE_SOURCES EXCLUDE REGEX "src/services/DesktopLinkOpener\\.cpp$")
 list(FILTER PLUMVALE_SOURCES EXCLUDE REGEX "src/app/(main|CommandLine|web_main)\\.cpp$")
+# The command line's tools: the bot's worker processes, recordings, the validator and the report.
+list(FILTER PLUMVALE_SOURCES EXCLUDE REGEX "src/app/(Bot|Replay|LevelCheck|DifficultyReport)\\.cpp$")
 
 add_executable(plumvale ${PLUMVALE_SOURCES} src/app/web_main.cpp)
 target_include_directories(plumvale PRIVATE src)

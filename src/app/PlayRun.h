@@ -15,6 +15,12 @@ namespace plumvale
 struct Options;
 
 void RegisterPlayRun();
+// A level file's number is its name when that is a number (a saved copy of level 12 is
+// "12.json"), so the level's own rules apply to it; any other file plays as the try-out level 999.
+int LevelNumberOfFile(const std::string& path);
+// The play scene loads the command line's level only the first time it is entered; a run that
+// builds a new game in the same process (the bot) asks for it again.
+void TakeCommandLineLevelAgain();
 // Why `play N` has no level to play (no file, or one that cannot be read), in one line; empty
 // when it has one, or for any other command.
 std::string PlayLevelFault(const Options& o);

@@ -8,6 +8,7 @@
 
 #include "app/PlayRun.h"
 #include "board/Board.h"
+#include "board/HelpPopup.h"
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "meta/UIScrollContent.h"
@@ -148,7 +149,9 @@ json DumpUi()
     ForEachUiObject(
         [&](const GameObject& o, const std::string& path)
         {
-            if (o.GetComponent<Popup>() && !o.IsRemoved()) popups.push_back(o.name);
+            // A tutorial overlay is a modal layer of its own, as a dialog is.
+            if ((o.GetComponent<Popup>() || o.GetComponent<HelpPopup>()) && !o.IsRemoved())
+                popups.push_back(o.name);
             const Text* text = o.GetComponent<Text>();
             if (!text && !o.GetComponent<Image>() && !o.GetComponent<PointerHandler>()) return;
             const Rect r = ScreenRect(o);

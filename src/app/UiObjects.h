@@ -41,8 +41,9 @@ std::optional<pv::Rect> TextExtent(const pv::GameObject& o);
 // (only when true) that its picture catches taps, so none reach what lies under it, "scrolls"
 // (only when true) that it lies on a strip the player drags, "rotation" (only when turned) its
 // angle in degrees, counter-clockwise: the rectangles are those of the object unturned.
-// popups: the open dialogs (Popup components), in tree order; a dialog that is closing is listed
-// until it is gone. board: the board's playable cells on the reference screen, in play.
+// popups: the open dialogs (Popup components) and the tutorial's overlay on screen (its
+// HelpPopup: a modal layer of its own), in tree order; a dialog that is closing is listed until
+// it is gone. board: the board's playable cells on the reference screen, in play.
 nlohmann::json DumpUi();
 
 // No scene transition is running and every dialog on a canvas stands at its full size, none

@@ -18,6 +18,7 @@
 #include "meta/UIScrollViewport.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "platform/Scenes.h"
 #include "platform/Tween.h"
 #include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
@@ -191,33 +192,27 @@ Text* Counter(GameObject* at, const std::string& icon, Vector2 pill, Vector2 ico
     return text;
 }
 
-// A panel after a video, over a shade that takes the taps meant for the map under it.
-GameObject* VideoPanel(GameObject* hud, const char* name, const char* buttonName, const char* buttonText,
-                       Handle<Text>& text, Handle<MapScene> map, void (MapScene::*confirm)())
+// The dialog after a video: what it says, and the button that confirms it. The dialog dims the
+// map and takes the taps meant for it, as every dialog does.
+GameObject* BuildVideoPanel(const std::string& name, const char* buttonName, const char* buttonText,
+                            void (MapScene::*confirm)())
 {
-    GameObject* shade = Picture(hud, name, kSolidPicture, {0, 0, 0}, {kReferenceWidth, kReferenceHeight});
-    shade->GetComponent<Image>()->color = Color::Rgb8(10, 10, 10, 0.5f);
-    shade->GetComponent<Image>()->raycastTarget = true;
-    const Vector2 size{600, 400};
-    GameObject* panel = Picture(shade, "Panel", Dialogs::PanelPicture(size), {0, 40, 0}, size);
-    GameObject* disc = Picture(panel, "Video", Dialogs::ButtonPicture({110, 121}, ButtonColor::Orange),
-                               {0, 150, 0}, {110, 121});
+    GameObject* d = Dialogs::MakeDialog(name, {600, 400});
+    GameObject* disc =
+        Picture(d, "Video", Dialogs::ButtonPicture({110, 121}, ButtonColor::Orange), {0, 150, 0}, {110, 121});
     Picture(disc, "Glyph", ShopPopups::VideoGlyph(), {0, 5, 0}, {72, 72});
-    GameObject* label = Dialogs::Label(panel, "", {0, 22, 0}, 32, LabelStyle::Heading, 520);
-    label->name = "Text";
-    text = Handle<Text>(label->GetComponent<Text>());
-    Dialogs::Button(panel, buttonName, buttonText, {0, -118, 0}, {260, 104}, ButtonColor::Green)
+    Dialogs::Label(d, "", {0, 22, 0}, 32, LabelStyle::Heading, 520)->name = "Text";
+    Dialogs::Button(d, buttonName, buttonText, {0, -118, 0}, {260, 104}, ButtonColor::Green)
         ->AddListener(
-            [map, confirm]
+            [confirm]
             {
-                if (MapScene* m = map.Get())
+                if (MapScene* m = MapScene::Find())
                 {
                     m->ButtonClickAudio();
                     (m->*confirm)();
                 }
             });
-    shade->SetActive(false);
-    return shade;
+    return d;
 }
 
 void BuildHud(GameObject* canvas, MapScene* map)
@@ -316,12 +311,6 @@ void BuildHud(GameObject* canvas, MapScene* map)
                          {44, 44});
         b->AddListener(video(forCoins ? kVideoCoins : 0));
     }
-    map->panel_video_infor =
-        Handle<GameObject>(VideoPanel(hud, "panel_video_infor", "VideoInfoOkButton", "OK",
-                                      map->text_video_infor, self, &MapScene::ok_video_reward));
-    map->panel_video_count =
-        Handle<GameObject>(VideoPanel(hud, "panel_video_count", "VideoCountOkButton", "Collect",
-                                      map->text_video_count, self, &MapScene::check_video_reward));
 
     // Above the banner's strip, and right of where the level buttons run.
     AnimatedButton* arrow = Dialogs::IconButton(hud, "FoundTarget", MapLayout::ArrowGlyph(),
@@ -361,6 +350,15 @@ void BuildHud(GameObject* canvas, MapScene* map)
 void MapScreen::Register(const std::string& playScene)
 {
     MapPopups::Register(playScene);
+    Templates::Register(
+        MapPopups::VideoInfoPopup(), []
+        { return BuildVideoPanel("VideoInfoPopup", "VideoInfoOkButton", "OK", &MapScene::ok_video_reward); });
+    Templates::Register(MapPopups::VideoCountPopup(),
+                        []
+                        {
+                            return BuildVideoPanel("VideoCountPopup", "VideoCountOkButton", "Collect",
+                                                   &MapScene::check_video_reward);
+                        });
     HelpOverlays::Register();
 }
 
@@ -422,6 +420,8 @@ void MapScreen::Build()
     map->packagePopup = Opener(mapObject, MapPopups::PackagePopup());
     map->note = Opener(mapObject, MapPopups::NotePopup());
     map->videoTimeout = Opener(mapObject, ShopPopups::VideoTimeoutPopup());
+    map->videoInfo = Opener(mapObject, MapPopups::VideoInfoPopup());
+    map->videoCount = Opener(mapObject, MapPopups::VideoCountPopup());
     map->levels = Handle<GameObject>(levels);
     map->classic = Handle<GameObject>(stall);
     map->scrollContent = Handle<GameObject>(contentObject);

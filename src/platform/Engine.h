@@ -107,6 +107,8 @@ public:
     // A screen of another application over the game (a full-screen advert) holds the game paused
     // while it is up: a resume from the platform meanwhile waits until every hold is released.
     void HoldPause(bool hold);
+    // The platform's own pause (focus lost, minimised), without the holds.
+    bool PlatformPaused() const { return platformPaused; }
 
     EngineOptions options;
     TimeState time;

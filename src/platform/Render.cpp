@@ -97,9 +97,9 @@ void SetAlpha(GameObject* o, float alpha)
 {
     for (auto& c : o->Components())
     {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) s->color.a = alpha;
-        else if (auto* i = dynamic_cast<Image*>(c.get())) i->color.a = alpha;
-        else if (auto* t = dynamic_cast<Text*>(c.get()))
+        if (auto* s = ComponentAs<SpriteRenderer>(c.get())) s->color.a = alpha;
+        else if (auto* i = ComponentAs<Image>(c.get())) i->color.a = alpha;
+        else if (auto* t = ComponentAs<Text>(c.get()))
         {
             t->color.a = alpha;
             // By width, not by the outline's alpha, so an outline faded out comes back.
@@ -165,7 +165,7 @@ struct Builder
         for (auto& c : o->Components())
         {
             if (!c->enabled) continue;
-            if (auto* cv = dynamic_cast<Canvas*>(c.get()))
+            if (auto* cv = ComponentAs<Canvas>(c.get()))
             {
                 if (!canvas)
                 {
@@ -178,7 +178,7 @@ struct Builder
         for (auto& c : o->Components())
         {
             if (!c->enabled) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+            if (auto* s = ComponentAs<SpriteRenderer>(c.get()))
             {
                 if (s->picture.empty() || s->color.a <= 0) continue;
                 DrawCommand d;
@@ -189,7 +189,7 @@ struct Builder
                 if (s->visibleInsideMask && !ui && !Clip(d)) continue;
                 Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(s->sortingLayer), s->sortingOrder);
             }
-            else if (auto* im = dynamic_cast<Image*>(c.get()))
+            else if (auto* im = ComponentAs<Image>(c.get()))
             {
                 if (im->color.a <= 0 || (im->fillMethod != FillMethod::None && im->fillAmount <= 0)) continue;
                 DrawCommand d;
@@ -201,7 +201,7 @@ struct Builder
                 Place(d, o, im->size, ui);
                 Emit(d, ui ? target : nullptr, 0, 0);
             }
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()))
+            else if (auto* ps = ComponentAs<ParticleSystem>(c.get()))
             {
                 const int layer = SortingLayers::IndexOf(ps->sortingLayer);
                 const float k = camera ? camera->ReferencePerUnit() : 80;
@@ -223,7 +223,7 @@ struct Builder
                     Emit(d, nullptr, layer, ps->sortingOrder);
                 }
             }
-            else if (auto* t = dynamic_cast<Text*>(c.get()))
+            else if (auto* t = ComponentAs<Text>(c.get()))
             {
                 if (t->text.empty() || t->color.a <= 0) continue;
                 DrawCommand d;

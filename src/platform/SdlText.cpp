@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -40,7 +41,7 @@ struct Fonts
 {
     bool started = false, tried = false;
     std::string path[2];                     // regular, bold
-    std::unordered_map<int, TTF_Font*> open; // key: size * 2 + bold
+    std::unordered_map<uint64_t, TTF_Font*> open; // key: size, bold and outline
 
     ~Fonts()
     {
@@ -63,13 +64,18 @@ struct Fonts
         return started && !path[1].empty();
     }
 
-    TTF_Font* Get(int px, bool bold)
+    // A font of each size, weight and outline: a font keeps the glyphs it has drawn, and
+    // changing its outline would throw them away.
+    TTF_Font* Get(int px, bool bold, int outline)
     {
         if (!Start() || px <= 0) return nullptr;
-        const int key = px * 2 + (bold ? 1 : 0);
+        outline = std::max(outline, 0);
+        const uint64_t key = (static_cast<uint64_t>(px) << 33) | (static_cast<uint64_t>(bold) << 32) |
+                             static_cast<uint32_t>(outline);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
         TTF_Font* f = TTF_OpenFont(path[bold ? 1 : 0].c_str(), px);
+        if (f && outline > 0) TTF_SetFontOutline(f, outline);
         open[key] = f;
         return f;
     }
@@ -149,9 +155,9 @@ Rect EstimateInk(const std::string& text, const LabelMetrics& m, bool bold, Text
 
 } // namespace
 
-TTF_Font* GameFont(int px, bool bold)
+TTF_Font* GameFont(int px, bool bold, int outline)
 {
-    return TheFonts().Get(px, bold);
+    return TheFonts().Get(px, bold, outline);
 }
 
 bool GameFontAvailable()
@@ -270,13 +276,16 @@ SDL_Surface* RenderLabel(const std::string& text, const LabelMetrics& m, bool bo
     // The outline is a second rendering with a thick stroke, in the outline colour, under the fill.
     // The stroke widens a line by the outline on each side: wrap it that much wider, or a line that
     // just fits would break in the outline and not in the fill.
-    TTF_SetFontOutline(f, m.outline);
+    TTF_Font* stroke = GameFont(m.px, bold, m.outline);
+    if (!stroke) return fill;
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+    TTF_SetFontWrappedAlign(stroke, TTF_GetFontWrappedAlign(f));
+#endif
     const auto byte = [](float v)
     { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     const SDL_Color oc{byte(outlineColor.r), byte(outlineColor.g), byte(outlineColor.b), 255};
     const int outlineWrap = m.wrap > 0 ? m.wrap + 2 * m.outline : 0;
-    SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), oc, static_cast<Uint32>(outlineWrap));
-    TTF_SetFontOutline(f, 0);
+    SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(stroke, text.c_str(), oc, static_cast<Uint32>(outlineWrap));
     if (!back) return fill;
     SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, back->w, back->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!both)

@@ -54,8 +54,9 @@ struct LabelMetrics
     float box = 0;   // the label's box width in pixels (its maxWidth), for alignment
 };
 
-// The game's font at a pixel size; null without the font. Fonts live for the whole run.
-TTF_Font* GameFont(int px, bool bold);
+// The game's font at a pixel size, with an outline of that many pixels (0 for none); null
+// without the font. Fonts live for the whole run.
+TTF_Font* GameFont(int px, bool bold, int outline = 0);
 // The game's font is installed and SDL_ttf works.
 bool GameFontAvailable();
 

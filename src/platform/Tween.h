@@ -66,8 +66,30 @@ public:
         finished = true;
         held.Release();
     }
+    // What the animation writes: each kind captures its start values when it starts and applies
+    // the eased progress to its object; Value writes through set.
+    enum class Kind : uint8_t
+    {
+        None,
+        Move,
+        MoveBy,
+        Path,
+        Scale,
+        Rotate,
+        RotateBy,
+        Punch,
+        Shake,
+        ShakeRotation,
+        Value,
+        Fade,
+    };
+    void Init();
+    void Apply(float eased);
+
     Handle<GameObject> target;
+    GameObject* object = nullptr; // the target, used only while the handle says it exists
     bool hasTarget = false;
+    Kind kind = Kind::None;
     std::string name;
     float duration = 0, delay = 0, elapsed = 0;
     Ease ease = Ease::Linear;
@@ -78,8 +100,10 @@ public:
     int64_t steps = 0; // fixed steps advanced
     bool started = false, finished = false;
     CountedShare held;
-    std::function<void()> init;        // captures start values when the animation starts
-    std::function<void(float)> apply;  // applies the eased progress
+    Vector3 from, to;           // start and end (or base and amount) of the kinds on vectors
+    float fromValue = 0, toValue = 0; // the same for the kinds on one number
+    std::vector<Vector3> path;  // world points of a Path
+    std::function<void(float)> set; // Value
     std::function<void()> onStart, onComplete;
     std::function<void(float)> onUpdate;
 };
@@ -103,11 +127,15 @@ public:
     void StopAll(GameObject* target);
     bool IsTweening(GameObject* target, std::string_view name = {}) const;
     size_t Count() const { return tweens.size() + incoming.size(); }
-    void Clear() { tweens.clear(); incoming.clear(); }
+    void Clear();
+    // A fresh animation of the object from the spare ones (an Object Pool: a move makes dozens).
+    Tween& Make(GameObject* target, float time);
 
 private:
+    void Sweep(); // the finished ones go back to the spares
     std::vector<std::unique_ptr<Tween>> tweens;
     std::vector<std::unique_ptr<Tween>> incoming;
+    std::vector<std::unique_ptr<Tween>> spare;
 };
 
 // Builders over the running engine's tween system. An animation of no object (null) does nothing.

@@ -65,6 +65,9 @@ public:
         double due;
     };
     std::vector<Pending> pending;
+    std::vector<Pending> due;         // kept from frame to frame: no allocation per removal
+    std::vector<GameObject*> scratch; // the subtree being removed
+    bool removing = false;
 };
 
 // Facade over the running engine's world.

@@ -49,6 +49,8 @@ struct Dialogs
     static constexpr float kBannerStrip = 100;
     // Dialogs stand in the middle of the room above the banner's strip.
     static constexpr float kDialogCentreY = kBannerStrip / 2;
+    // A panel's shadow below it, drawn under the panel's own size.
+    static constexpr float kPanelShadow = 12;
 
     // A dialog's root object, named after its template: its Popup, an animation controller with
     // the states "Open" (the default) and "Close", and the panel picture under it ("Panel"). It

@@ -84,9 +84,9 @@ TEST(PlayRun, AMalformedOrMissingLevelStopsTheRunWithTheLoadersMessage)
 
 TEST(PlayRun, PlayingALevelWithoutAFileIsRefusedInOneLineBeforeAnyWindow)
 {
-    const Outcome r = Plumvale("play 11");
+    const Outcome r = Plumvale("play 101"); // the game ships levels 1 to 100
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.rfind("plumvale: level 11 has no level file (", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("plumvale: level 101 has no level file (", 0), 0u) << r.err;
 }

@@ -210,6 +210,7 @@ TEST(PlaySettings, TheBackKeyClosesTheDialogOnTopOrPausesAndASecondPressResumes)
     // At the level's end the key leaves the final popup to its buttons.
     b.state = GAME_STATE::OPENING_POPUP;
     GameObject* lose = b.losePopup->OpenPopup();
+    b.finalPopup = pv::Handle<GameObject>(lose); // as the turn flow does when it opens it
     w.Step(30);
     back();
     w.Step(40);
