@@ -249,10 +249,10 @@ class Board : public pv::Component
     bool GetHintByBreaker();
     bool GetHintByColor();
     void CheckHintNode(Node* node, int color, bool needMove);
-    // Reorders the list in place with the hint search's own generator, seeded from the game's
-    // source by the level's first search: how often the search runs after that (how long the
-    // player idles) never changes the game's draws.
-    std::vector<int>& Shuffle(std::vector<int>& list);
+    // The list in a new order drawn from the hint search's own generator, seeded from the game's
+    // source when the board is built: how often the search runs (how long the player idles)
+    // never changes the game's draws, nor the level's colours that the refills draw from.
+    std::vector<int> Shuffle(std::vector<int> list);
     std::optional<pv::RandomSource> hintShuffle;
     // Every movable plain piece takes a new colour of the level's draw.
     void NoMoveRegenerate();

@@ -298,9 +298,10 @@ void Scheduler::ResumeDue(WaitKind phase)
     // A phase nothing waits for has nothing to resume (a routine whose object was removed is
     // stopped right after the removal, StopOrphans).
     const auto count = [this](WaitKind kind) { return waiting[static_cast<size_t>(kind)]; };
-    const size_t waiters = phase == WaitKind::NextFrame   ? count(WaitKind::NextFrame) + count(WaitKind::Seconds)
-                           : phase == WaitKind::FixedStep ? count(WaitKind::FixedStep) + count(WaitKind::FixedSeconds)
-                                                          : count(phase);
+    const size_t waiters =
+        phase == WaitKind::NextFrame   ? count(WaitKind::NextFrame) + count(WaitKind::Seconds)
+        : phase == WaitKind::FixedStep ? count(WaitKind::FixedStep) + count(WaitKind::FixedSeconds)
+                                       : count(phase);
     if (waiters == 0)
     {
         Compact();
@@ -329,7 +330,9 @@ void Scheduler::ResumeDue(WaitKind phase)
             case WaitKind::FixedSeconds:
                 due = phase == WaitKind::FixedStep && fixedStep >= t.wakeStep;
                 break;
-            case WaitKind::FixedStepEnd: due = phase == WaitKind::FixedStepEnd; break;
+            case WaitKind::FixedStepEnd:
+                due = phase == WaitKind::FixedStepEnd;
+                break;
             default: break;
         }
         if (due) Resume(t);

@@ -208,9 +208,9 @@ void Board::CheckHintNode(Node* node, int color, bool needMove)
         hintItems.push_back(piece);
 }
 
-std::vector<int>& Board::Shuffle(std::vector<int>& list)
+std::vector<int> Board::Shuffle(std::vector<int> list)
 {
-    if (!hintShuffle) hintShuffle.emplace(Random::NewSeed());
+    if (!hintShuffle) hintShuffle.emplace(Random::NewSeed()); // a board built without GenerateBoard
     for (size_t n = list.size(); n >= 2; --n)
         std::swap(list[static_cast<size_t>(hintShuffle->Range(0, static_cast<int>(n)))], list[n - 1]);
     return list;
@@ -395,9 +395,7 @@ bool Board::PlantColorMove()
 {
     const LevelLoader* level = LevelLoader::instance;
     if (!level || level->usingColors.empty()) return false;
-    // In a fixed order: the hint search reorders usingColors each time it looks.
-    std::vector<int> colors = level->usingColors;
-    std::sort(colors.begin(), colors.end());
+    const std::vector<int>& colors = level->usingColors;
     auto paintable = [](const Item* piece) { return piece && piece->Movable() && piece->IsCookie(); };
     auto paint = [](Item* piece, int color)
     {

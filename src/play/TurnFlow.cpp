@@ -303,8 +303,11 @@ Routine Board::Plus5MovesPopup()
 
 void Board::ShowInspiringPopup()
 {
+    // Which words cheer the player only shows: drawn from the effects' source, so that when the
+    // popup comes (which can hang on how long the player took over the move before) never
+    // changes the game's draws.
     AudioManager* audio = AudioManager::instance;
-    switch (Random::Range(0, 3))
+    switch (Engine::Current().cosmeticRandom.Range(0, 3))
     {
         case 0:
             StartCoroutine(InspiringPopup(amazingPopup, 0));
