@@ -36,6 +36,9 @@ class Board : public pv::Component
     // The input gate: presses and releases on pieces while the board waits for the player, then
     // the drag step of the pieces being dragged (match/Swap.cpp).
     void Update() override;
+    // A board left in DESTROYING_ITEMS with nothing running waits for the player again; on the
+    // fixed clock, as every rule of the board (match/Swap.cpp).
+    void FixedUpdate() override;
 
     std::vector<pv::Handle<Node>> nodes; // W x H cells in index order
     std::vector<pv::Handle<Item>> hintItems;

@@ -76,14 +76,17 @@ void Board::Update()
             }
         }
     }
+    std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
+    for (size_t k = 0; k < draggedItems.size(); ++k)
+        if (Item* piece = draggedItems[k].Get(); piece && piece->drag) piece->DragStep();
+}
+
+void Board::FixedUpdate()
+{
     // A timed clear holds DESTROYING_ITEMS between its pieces, when nothing else may be running.
     if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && destroyingItems == 0 && droppingItems == 0 &&
         flyingItems == 0 && matching == 0 && sweeping == 0)
         state = GAME_STATE::WAITING_USER_SWAP;
-
-    std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
-    for (size_t k = 0; k < draggedItems.size(); ++k)
-        if (Item* piece = draggedItems[k].Get(); piece && piece->drag) piece->DragStep();
 }
 
 // ---- drag and direction ---------------------------------------------------------------------

@@ -4,11 +4,11 @@
 //
 // One frame, in this order: answers to web requests that have arrived resume the routines
 // waiting for them; input is read; fixed steps run while the accumulator allows (ten at the
-// most, the rest dropped), each followed by the routines waiting for a fixed step (or for their
-// seconds on the fixed clock), the animations on the fixed clock and the routines waiting for the
-// end of a fixed step; components'
-// Update; routines waiting for the next frame or for seconds resume; animations advance; the
-// settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
+// most, the rest dropped), each running the components' FixedUpdate, then the routines waiting
+// for a fixed step or for their seconds on the fixed clock, then the animations on the fixed
+// clock, then the routines waiting for the end of a fixed step; components' Update; routines
+// waiting for the next frame or for seconds resume; the other animations advance (those on the
+// fixed clock are only shown where they stand by then); the settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
 // routines waiting for the end of the frame resume; due removals and a pending scene change
 // happen; settings that changed since are flushed, so a game killed between frames loses nothing.
 //

@@ -12,9 +12,11 @@
 //
 // Seconds on the fixed clock: WaitFixedSeconds(s) counts fixed steps (s rounded up to whole
 // steps, one at least) and resumes with the routines waiting for a fixed step; WaitEndOfFixedStep()
-// resumes at the end of the next fixed step, after the animations that run on fixed steps. A
-// routine that waits only on these, on animations that run on fixed steps and on other such
-// routines runs the same way at any frame rate: the game's rules wait so.
+// resumes at the end of the fixed step under way (the next one when none is), after the
+// animations that run on fixed steps. A routine that waits only on these, on animations that run
+// on fixed steps and on other such routines resumes on the same steps at any frame rate of five
+// a second or more (below that a frame drops steps): the game's rules wait so, and only what
+// merely shows waits on frames and frame seconds.
 //
 // Lifetime:
 // - A routine belongs to the component that started it. It is stopped, never to resume again,

@@ -1,5 +1,6 @@
 // Scheduler.h: where started routines live between their waits. The engine's frame calls
-// ResumeDue for each phase (fixed step, next frame and seconds, end of frame) and
+// ResumeDue for each phase (fixed step and fixed seconds, end of a fixed step, next frame and
+// seconds, end of frame) and
 // StopOrphans after removing objects. Look next: Engine.cpp for the frame order.
 #pragma once
 
