@@ -48,12 +48,17 @@ void PrintTo(const Case& c, std::ostream* os)
 
 constexpr int kRuns = 3;
 
-// What the run ended with, without the frames and seconds it took to get there.
+// What the run ended with, without the frames and seconds it took to get there. Nor the cheering
+// popup: whether one still shows hangs on how long each move took to make after the board was
+// ready, which a frame rate changes as a player's hand does, and it changes nothing in the game.
 json Ending(const json& doc)
 {
     json state = doc["state"];
     state.erase("frames");
     state.erase("time");
+    state.erase("showingInspiringPopup");
+    for (const char* cheer : {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"})
+        if (state.value("popup", "") == cheer) state.erase("popup");
     return {{"moves", doc.value("moves", json())},
             {"boosters", doc.value("boosters", json())},
             {"state", state},
