@@ -8,9 +8,10 @@
 // for a fixed step or for their seconds on the fixed clock, then the animations on the fixed
 // clock, then the routines waiting for the end of a fixed step; components' Update; routines
 // waiting for the next frame or for seconds resume; the other animations advance (those on the
-// fixed clock are only shown where they stand by then); the settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
-// routines waiting for the end of the frame resume; due removals and a pending scene change
-// happen; settings that changed since are flushed, so a game killed between frames loses nothing.
+// fixed clock are only shown where they stand by then); the settings that changed are flushed,
+// so what is drawn is on disk before it is shown; drawing; routines waiting for the end of the
+// frame resume; due removals and a pending scene change happen; settings that changed since are
+// flushed, so a game killed between frames loses nothing.
 //
 // There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
 // Log, Input, PlayerPrefs, SceneManager, Tweens, Application, Http).
