@@ -33,7 +33,8 @@ const Case kCases[] = {
     {"SpecialsAndCombinations", 6, 9, {}, true},
     {"ChocolateAndRockCandy", 9, 1, {}, false},
     {"GingerbreadAndCollectibles", 10, 3, {}, false},
-    {"RowBoosterAndCages", 12, 2, {{"row", 2}}, false},
+    // The player also holds boosters the bar does not show before levels 15 and 18: unused.
+    {"RowBoosterAndCages", 12, 2, {{"row", 2}, {"column", 2}, {"rainbow", 2}}, false},
     {"EveryInPlayBooster",
      30,
      2,
