@@ -253,6 +253,7 @@ void Item::Drop()
         Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell)
             .Hold(CountedShare(b, b->droppingItems))
             .SetLocal()
+            .SetFixed()
             .OnStart([this] { OnStartDrop(); })
             .OnComplete([this] { OnCompleteDrop(); });
         return;
@@ -265,6 +266,7 @@ void Item::Drop()
     Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell)
         .Hold(CountedShare(b, b->droppingItems))
         .SetLocal()
+        .SetFixed()
         .OnStart([this] { OnStartDrop(); })
         .OnComplete([this] { OnCompleteDrop(); });
 }
