@@ -4,13 +4,14 @@
 // multiplier each time. Several routines may run at once; `matching` counts them and only the
 // last one to finish settles the turn. Also when the board is still, and the checks that hold
 // after every cascade. Look next: Matching.cpp, Destroy.cpp, Gravity.cpp, play/TurnFlow.cpp.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "board/Board.h"
 #include "board/Help.h"
-#include "board/Node.h"
 #include "board/Item.h"
+#include "board/Node.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "vocabulary/Configure.h"
@@ -191,6 +192,14 @@ std::string Board::CheckInvariants() const
         if (pieces > 1) add(where + " holds " + std::to_string(pieces) + " pieces");
         if (Item* piece = n->item.Get(); piece && piece->gameObject->Parent() != n->gameObject)
             add(where + "'s item is not among its objects");
+        // A piece that has come to rest shows in its own cell.
+        if (Item* piece = n->item.Get(); piece && !piece->dropping && !piece->destroying)
+        {
+            const Vector3 cellAt = const_cast<Board*>(this)->NodeLocalPosition(n->i, n->j);
+            const Vector3 d = piece->gameObject->localPosition - cellAt;
+            if (std::fabs(d.x) > 0.1f || std::fabs(d.y) > 0.1f)
+                add(where + "'s piece rests outside the cell");
+        }
         if (!n->item && n->CanStoreItem() && (n->CanGenerateNewItem() || n->GetSourceNode()))
             add(where + " can be reached but holds no piece");
     }
