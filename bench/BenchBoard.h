@@ -60,7 +60,8 @@ struct BenchBoard
 {
     pv::Engine engine;
     Board* board = nullptr;
-    explicit BenchBoard(uint64_t seed = 1) : engine(Options(seed))
+    // drawing: the frames are meant to be drawn (the cosmetic effects are simulated).
+    explicit BenchBoard(uint64_t seed = 1, bool drawing = false) : engine(Options(seed, drawing))
     {
         plumvale::RegisterGame();
         plumvale::MakeLongLivedObjects();
@@ -71,10 +72,11 @@ struct BenchBoard
         pv::GameObject* o = pv::GameObject::Find("Board");
         board = o ? o->GetComponent<Board>() : nullptr;
     }
-    static pv::EngineOptions Options(uint64_t seed)
+    static pv::EngineOptions Options(uint64_t seed, bool drawing)
     {
         pv::EngineOptions o;
         o.seed = seed;
+        o.drawing = drawing;
         return o;
     }
     Item* At(int i, int j) const { return board->GetNode(i, j)->item.Get(); }

@@ -41,5 +41,9 @@ void Moves_CompleteMove(benchmark::State& state)
     state.counters["boards"] = static_cast<double>(boards);
 }
 BENCHMARK(Moves_CompleteMove)->Unit(benchmark::kMicrosecond);
+// Fixed counts of moves, for instruction counts that repeat (valgrind --tool=callgrind): the
+// difference between the two is 1,000 moves.
+BENCHMARK(Moves_CompleteMove)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(Moves_CompleteMove)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 } // namespace

@@ -9,6 +9,8 @@ packages=(
   fonts-comfortaa
   python3
   postgresql python3-psycopg2
+  xvfb xdotool
+  emscripten chromium
 )
 missing=()
 for p in "${packages[@]}"; do

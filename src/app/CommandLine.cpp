@@ -3,16 +3,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/Bot.h"
+#include "app/DifficultyReport.h"
 #include "app/Dumps.h"
 #include "app/Game.h"
 #include "app/HeadlessBooster.h"
+#include "app/HeadlessBooster.h"
 #include "app/HeadlessInput.h"
+#include "app/LevelCheck.h"
+#include "app/Replay.h"
+#include "app/PlayRun.h"
 #include "platform/CurlHttp.h"
 #include "platform/Engine.h"
 #include "platform/Scenes.h"
@@ -29,6 +39,7 @@ namespace plumvale
 
 static Options gOptions;
 const Options& CurrentOptions() { return gOptions; }
+void SetCurrentOptions(const Options& options) { gOptions = options; }
 
 std::string UsageText()
 {
@@ -37,7 +48,17 @@ std::string UsageText()
            "  plumvale play N          the game in a window, straight into numbered level N\n"
            "  plumvale sim [options]   headless, on virtual time; prints one JSON document\n"
            "  plumvale shot [options]  renders offscreen and writes a PNG (540 x 960)\n"
+           "  plumvale bot [options]   plays a level many times headless, as a player would, and prints\n"
+           "                           a JSON summary of the runs\n"
+           "  plumvale replay FILE     plays a recording again headless and prints what the recorded run\n"
+           "                           printed; --window shows it in a window\n"
+           "  plumvale check-levels [PATH...] [--runs K] [--min-win-rate R] [--jobs N]\n"
+           "                           checks level files (default: every file under assets/Levels): the\n"
+           "                           loader's verdict, the map editor's keys, tile ids, no line at the\n"
+           "                           start, reachable targets, and the bot winning at least R of K runs\n"
+           "                           (default 50 runs, 0.1)\n"
            "  plumvale --help | --version\n"
+           "  --record FILE       (window, play and sim) writes the play to a recording for replay\n"
            "options of sim and shot:\n"
            "  --seed N            the random seed (default 1)\n"
            "  --data-dir DIR      folder of the game's files (sim and shot default: in memory only;\n"
@@ -64,6 +85,20 @@ std::string UsageText()
            "                      \"path\", \"text\", \"rect\": [x, y, w, h], \"interactable\"}], "
            "\"popups\": [...]}\n"
            "  --out FILE.png      the picture to write (shot)\n"
+           "options of bot (with --seed, --level N or --level-file PATH):\n"
+           "  --runs K            runs to play (default 100); run k is the sim's run with seed S + k\n"
+           "  --policy NAME       greedy (the swap that clears most of what the targets ask for, ties\n"
+           "                      drawn at random) or random (any swap the board takes)\n"
+           "  --jobs N            worker processes (default: one a core)\n"
+           "  --moves             also lists every run's seed and inputs, the sim's options that play it\n"
+           "                      again (\"--move\", \"12:RIGHT\", ...)\n"
+           "  --booster NAME[:N]  the player holds N (default 1) of an in-play booster (single, row,\n"
+           "                      column, rainbow, oven) and uses each when the greedy policy finds it\n"
+           "                      worth far more than a swap, or as the last moves run out\n"
+           "  --begin NAME        a begin booster chosen for the level: five (moves), rainbow or bomb\n"
+           "  --levels A-B        every numbered level from A to B: one summary each, {\"levels\": [...]}\n"
+           "  --report DIR        with --levels: also DIR/difficulty.png (win rate and moves left by\n"
+           "                      level, the mechanics marked) and DIR/difficulty.md (the same as a table)\n"
            "  --network           HTTP requests go over the network (the score server, the friends'\n"
            "                      service); each frame waits for the answers in flight, so every answer\n"
            "                      arrives at the next frame. Without it a headless run has no network\n"
@@ -111,6 +146,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     {
         const std::string& first = args[k];
         if (first == "sim") { o.mode = Options::Mode::Sim; ++k; }
+        else if (first == "bot") { o.mode = Options::Mode::Bot; ++k; }
+        else if (first == "check-levels") { o.mode = Options::Mode::CheckLevels; o.bot.runs = 50; ++k; }
+        else if (first == "replay")
+        {
+            o.mode = Options::Mode::Replay;
+            ++k;
+            if (k >= args.size() || args[k].empty() || args[k][0] == '-')
+            {
+                error = "replay needs a recording, for example: plumvale replay game.rec";
+                return std::nullopt;
+            }
+            o.replayFile = args[k++];
+        }
         else if (first == "shot") { o.mode = Options::Mode::Shot; ++k; }
         else if (first == "play")
         {
@@ -155,7 +203,102 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         if (a == "--help" || a == "-h") { o.mode = Options::Mode::Help; return o; }
         if (a == "--version") { o.mode = Options::Mode::Version; return o; }
         if (a == "--seed") { if (!number(0, INT64_MAX, n)) return std::nullopt; o.seed = static_cast<uint64_t>(n); continue; }
-        if (a == "--data-dir") { if (!value(v)) return std::nullopt; o.dataDir = v; continue; }
+        if (a == "--data-dir" && o.mode != Options::Mode::Replay) { if (!value(v)) return std::nullopt; o.dataDir = v; continue; }
+        if (a == "--record" && o.mode != Options::Mode::Shot && o.mode != Options::Mode::Bot && o.mode != Options::Mode::Replay)
+        {
+            if (!value(o.record.emplace())) return std::nullopt;
+            continue;
+        }
+        if (o.mode == Options::Mode::Replay)
+        {
+            if (a == "--window") o.replayWindow = true;
+            else if (a == "--dump" && value(v) && (v == "level" || v == "board" || v == "state" || v == "ui")) o.dumps.push_back(v);
+            else
+            {
+                error = a == "--dump" ? "unknown dump '" + v + "' (level, board, state or ui)"
+                                      : "unknown option " + a + " (try plumvale --help)";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (o.mode == Options::Mode::CheckLevels)
+        {
+            if (a == "--runs") { if (!number(0, 100000, n)) return std::nullopt; o.bot.runs = static_cast<int>(n); }
+            else if (a == "--jobs") { if (!number(1, 1024, n)) return std::nullopt; o.bot.jobs = static_cast<int>(n); }
+            else if (a == "--min-win-rate")
+            {
+                if (!value(v) || !ParseDecimal(v, 0, 1, o.minWinRate))
+                {
+                    error = "option --min-win-rate needs a share from 0 to 1, for example 0.1";
+                    return std::nullopt;
+                }
+            }
+            else if (!a.empty() && a[0] != '-') o.paths.push_back(a);
+            else
+            {
+                error = "unknown option " + a + " (try plumvale --help)";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (o.mode == Options::Mode::Bot)
+        {
+            if (a == "--level") { if (!number(1, 1000000, n)) return std::nullopt; o.level = static_cast<int>(n); }
+            else if (a == "--level-file") { if (!value(v)) return std::nullopt; o.levelFile = v; }
+            else if (a == "--runs") { if (!number(1, 10000000, n)) return std::nullopt; o.bot.runs = static_cast<int>(n); }
+            else if (a == "--jobs") { if (!number(1, 1024, n)) return std::nullopt; o.bot.jobs = static_cast<int>(n); }
+            else if (a == "--moves") o.bot.moves = true;
+            else if (a == "--report") { if (!value(o.bot.report.emplace())) return std::nullopt; }
+            else if (a == "--booster" || a == "--begin")
+            {
+                if (!value(v)) return std::nullopt;
+                const size_t colon = v.find(':');
+                const std::string name = v.substr(0, colon);
+                long long stock = 1;
+                const bool begin = a == "--begin";
+                const bool known = begin ? (name == "five" || name == "rainbow" || name == "bomb")
+                                         : HeadlessBooster::TypeNamed(name) != BOOSTER_TYPE::NONE;
+                if (!known || (colon != std::string::npos && (begin || !ParseInt(v.substr(colon + 1), 1, 1000, stock))))
+                {
+                    error = begin ? "option --begin needs five, rainbow or bomb, not '" + v + "'"
+                                  : "option --booster needs NAME[:N] (single, row, column, rainbow or oven, N from 1 "
+                                    "to 1000), not '" + v + "'";
+                    return std::nullopt;
+                }
+                o.bot.boosters.push_back({(begin ? "begin-" : "") + name, static_cast<int>(stock)});
+            }
+            else if (a == "--levels")
+            {
+                if (!value(v)) return std::nullopt;
+                const size_t dash = v.find('-');
+                long long from = 0, to = 0;
+                if (dash == std::string::npos || !ParseInt(v.substr(0, dash), 1, 1000000, from) ||
+                    !ParseInt(v.substr(dash + 1), from, 1000000, to))
+                {
+                    error = "option --levels needs a range of level numbers, for example 1-100, not '" + v + "'";
+                    return std::nullopt;
+                }
+                o.bot.firstLevel = static_cast<int>(from);
+                o.bot.lastLevel = static_cast<int>(to);
+            }
+            else if (a == "--policy")
+            {
+                if (!value(v)) return std::nullopt;
+                BotPolicy::Kind kind;
+                if (!BotPolicy::KindFromName(v, kind))
+                {
+                    error = "unknown policy '" + v + "' (greedy or random)";
+                    return std::nullopt;
+                }
+                o.bot.policy = v;
+            }
+            else
+            {
+                error = "unknown option " + a + " (try plumvale --help)";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (!headless)
         {
             error = "unknown option " + a + " (try plumvale --help)";
@@ -318,6 +461,21 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "give either --level or --level-file, not both";
         return std::nullopt;
     }
+    if (o.mode == Options::Mode::Bot && !o.level && !o.levelFile && !o.bot.firstLevel)
+    {
+        error = "bot needs --level N, --level-file PATH or --levels A-B";
+        return std::nullopt;
+    }
+    if (o.mode == Options::Mode::Bot && o.bot.firstLevel && (o.level || o.levelFile))
+    {
+        error = "give --levels A-B, or one level (--level N, --level-file PATH), not both";
+        return std::nullopt;
+    }
+    if (o.mode == Options::Mode::Bot && o.bot.report && !o.bot.firstLevel)
+    {
+        error = "--report needs a range of levels: --levels A-B";
+        return std::nullopt;
+    }
     if ((o.level || o.levelFile) && !o.scene) o.scene = kPlayScene;
     if (o.mode == Options::Mode::Shot && !o.out)
     {
@@ -352,10 +510,21 @@ static std::string FirstScene(const Options& o)
     return kStartScene;
 }
 
+// The frame at whose end a sim kills itself (PLUMVALE_KILL_AT_FRAME), as a crash or the system
+// would: for the tests that check a killed game loses nothing it showed. 0 when not asked for.
+static uint64_t KillAtFrame()
+{
+    const char* text = std::getenv("PLUMVALE_KILL_AT_FRAME");
+    long long frame = 0;
+    return text && ParseInt(text, 1, INT64_MAX, frame) ? static_cast<uint64_t>(frame) : 0;
+}
+
 // Runs a headless engine until the run's end; returns false when the game failed to start or an
 // input could not be made (status 1), or a move names a cell outside the board (status 2).
+// afterFrame, when given, is called at the end of every frame.
 static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& input, std::string& failure,
-                        int& status)
+                        int& status, Recorder* recorder = nullptr,
+                        const std::function<void()>& afterFrame = {})
 {
     // On the network the answers take real time; the run waits for them between frames, so the
     // game sees each one at the next frame, as if the network took no virtual time at all.
@@ -375,6 +544,7 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     }
     Services::ReportAbsent();
     input.Begin(engine);
+    if (recorder) recorder->Begin(engine, o, false);
     engine.LoadSceneNow(FirstScene(o));
     status = 1;
     if (!StartupFailure().empty())
@@ -392,9 +562,13 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
     {
         // Longer than a transfer may take, so a request always ends before the run goes on.
         if (network && engine.http.InFlight() > 0) network->WaitForAnswers(engine.http.InFlight(), 40);
+        const size_t queued = engine.input.Queued().size();
         input.BeforeFrame(engine);
+        if (recorder) recorder->TakeQueued(engine, queued);
         engine.Step();
         input.AfterFrame(engine);
+        if (recorder) recorder->AfterFrame(engine);
+        if (afterFrame) afterFrame();
         failure = input.Failure();
         return failure.empty();
     };
@@ -429,23 +603,50 @@ static bool FilesSaved(pv::Engine& engine, std::ostream& err)
     return false;
 }
 
+// The document a sim prints: the dumps asked for (the state when none is) and the reports of its
+// moves and boosters.
+static nlohmann::json SimDocument(pv::Engine& engine, const Options& o, const HeadlessInput& input)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
+    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
+    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
+    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
+    return doc;
+}
+
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
 {
     pv::Engine engine(EngineOptionsFor(o, true));
     HeadlessInput input(o);
     std::string failure;
     int status = 0;
-    if (!RunHeadless(engine, o, input, failure, status))
+    // Killed at the end of that frame, after printing what it showed then: nothing of the end of
+    // a run (its last saves, the engine's shutdown) happens.
+    const uint64_t killAt = KillAtFrame();
+    const auto kill = [&]
+    {
+        if (engine.time.frameCount != killAt) return;
+        out << SimDocument(engine, o, input).dump(1) << "\n" << std::flush;
+        std::raise(SIGKILL);
+    };
+    Recorder recorder;
+    if (!RunHeadless(engine, o, input, failure, status, o.record ? &recorder : nullptr,
+                     killAt ? std::function<void()>(kill) : nullptr))
     {
         err << "plumvale: " << failure << "\n";
         return status;
     }
     if (!FilesSaved(engine, err)) return 1;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
-    if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
-    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
-    if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
+    const nlohmann::json doc = SimDocument(engine, o, input);
+    nlohmann::json reports = nlohmann::json::object(); // what a replay cannot tell again by itself
+    for (const char* key : {"moves", "boosters"})
+        if (doc.contains(key)) reports[key] = doc[key];
+    if (o.record && !recorder.Write(engine, *o.record, reports, failure))
+    {
+        err << "plumvale: " << failure << "\n";
+        return 1;
+    }
     out << doc.dump(1) << "\n";
     return 0;
 }
@@ -487,9 +688,71 @@ static int RunShot(const Options& o, std::ostream& out, std::ostream& err)
     return 0;
 }
 
+// The window's frames. While anything moves, about 60 a second (paced by vertical sync where the
+// renderer has it). At rest (the picture unchanged for a quarter of a second and nothing due on
+// the next frame) the loop sleeps until input arrives, a routine is due, or a quarter of a second
+// has passed, and the frame after a sleep lasts the real time it slept, so timers keep time.
+// Animations that loop for ever hold still once the player has left the game alone a while, so
+// a screen with only those can rest too; they move on at the next touch.
+// A recorded play (recorder not null) keeps each frame's length, in whole microseconds, and when
+// endless animations hold still.
+static void RunWindowFrames(pv::Engine& engine, pv::SdlPlatform& platform, Recorder* recorder)
+{
+    constexpr double kLookAgain = 0.25; // how often a screen at rest runs a frame (countdowns, answers)
+    constexpr double kAmbientRest = 5;  // seconds without input before endless loops hold still
+    constexpr int kStillFrames = 15;    // unchanged pictures in a row before the loop rests
+    pv::SdlRenderer& renderer = platform.Renderer();
+    int still = 0;
+    bool rested = false;
+    double last = platform.RealSeconds();
+    bool first = true;
+    while (!engine.quitRequested)
+    {
+        const uint64_t begin = SDL_GetPerformanceCounter();
+        const double now = platform.RealSeconds();
+        engine.tweens.holdEndless = now - platform.LastInputSeconds() > kAmbientRest;
+        if (recorder)
+        {
+            recorder->TakeHold(engine);
+            engine.Step(recorder->NextFrameLength(now, rested ? 1.0 : 0.1));
+            recorder->AfterFrame(engine);
+        }
+        else
+            engine.Step(rested ? static_cast<float>(std::clamp(now - last, 1e-3, 1.0)) : 0);
+        if (first)
+        {
+            // Start-up, loading the libraries included: what a player waits for the first picture.
+            first = false;
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            engine.log.Write("the first frame is drawn after " +
+                             std::to_string(cpu.tv_sec * 1000 + cpu.tv_nsec / 1000000) + " ms of processor time");
+        }
+        last = now;
+        still = renderer.LastPresentDrew() ? 0 : still + 1;
+        const double due = engine.SecondsToNextWork();
+        rested = still >= kStillFrames && due > 0;
+        if (rested)
+        {
+            platform.WaitForEvent(std::min(due, kLookAgain));
+            continue;
+        }
+        // Without vertical sync, keep to about 60 frames a second.
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
+        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
+    }
+}
+
 static int RunWindow(const Options& o, std::ostream& err)
 {
+    if (const std::string fault = PlayLevelFault(o); !fault.empty())
+    {
+        err << "plumvale: " << fault << "\n";
+        return 1;
+    }
     pv::Engine engine(EngineOptionsFor(o, false));
+    engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; }; // the renderer says which it is
     std::string why;
     auto platform = pv::SdlPlatform::Open(engine, 540, 960, why);
     if (!platform)
@@ -502,29 +765,37 @@ static int RunWindow(const Options& o, std::ostream& err)
     engine.renderer = &platform->Renderer();
     Services::Install(std::make_unique<DesktopLinkOpener>());
     engine.audio = pv::SdlAudio::Open();
-    engine.log.sink = [](const std::string& line) { std::cerr << line << "\n"; };
     if (auto web = pv::CurlHttp::Open(why)) engine.http.SetBackend(std::move(web));
     else engine.log.Write("no network: " + why);
     Services::ReportAbsent();
+    // A recorded play: the platform's events go to the recording too, and each frame lasts a whole
+    // number of microseconds, which the recording keeps.
+    Recorder recorder;
+    RecordingPlatform recording(*platform, engine, recorder);
+    if (o.record)
+    {
+        engine.platform = &recording;
+        recorder.Begin(engine, o, true);
+    }
     engine.LoadSceneNow(FirstScene(o));
     if (!StartupFailure().empty())
     {
         err << "plumvale: " << StartupFailure() << "\n";
         return 1;
     }
-    while (!engine.quitRequested)
+    RunWindowFrames(engine, *platform, o.record ? &recorder : nullptr);
+    int status = 0;
+    std::string failure;
+    if (o.record && !recorder.Write(engine, *o.record, nlohmann::json::object(), failure))
     {
-        const uint64_t begin = SDL_GetPerformanceCounter();
-        engine.Step();
-        // Without vertical sync, keep to about 60 frames a second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / SDL_GetPerformanceFrequency();
-        if (spent < 1.0 / 70) SDL_Delay(static_cast<Uint32>((1.0 / 62 - spent) * 1000));
+        err << "plumvale: " << failure << "\n";
+        status = 1;
     }
     engine.world.Clear(); // the game lets go of its sounds and pictures before the devices close
     engine.audio = std::make_unique<pv::RecordingAudio>();
     engine.renderer = nullptr;
     engine.platform = nullptr;
-    return 0;
+    return status;
 }
 
 static int RunParsed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -550,6 +821,10 @@ static int RunParsed(const std::vector<std::string>& args, std::ostream& out, st
         case Options::Mode::Version: out << "plumvale " << PLUMVALE_VERSION << "\n"; return 0;
         case Options::Mode::Sim: return RunSim(*parsed, out, err);
         case Options::Mode::Shot: return RunShot(*parsed, out, err);
+        case Options::Mode::Bot:
+            return parsed->bot.firstLevel ? RunBotReport(*parsed, out, err) : RunBot(*parsed, out, err);
+        case Options::Mode::Replay: return RunReplay(*parsed, out, err);
+        case Options::Mode::CheckLevels: return RunCheckLevels(*parsed, out, err);
         case Options::Mode::Window:
         case Options::Mode::Play: return RunWindow(*parsed, err);
     }

@@ -4,6 +4,9 @@
 //   plumvale play N                the game in a window, straight into numbered level N
 //   plumvale sim [options]         headless, on virtual time; prints one JSON document
 //   plumvale shot [options]        renders offscreen and writes a PNG
+//   plumvale bot [options]         plays a level many times headless and prints a summary
+//   plumvale replay FILE           plays a recorded game again, headless or in the window
+//   plumvale check-levels [PATH]   checks level files, the bot's win rate among them
 //
 // Bad usage: one line on standard error, exit status 2. Other errors: exit status 1.
 #pragma once
@@ -55,6 +58,9 @@ struct Options
         Play,
         Sim,
         Shot,
+        Bot,
+        Replay,
+        CheckLevels,
         Help,
         Version,
     } mode = Mode::Window;
@@ -69,6 +75,24 @@ struct Options
     std::vector<InputStep> inputs; // every input in order, the moves among them
     std::vector<std::string> dumps;
     std::optional<std::string> out;
+    std::optional<std::string> record; // --record FILE: the play is written to a recording (Replay.h)
+    std::string replayFile;            // replay FILE
+    bool replayWindow = false;         // replay --window
+    std::vector<std::string> paths; // check-levels: the files and folders to check
+    double minWinRate = 0.1;        // check-levels: the share of the bot's runs a level must win
+    // The bot's runs (app/Bot.h).
+    struct Bot
+    {
+        int runs = 100;
+        std::string policy = "greedy";
+        int jobs = 0; // every core
+        bool moves = false; // list every run's seed and swaps
+        int firstLevel = 0, lastLevel = 0; // --levels A-B: every numbered level of the range
+        // --booster NAME[:N] (the player holds N of an in-play booster) and --begin NAME (a begin
+        // booster chosen for the level): names and stocks.
+        std::vector<std::pair<std::string, int>> boosters;
+        std::optional<std::string> report; // --report DIR: the difficulty report of the range
+    } bot;
     bool network = false; // --network: HTTP over the network, each answer awaited before the next frame
 };
 
@@ -82,5 +106,7 @@ std::string UsageText();
 
 // The options of the running command (the play scene reads the chosen level from them).
 const Options& CurrentOptions();
+// The bot runs each of its games as the sim would run it, with these options.
+void SetCurrentOptions(const Options& options);
 
 } // namespace plumvale

@@ -65,6 +65,13 @@ BOOSTER_TYPE HeadlessBooster::TypeNamed(const std::string& name)
     return BOOSTER_TYPE::NONE;
 }
 
+std::string HeadlessBooster::NameOf(BOOSTER_TYPE type)
+{
+    for (const Named& n : kNames)
+        if (type == n.type) return n.name;
+    return {};
+}
+
 size_t HeadlessBooster::CellsOf(BOOSTER_TYPE type)
 {
     return type == BOOSTER_TYPE::OVEN_BREAKER ? 2 : 1;

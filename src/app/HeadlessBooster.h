@@ -29,6 +29,8 @@ class HeadlessBooster
   public:
     // The booster of a --booster name (single, row, column, rainbow, oven); NONE for others.
     static BOOSTER_TYPE TypeNamed(const std::string& name);
+    // The --booster name of an in-play booster; empty for other types.
+    static std::string NameOf(BOOSTER_TYPE type);
     // How many cells the booster takes: two for the oven, one for the others.
     static size_t CellsOf(BOOSTER_TYPE type);
     // A booster step naming a cell outside the loaded level's board; empty when all are inside.

@@ -1,12 +1,15 @@
 // HeadlessMoves.cpp: scripted swaps through the pointer, and what became of each.
 #include "app/HeadlessMoves.h"
 
+#include "app/BotPolicy.h"
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -82,6 +85,40 @@ std::string Refusal(const Board& board, const Node* cell, SWAP_DIRECTION d)
     return {};
 }
 
+// The kind of a special piece as the level tools name it; null for other pieces.
+const char* SpecialKind(ITEM_TYPE t)
+{
+    if (t == ITEM_TYPE::COOKIE_RAINBOW) return "rainbow";
+    if (Item::IsColumnBreaker(t)) return "column_breaker";
+    if (Item::IsRowBreaker(t)) return "row_breaker";
+    if (Item::IsBombBreaker(t)) return "bomb_breaker";
+    if (Item::IsXBreaker(t)) return "x_breaker";
+    return nullptr;
+}
+
+// The combination two special pieces swapped together make, named by their kinds.
+std::string CombinationName(const Item& dragged, const Item& partner)
+{
+    const std::string a = SpecialKind(dragged.type) ? SpecialKind(dragged.type) : "plain";
+    const std::string b = SpecialKind(partner.type) ? SpecialKind(partner.type) : "plain";
+    if (a == "rainbow" || b == "rainbow")
+    {
+        const std::string& other = a == "rainbow" ? b : a;
+        return "rainbow_" + other;
+    }
+    auto stripe = [](const std::string& k) { return k == "column_breaker" || k == "row_breaker"; };
+    if (stripe(a) && stripe(b)) return "cross";
+    if (a == b) return a == "bomb_breaker" ? "two_bombs" : "two_x";
+    if (stripe(a) || stripe(b))
+    {
+        const std::string& s = stripe(a) ? a : b;
+        const std::string& other = stripe(a) ? b : a;
+        if (other == "bomb_breaker") return s == "column_breaker" ? "big_column" : "big_row";
+        return "cross_x";
+    }
+    return "bomb_x";
+}
+
 } // namespace
 
 HeadlessMoves::HeadlessMoves(std::vector<Move> moves_) : moves(std::move(moves_)) {}
@@ -101,23 +138,33 @@ std::string HeadlessMoves::CheckCells() const
 void HeadlessMoves::BeforeFrame(Board* board)
 {
     if (!board || current >= moves.size()) return;
-    const Move& m = moves[current];
-    const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
-    Node* cell = CellOf(*board, m.order);
-    if (!cell) return;
-    const Vector3 at = PositionOf(*board, *cell), towards = Towards(d);
     if (phase == Phase::Waiting)
     {
         if (!board->IsStill()) return;
+        const Move& m = moves[current];
+        const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
+        Node* cell = CellOf(*board, m.order);
+        if (!cell) return;
+        const Vector3 at = PositionOf(*board, *cell), towards = Towards(d);
         refusal = Refusal(*board, cell, d);
         movesBefore = board->moveLeft;
+        wave = Wave();
+        if (refusal.empty())
+        {
+            wave.lines = LinesOfSwap(*board, {cell->i, cell->j, d});
+            if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
+                wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
+        }
         swapStarted = false;
         dragFrame = 0;
+        dragFrom = at;
+        dragTowards = towards;
         Input::PushWorld(PointerEvent::Type::Down, at);
         phase = Phase::Dragging;
     }
     else if (phase == Phase::Dragging)
     {
+        const Vector3 at = dragFrom, towards = dragTowards;
         ++dragFrame;
         const float along = kDragLength * static_cast<float>(dragFrame) / kDragSteps;
         if (dragFrame <= kDragSteps)
@@ -134,22 +181,58 @@ void HeadlessMoves::AfterFrame(Board* board)
 {
     if (!board || current >= moves.size() || phase == Phase::Waiting) return;
     if (board->lockSwap) swapStarted = true;
+    if (swapStarted) Watch(*board);
     if (phase != Phase::Watching || !board->IsStill()) return;
     if (swapStarted)
         outcomes.push_back(board->moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
+    waves.push_back(outcomes.back() == "swapped" ? wave : Wave());
     ++current;
     phase = Phase::Waiting;
 }
 
+// The first wave lasts while the cascade counter is at 1: the special pieces its lines mark,
+// and those it sets off.
+void HeadlessMoves::Watch(const Board& board)
+{
+    if (board.dropTime != 1) return;
+    for (const Handle<Node>& n : board.nodes)
+    {
+        const Item* piece = n ? n->item.Get() : nullptr;
+        if (!piece) continue;
+        const int order = n->OrderOnBoard();
+        if (const char* kind = SpecialKind(piece->next)) wave.made.emplace(order, kind);
+        if (const char* kind = SpecialKind(piece->type); kind && piece->destroying)
+            wave.fired.emplace(order, kind);
+    }
+}
+
 nlohmann::json HeadlessMoves::Report() const
 {
+    auto kinds = [](const std::map<int, std::string>& byCell)
+    {
+        std::vector<std::string> list;
+        for (const auto& [order, kind] : byCell) list.push_back(kind);
+        std::sort(list.begin(), list.end());
+        return list;
+    };
     nlohmann::json list = nlohmann::json::array();
     for (size_t k = 0; k < moves.size(); ++k)
-        list.push_back({{"order", moves[k].order},
-                        {"direction", moves[k].direction},
-                        {"outcome", k < outcomes.size() ? outcomes[k] : "not made"}});
+    {
+        nlohmann::json entry = {{"order", moves[k].order},
+                                {"direction", moves[k].direction},
+                                {"outcome", k < outcomes.size() ? outcomes[k] : "not made"}};
+        if (k < outcomes.size() && outcomes[k] == "swapped")
+        {
+            const Wave& w = waves[k];
+            entry["lines"] = w.lines;
+            entry["made"] = kinds(w.made);
+            entry["fired"] = kinds(w.fired);
+            if (!w.combo.empty()) entry["combo"] = w.combo;
+        }
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 

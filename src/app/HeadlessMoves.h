@@ -2,14 +2,19 @@
 // through the same pointer path as a player's finger: a press on the piece of the cell, a drag
 // of half a cell towards the neighbour over four frames, a release. A move is made as soon as the
 // board is still and waits for the player, so a script ends the same at any frame rate; its
-// outcome (swapped, moved back, or why the board refused it) goes into the run's output.
+// outcome (swapped, moved back, or why the board refused it) goes into the run's output, and for
+// a swap the board took, what its first wave did: the lines it lined up, the special pieces that
+// wave made and set off, and the combination of two special pieces it was, if it was one (the
+// level tools check the guided swaps of the tutorial levels by them).
 #pragma once
 
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/Math.h"
 
 class Board;
 
@@ -20,6 +25,9 @@ class HeadlessMoves
 {
   public:
     explicit HeadlessMoves(std::vector<Move> moves);
+    // One more move at the end of the list (the bot chooses each as the board waits for it).
+    void Add(Move move) { moves.push_back(std::move(move)); }
+    size_t Count() const { return moves.size(); }
 
     // A move naming a cell outside the loaded level's board; empty when all are inside.
     std::string CheckCells() const;
@@ -29,7 +37,14 @@ class HeadlessMoves
     void AfterFrame(Board* board);
     // The moves made so far, each with the board still again after it.
     size_t Made() const { return current; }
-    // One entry per move: {"order", "direction", "outcome"}.
+    // What became of the last move made: "swapped", "moved back", "refused" or why the board
+    // would not take it.
+    const std::string& LastOutcome() const { return outcomes.back(); }
+    // One entry per move: {"order", "direction", "outcome"}, and for a swap the board took
+    // "lines" (longest first), "made" and "fired" (special pieces by their kind: column_breaker,
+    // row_breaker, bomb_breaker, x_breaker, rainbow) and "combo" for a combination (rainbow_plain,
+    // rainbow_rainbow, rainbow_<kind>, cross, two_bombs, two_x, big_column, big_row, cross_x,
+    // bomb_x).
     nlohmann::json Report() const;
 
   private:
@@ -39,11 +54,24 @@ class HeadlessMoves
         Dragging, // the press and drag frames
         Watching, // for the board to be still again
     };
+    // What a swap's first wave did, seen on the board frame by frame.
+    struct Wave
+    {
+        std::vector<int> lines;
+        std::string combo;
+        std::map<int, std::string> made, fired; // by cell, the kind of special piece
+    };
+    void Watch(const Board& board);
+
     std::vector<Move> moves;
     std::vector<std::string> outcomes;
+    std::vector<Wave> waves;
+    Wave wave;
     size_t current = 0;
     Phase phase = Phase::Waiting;
     int dragFrame = 0;
+    // Where the drag of the move under way starts and which way it goes (world units).
+    pv::Vector3 dragFrom, dragTowards;
     std::string refusal; // why the board would refuse the current move, empty when it takes it
     int movesBefore = 0;
     bool swapStarted = false;

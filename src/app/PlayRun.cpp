@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "board/Board.h"
 #include "board/Cage.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "board/PlayScene.h"
 #include "board/Prefabs.h"
@@ -16,14 +17,16 @@
 #include "board/Waffle.h"
 #include "level/LevelLoader.h"
 #include "match/Effects.h"
-#include "board/Item.h"
 #include "meta/PlayPopups.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Pictures.h"
 #include "platform/Scenes.h"
+#include "platform/Storage.h"
 #include "play/TurnFlow.h"
 #include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
+#include "play/TurnFlow.h"
 #include "presentation/BackgroundMusic.h"
 #include "presentation/Popup.h"
 #include "services/WWWServer.h"
@@ -38,17 +41,6 @@ namespace
 {
 
 bool gCommandLineLevelTaken = false;
-
-// A level file's number is its name when that is a number (a saved copy of level 12 is
-// "12.json"), so the level's own rules apply to it; any other file plays as the try-out level.
-int LevelNumberOfFile(const std::string& path)
-{
-    const std::string stem = std::filesystem::path(path).stem().string();
-    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
-        return 999;
-    const int n = std::stoi(stem);
-    return n > 0 ? n : 999;
-}
 
 // Loads the level the command line chose, the first time the play scene is entered.
 bool TakeCommandLineLevel()
@@ -213,6 +205,34 @@ void DumpTurn(Engine&, json& j)
 
 } // namespace
 
+int LevelNumberOfFile(const std::string& path)
+{
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos)
+        return 999;
+    const int n = std::stoi(stem);
+    return n > 0 ? n : 999;
+}
+
+void TakeCommandLineLevelAgain()
+{
+    gCommandLineLevelTaken = false;
+}
+
+std::string PlayLevelFault(const Options& o)
+{
+    if (o.mode != Options::Mode::Play || !o.level) return {};
+    const std::string number = std::to_string(*o.level);
+    const std::string path = Pictures::AssetsDir() + "/" + LevelLoader::LevelResource(*o.level) + ".json";
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) return "level " + number + " has no level file (" + path + ")";
+    LevelDefinition level;
+    std::string fault;
+    if (!ReadLevelDocument(*text, LevelDefinition{}, level, fault))
+        return "level " + number + " cannot be played: " + path + ": " + fault;
+    return {};
+}
+
 void RegisterPlayRun()
 {
     RegisterBoardPrefabs();
@@ -232,7 +252,17 @@ Board* PlayBoard()
 
 bool PlaySceneSettled()
 {
-    const Board* board = FindBoard();
+    // Asked every frame of a run: the board is looked up again only in a new scene (a new camera)
+    // or while there is none.
+    static Handle<Camera> sceneCamera;
+    static Handle<Board> found;
+    Camera* camera = Camera::main();
+    if (!found || sceneCamera.Get() != camera)
+    {
+        sceneCamera = Handle<Camera>(camera);
+        found = Handle<Board>(FindBoard());
+    }
+    const Board* board = found.Get();
     return board && !board->nodes.empty() && board->IsStill();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,25 @@ namespace plumvale
 // top-left corner, y down. A text that does not wrap has no known width: w is 0 and x its anchor.
 pv::Rect ScreenRect(const pv::GameObject& o);
 
+// Where a text's letters fall on the reference screen (x, y its top-left corner), measured with
+// the game's font as the renderer draws it (estimated without the font); nothing for a text that
+// is not drawn (empty, transparent, or too small to see).
+std::optional<pv::Rect> TextExtent(const pv::GameObject& o);
+
 // The `--dump ui` document:
-//   {"objects": [{"name", "path", "text", "rect": [x, y, w, h], "interactable"}], "popups": [names]}
+//   {"objects": [{"name", "path", "text", "rect": [x, y, w, h], "extent": [x, y, w, h],
+//                 "interactable", "raycastTarget", "scrolls", "rotation"}],
+//    "popups": [names], "board": [x, y, w, h]}
 // objects: every active object on a canvas that shows a picture or a text or takes the pointer,
 // depth first in sibling order; "path" is the names from the root joined by "/", "text" is there
-// only for an object with a text, "interactable" says a handler there takes the pointer (a
-// button: when it is interactable). popups: the open dialogs (Popup components), in tree order;
-// a dialog that is closing is listed until it is gone.
+// only for an object with a text, "extent" for a text that is drawn (TextExtent), "interactable"
+// says a handler there takes the pointer (a button: when it is interactable), "raycastTarget"
+// (only when true) that its picture catches taps, so none reach what lies under it, "scrolls"
+// (only when true) that it lies on a strip the player drags, "rotation" (only when turned) its
+// angle in degrees, counter-clockwise: the rectangles are those of the object unturned.
+// popups: the open dialogs (Popup components) and the tutorial's overlay on screen (its
+// HelpPopup: a modal layer of its own), in tree order; a dialog that is closing is listed until
+// it is gone. board: the board's playable cells on the reference screen, in play.
 nlohmann::json DumpUi();
 
 // No scene transition is running and every dialog on a canvas stands at its full size, none

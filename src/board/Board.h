@@ -81,6 +81,7 @@ class Board : public pv::Component
     pv::Handle<PopupOpener> targetPopup, completedPopup, winPopup, losePopup, plus5MovesPopup;
     pv::Handle<PopupOpener> amazingPopup, excellentPopup, greatPopup, ratePopup;
     pv::Handle<PopupOpener> winpopupClassic, losePopupClassic, noMatchesPopup;
+    pv::Handle<pv::GameObject> finalPopup; // the win, lose or rating dialog, once opened
 
     // All four target counters are 0.
     bool IsLevelCompleted() const;

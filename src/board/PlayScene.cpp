@@ -15,9 +15,9 @@ void BuildPlayScene()
 {
     RegisterBoardPrefabs();
     // Nine rows fill the room between the target panel and the buttons below. A taller board is
-    // shown a little smaller, its top edge where a nine-row board's is.
+    // shown smaller, in the same room: its top and bottom edges where a nine-row board's are.
     const int rows = LevelLoader::instance ? LevelLoader::instance->row : 9;
-    const float zoom = rows > 9 ? 9.2f / (static_cast<float>(rows) * 0.96f) : 1.0f;
+    const float zoom = rows > 9 ? 9.0f / static_cast<float>(rows) : 1.0f;
     const float nineRowTop = -1 + 9 * 0.48f;
     GameObject* camera = GameObject::Create("Main Camera");
     camera->AddComponent<Camera>()->orthographicSize = 8 / zoom;

@@ -25,6 +25,7 @@ void UITop::Start()
         t->text = PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1 ? "Classic"
                                                                    : std::to_string(level ? level->level : 0);
     if (Text* t = scoreText.Get()) t->text = "0";
+    shown = 0;
     if (level)
     {
         star1 = level->score1Star;
@@ -37,7 +38,13 @@ void UITop::Start()
 
 void UITop::UpdateScoreAmount(int score)
 {
-    StartCoroutine(StartUpdateScore(score));
+    // One count-up at a time: a newer score counts on from what the label shows now.
+    if (scoreCount.Running())
+    {
+        scoreCount.Stop();
+        start = shown;
+    }
+    scoreCount = StartCoroutine(StartUpdateScore(score));
 }
 
 Routine UITop::StartUpdateScore(int target)
@@ -45,13 +52,14 @@ Routine UITop::StartUpdateScore(int target)
     float timer = 0;
     while (timer < duration)
     {
-        if (Text* t = scoreText.Get())
-            t->text = std::to_string(static_cast<int>(
-                Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration)));
+        const int value =
+            static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration));
+        if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
+        shown = value;
         co_await WaitNextFrame();
         timer += Time::deltaTime();
     }
-    start = target;
+    start = shown = target;
     if (Text* t = scoreText.Get()) t->text = std::to_string(target);
 }
 
@@ -119,7 +127,9 @@ void UITop::UpdateProgressBar(int score)
         progress = progress3;
         Greet(greeting3, 4, progressStar3);
     }
-    StartCoroutine(StartUpdateProgress(progress));
+    // The newest fill is the one the bar shows: the one before it stops where it stands.
+    progressFill.Stop();
+    progressFill = StartCoroutine(StartUpdateProgress(progress));
 }
 
 Routine UITop::StartUpdateProgress(float target)

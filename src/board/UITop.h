@@ -27,6 +27,7 @@ class UITop : public pv::Component
     bool greeting1 = false, greeting2 = false, greeting3 = false; // the stage has been celebrated
     float duration = 0.5f;                                        // of the score and bar animations, seconds
     int start = 0;                                                // the score the label counts from
+    int shown = 0;                                                // the score the label shows
     int moves = 0;                                                // shown
 
     // The set-up: level, score 0, star scores, empty bar, the first cake picture. The moves are
@@ -45,6 +46,8 @@ class UITop : public pv::Component
     pv::Routine Star2Gold(pv::Handle<pv::Image> progressStar);
 
   private:
+    // The count-up and the bar's fill under way: a newer one takes over from where they stand.
+    pv::RoutineHandle scoreCount, progressFill;
     void RingAtMoves();
     void Greet(bool& greeting, int stage, pv::Handle<pv::Image> progressStar);
 };

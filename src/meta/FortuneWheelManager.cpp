@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "presentation/AudioManager.h"
 #include "progress/GameData.h"
+#include "vocabulary/SettingsKeys.h"
 
 using namespace pv;
 
@@ -233,6 +234,12 @@ void FortuneWheelManager::TurnWheel(bool isFree)
     const int drawn = Random::Range(0, 12);
     _finalAngle = -(_sectorsAngles[drawn] + 1800); // five full turns and the stop angle, clockwise
     _isStarted = true;
+    // The prize is known now: kept until it is paid, so a game stopped mid-turn still pays it.
+    if (auto prize = SectorAt(static_cast<int>(std::fmod(_finalAngle, 360.0f))))
+    {
+        PlayerPrefs::SetInt(SettingsKeys::LuckySpinPending, static_cast<int>(*prize));
+        PlayerPrefs::Save();
+    }
     _previousCoinsAmount = _currentCoinsAmount;
     if (AudioManager::instance) AudioManager::instance->PlaySingleSound(spinClip);
 
@@ -255,42 +262,73 @@ void FortuneWheelManager::TurnWheel(bool isFree)
     counting = StartCoroutine(UpdateCoinsAmount());
 }
 
-void FortuneWheelManager::GiveAwardByAngle()
+std::optional<LUCKY_SPIN_REWARDS> FortuneWheelManager::SectorAt(int angle) const
 {
     // The wheel at rest turned by 0, -30, ..., -330 degrees shows sector 1, 12, ..., 2 under the pointer.
-    const int angle = static_cast<int>(_startAngle);
-    if (angle > 0 || angle <= -360 || angle % 30 != 0) return;
-    RewardCoins(Sector(angle == 0 ? 1 : 13 + angle / 30));
+    if (angle > 0 || angle <= -360 || angle % 30 != 0) return std::nullopt;
+    return Sector(angle == 0 ? 1 : 13 + angle / 30);
 }
 
-void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award)
+void FortuneWheelManager::GiveAwardByAngle()
+{
+    const std::optional<LUCKY_SPIN_REWARDS> prize = SectorAt(static_cast<int>(_startAngle));
+    if (!prize) return;
+    PlayerPrefs::DeleteKey(SettingsKeys::LuckySpinPending);
+    PlayerPrefs::Save();
+    RewardCoins(*prize);
+}
+
+int FortuneWheelManager::PayPrize(LUCKY_SPIN_REWARDS award, int boosterCount)
 {
     GameData* data = GameData::instance;
     const int value = static_cast<int>(award);
     if (value >= 0 && value <= 3)
     {
         const int amounts[] = {5, 10, 20, 30};
-        const int amount = amounts[value];
+        if (data) data->SavePlayerCoin(data->playerCoin + amounts[value]);
+        return amounts[value];
+    }
+    if (value >= 4 && value <= 11 && data)
+    {
+        int GameData::*const stocks[] = {&GameData::singleBreaker, &GameData::rowBreaker,
+                                         &GameData::columnBreaker, &GameData::rainbowBreaker,
+                                         &GameData::ovenBreaker,   &GameData::beginFiveMoves,
+                                         &GameData::beginRainbow,  &GameData::beginBombBreaker};
+        data->*stocks[value - 4] += boosterCount;
+        data->SaveGameData(data->PrepareGameData());
+    }
+    return 0;
+}
+
+void FortuneWheelManager::PayUnfinishedTurn()
+{
+    if (!PlayerPrefs::HasKey(SettingsKeys::LuckySpinPending)) return;
+    const int value = PlayerPrefs::GetInt(SettingsKeys::LuckySpinPending, -1);
+    // Forgotten before it is paid: a stop in between loses the prize rather than paying it twice.
+    PlayerPrefs::DeleteKey(SettingsKeys::LuckySpinPending);
+    PlayerPrefs::Save();
+    if (value < 0 || value > 11) return;
+    Log::Write("the wheel's last turn was not paid: it is paid now");
+    PayPrize(static_cast<LUCKY_SPIN_REWARDS>(value), kBoosterRewardCount);
+}
+
+void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award)
+{
+    const int value = static_cast<int>(award);
+    if (value >= 0 && value <= 3)
+    {
+        const int amount = PayPrize(award, boosterRewardCount);
         _currentCoinsAmount += amount;
         ShowDelta("+" + std::to_string(amount), 0);
         if (counting) counting.Stop();
         counting = StartCoroutine(UpdateCoinsAmount());
-        if (data) data->SavePlayerCoin(data->playerCoin + amount);
         if (AudioManager::instance) AudioManager::instance->CoinAddAudio();
         RefreshMapCoins();
     }
     else if (value >= 4 && value <= 11)
     {
         ShowDelta("+" + std::to_string(boosterRewardCount), value - 3);
-        int GameData::*const stocks[] = {&GameData::singleBreaker, &GameData::rowBreaker,
-                                         &GameData::columnBreaker, &GameData::rainbowBreaker,
-                                         &GameData::ovenBreaker,   &GameData::beginFiveMoves,
-                                         &GameData::beginRainbow,  &GameData::beginBombBreaker};
-        if (data)
-        {
-            data->*stocks[value - 4] += boosterRewardCount;
-            data->SaveGameData(data->PrepareGameData());
-        }
+        PayPrize(award, boosterRewardCount);
         if (AudioManager::instance) AudioManager::instance->CoinAddAudio();
     }
     else

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ class FortuneWheelManager : public pv::Component
     static inline const std::string& LAST_FREE_TURN_TIME_NAME = SettingsKeys::LastFreeTurnTimeTicks;
 
     int SpinCost = 25;          // coins a paid turn, a little more than the dearest coin prize
-    int boosterRewardCount = 2; // boosters a booster prize
+    static constexpr int kBoosterRewardCount = 2;
+    int boosterRewardCount = kBoosterRewardCount; // boosters a booster prize
     // Prize pictures: 0 coins, 1 single, 2 row, 3 column, 4 rainbow, 5 oven, 6 begin five moves,
     // 7 begin rainbow, 8 begin bomb breaker.
     std::vector<std::string> awardImage;
@@ -90,6 +92,14 @@ class FortuneWheelManager : public pv::Component
     void SetNextFreeTime();
     void GiveAwardByAngle();
     void RewardCoins(LUCKY_SPIN_REWARDS award);
+    // The prize of a sector under the pointer when the wheel stops turned by angle degrees (0,
+    // -30, ..., -330); none for other angles.
+    std::optional<LUCKY_SPIN_REWARDS> SectorAt(int angle) const;
+    // Pays into the player's data and saves at once; the coins it paid (0 for boosters).
+    static int PayPrize(LUCKY_SPIN_REWARDS award, int boosterCount);
+    // A turn the game was stopped in the middle of (killed, or its popup's scene gone without a
+    // removal) is paid once, when the map starts.
+    static void PayUnfinishedTurn();
     void UpdateFreeTurnTimer();
     void ShowTurnButtons();
     void ShowFreeTurnButton();

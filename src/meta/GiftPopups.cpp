@@ -75,20 +75,22 @@ GameObject* BuildDayTile()
     return tile;
 }
 
-// The panel over the popup that announces the coins of a claim.
-GameObject* RewardPanel(GameObject* d, DailyRewardsInterface* popup)
+// The panel over the popup that announces the coins of a claim; it covers the tiles whole, so
+// none shows half a label beside it.
+GameObject* RewardPanel(GameObject* d, DailyRewardsInterface* popup, Vector3 tiles)
 {
-    const Vector2 size{520, 470};
-    GameObject* panel = Dialogs::Picture(d, "RewardPanel", Dialogs::PanelPicture(size), {0, 40, 0}, size);
+    const Vector2 size{588, 370};
+    GameObject* panel = Dialogs::Picture(d, "RewardPanel", Dialogs::PanelPicture(size), tiles, size);
     panel->GetComponent<Image>()->raycastTarget = true; // the tiles under it take no taps
-    Dialogs::Picture(panel, "Glow", GiftPopups::GlowPicture(), {0, 94, 0}, {240, 240});
-    GameObject* gift = Dialogs::Picture(panel, "Gift", GiftPopups::DayGiftPicture(1), {0, 94, 0}, {170, 170});
+    Dialogs::Picture(panel, "Glow", GiftPopups::GlowPicture(), {0, 86, 0}, {180, 180});
+    GameObject* gift = Dialogs::Picture(panel, "Gift", GiftPopups::DayGiftPicture(1), {0, 86, 0}, {140, 140});
     popup->imgReward = Handle<Image>(gift->GetComponent<Image>());
-    GameObject* text = Dialogs::Label(panel, "", {0, -40, 0}, 42, LabelStyle::Heading, 440);
+    GameObject* text = Dialogs::Label(panel, "", {0, -40, 0}, 42, LabelStyle::Heading, 500);
     text->name = "RewardText";
+    text->GetComponent<Text>()->bestFit = true;
     popup->txtReward = Handle<Text>(TextOf(text));
     AnimatedButton* ok =
-        Dialogs::Button(panel, "RewardOkButton", "Collect", {0, -146, 0}, {280, 108}, ButtonColor::Green);
+        Dialogs::Button(panel, "RewardOkButton", "Collect", {0, -115, 0}, {260, 96}, ButtonColor::Green);
     OnPress(ok, popup, &DailyRewardsInterface::OnCloseRewardsClick);
     popup->panelReward = Handle<GameObject>(panel);
     panel->SetActive(false);
@@ -121,7 +123,7 @@ GameObject* BuildDailyRewardsPopup()
     Dialogs::Label(d, "Miss a day and the row starts again.", {0, -306, 0}, 26, LabelStyle::Body, 520)->name =
         "Note";
 
-    RewardPanel(d, popup);
+    RewardPanel(d, popup, grid->localPosition);
     return d;
 }
 

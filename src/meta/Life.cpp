@@ -1,4 +1,6 @@
-// Life.cpp: the lives bar's start, its countdown and the offline catch-up.
+// Life.cpp: the lives bar's start, its countdown and the offline catch-up. Every change of the
+// count is saved as it happens (Configure::SaveLifeInfo); the countdown between changes is not,
+// since the catch-up recomputes it from the saved time.
 #include "meta/Life.h"
 
 #include <algorithm>
@@ -21,11 +23,16 @@ void Life::Awake()
 void Life::OnDestroy()
 {
     if (instanse == this) instanse = nullptr;
-    // The countdown ran on the frame time while the map was shown; the catch-up on the way back
-    // counts from here, so that time is not counted twice.
-    if (Configure* lives = Configure::instance; lives && lives->life < lives->maxLife)
-        lives->exitDateTime = Clock::Now().ToString();
 }
+
+namespace
+{
+float RecoverySeconds(const Configure& lives)
+{
+    return static_cast<float>(lives.lifeRecoveryHour * 3600 + lives.lifeRecoveryMinute * 60 +
+                              lives.lifeRecoverySecond);
+}
+} // namespace
 
 void Life::Start()
 {
@@ -48,8 +55,7 @@ void Life::Start()
         lives->timer = PlayerPrefs::GetFloat(Configure::stringTimer, 0);
         lives->life = PlayerPrefs::GetInt(Configure::stringLife, lives->maxLife);
     }
-    oneLifeRecoveryTime = static_cast<float>(lives->lifeRecoveryHour * 3600 + lives->lifeRecoveryMinute * 60 +
-                                             lives->lifeRecoverySecond);
+    oneLifeRecoveryTime = RecoverySeconds(*lives);
     UpdateLifeLabel();
 }
 
@@ -62,8 +68,16 @@ void Life::Update()
 {
     Configure* lives = Configure::instance;
     if (!lives) return;
+    const int before = lives->life;
     if (!runTimer && lives->life < lives->maxLife && CheckRecoveryTime()) runTimer = true;
-    if (runTimer) CalculateTimer(Time::deltaTime());
+    if (runTimer)
+    {
+        CalculateTimer(Time::deltaTime());
+        // The countdown is current: the time the catch-up counts from is now. On the map it
+        // runs on the frame time, so time spent here is not counted again on the way back.
+        lives->exitDateTime = Clock::Now().ToString();
+    }
+    if (lives->life != before) lives->SaveLifeInfo();
     if (lives->life < lives->maxLife)
     {
         if (Text* t = timerText.Get()) t->text = FormatTimer(lives->timer, lives->lifeRecoveryHour >= 1);
@@ -126,32 +140,45 @@ void Life::CalculateTimer(float d)
     }
     else if (d < 1) // an ordinary frame
     {
-        AddLife(1);
+        GainLives(1);
         timer = oneLifeRecoveryTime;
     }
     else if (oneLifeRecoveryTime > d)
     {
-        AddLife(1);
+        GainLives(1);
         timer = oneLifeRecoveryTime - (d - timer);
     }
     else
     {
-        // Whole seconds; a negative rest becomes a full period on the next frame, without a life.
+        // Whole seconds. A rest at or below zero means the life after those periods came too.
         const int D = static_cast<int>(d), P = static_cast<int>(oneLifeRecoveryTime);
         if (P > 0)
         {
-            AddLife(D / P);
-            timer = timer - static_cast<float>(D % P);
+            int gained = D / P;
+            float rest = timer - static_cast<float>(D % P);
+            if (rest <= 0)
+            {
+                ++gained;
+                rest += static_cast<float>(P);
+            }
+            GainLives(gained);
+            timer = rest;
         }
     }
 }
 
-void Life::AddLife(int count)
+void Life::GainLives(int count)
 {
     Configure* lives = Configure::instance;
     if (!lives) return;
     lives->life = std::min(lives->life + count, lives->maxLife);
     UpdateLifeLabel();
+}
+
+void Life::AddLife(int count)
+{
+    GainLives(count);
+    if (Configure* lives = Configure::instance) lives->SaveLifeInfo();
 }
 
 void Life::ReduceLife(int)
@@ -160,7 +187,11 @@ void Life::ReduceLife(int)
     if (!lives) return;
     lives->life = std::max(lives->life - 1, 0);
     UpdateLifeLabel();
+    // The countdown to the next life starts with the spending, as the next frame on the map
+    // would start it; saved so, a game killed before that frame gives no life early.
+    if (lives->timer <= 0) lives->timer = RecoverySeconds(*lives);
     lives->exitDateTime = Clock::Now().ToString();
+    lives->SaveLifeInfo();
 }
 
 void Life::UpdateLifeLabel()

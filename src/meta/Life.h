@@ -2,7 +2,8 @@
 // the wall clock: while the map is shown the countdown runs on the frame time, and time spent in
 // a level, in the background or with the game closed is caught up from the moment the lives
 // were last saved or spent (Configure::exitDateTime). The lives state itself lives in Configure,
-// which outlives the map and saves it when the game is paused or quits.
+// which outlives the map; every change of the count is saved at once, so a game killed at any
+// moment comes back with the lives it showed.
 // Look next: vocabulary/Configure.h for the state, LifePopup.h for refilling with coins.
 #pragma once
 
@@ -32,9 +33,10 @@ class Life : public pv::Component
     // read the lives state back by then).
     void OnApplicationPause(bool paused) override;
 
-    // Lives up by count, never above maxLife.
+    // Lives up by count, never above maxLife; saved.
     void AddLife(int count);
-    // One life less (whatever count is), never below 0; the offline catch-up counts from now.
+    // One life less (whatever count is), never below 0; the offline catch-up counts from now,
+    // and a countdown starts when none runs. Saved.
     void ReduceLife(int count);
     // Catches up on the time since exitDateTime; false when that filled the lives.
     bool CheckRecoveryTime();
@@ -45,5 +47,7 @@ class Life : public pv::Component
     static std::string FormatTimer(float timer, bool withHours);
 
   private:
+    // AddLife without the save: the countdown saves once it has set its new timer.
+    void GainLives(int count);
     void UpdateLifeLabel();
 };

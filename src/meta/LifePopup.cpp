@@ -48,7 +48,10 @@ void LifePopup::RecoveryButtonClick()
     if (Life* life = bar ? bar->GetComponent<Life>() : nullptr)
         life->AddLife(lives->maxLife);
     else
+    {
         lives->life = lives->maxLife;
+        lives->SaveLifeInfo();
+    }
     ShowFull();
 }
 

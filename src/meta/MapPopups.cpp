@@ -84,8 +84,9 @@ void BeginBoosterSlot(GameObject* d, UILevelPopup* popup, int k, Vector3 at)
 
     const Vector3 corner{50, -50, 0};
     GameObject* badge = Dialogs::Picture(slot, "CountBadge", PlayHud::MovesBadgePicture(), corner, {58, 58});
-    GameObject* count = Dialogs::Label(badge, "0", {0, 2, 0}, 30, LabelStyle::Title);
+    GameObject* count = Dialogs::Label(badge, "0", {0, 2, 0}, 30, LabelStyle::Title, 46);
     count->name = "Count";
+    count->GetComponent<Text>()->bestFit = true;
     view.count = Handle<Text>(count->GetComponent<Text>());
     view.add = Handle<GameObject>(Dialogs::Picture(slot, "Add", MapLayout::AddPicture(), corner, {60, 60}));
     view.add->SetActive(false);
@@ -139,15 +140,20 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
     }
     else
         y -= 70;
-    GameObject* plate = Dialogs::ImageSlot(d, "CakePlate", "", {0, y, 0}, {200, 200});
+    GameObject* plate = Dialogs::ImageSlot(d, "CakePlate", "", {0, y, 0}, {180, 180});
     Image* cake = plate->FindChild("Picture")->GetComponent<Image>();
     cake->color.a = 1;
-    cake->size = {184, 184};
+    cake->size = {166, 166};
     cake->picture = Configure::Cake("cake_1_4");
     popup->cake = Handle<Image>(cake);
-    GameObject* target = Dialogs::Label(d, "", {0, y - 150, 0}, 32, LabelStyle::Body, 520);
+    // The level's goal between the cake and the boosters, smaller when it is long.
+    const float goalTop = y - 96, goalBottom = -86;
+    GameObject* target = Dialogs::Label(d, "", {0, (goalTop + goalBottom) / 2, 0}, 32, LabelStyle::Body, 520);
     target->name = "TargetText";
-    popup->targetText = Handle<Text>(TextOf(target));
+    Text* goal = TextOf(target);
+    goal->bestFit = true;
+    goal->maxHeight = goalTop - goalBottom;
+    popup->targetText = Handle<Text>(goal);
 
     Dialogs::Label(d, "Boosters", {0, -102, 0}, 32, LabelStyle::Heading)->name = "BoostersHeading";
     for (int k = 1; k <= 3; ++k) BeginBoosterSlot(d, popup, k, {-175.0f + 175.0f * (k - 1), -196, 0});
@@ -162,7 +168,11 @@ template <class PopupKind> GameObject* BuildLevelPopup(const std::string& name, 
             {
                 if (UILevelPopup* p = self.Get()) p->PlayButtonClick();
             });
-    popup->leaderboard = Handle<GameObject>(FBLeaderboardUI::MakePanel(d, {0, -556, 0}));
+    popup->leaderboard = Handle<GameObject>(FBLeaderboardUI::MakePanel(d, {0, -548, 0}));
+    // The dialog and the friends' panel under it, together, in the middle of the room above the
+    // banner's strip: from the ribbon's top (61 above the panel) to the friends' panel's bottom.
+    const float top = 450 + 61, bottom = -548 - 75;
+    d->localPosition.y = Dialogs::kDialogCentreY - (top + bottom) / 2;
     return d;
 }
 

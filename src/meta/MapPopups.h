@@ -22,6 +22,10 @@ struct MapPopups
     static std::string DailyRewardsPopup() { return "Prefabs/MapScene/Popups/DailyRewardsPopup"; }
     static std::string LuckySpinPopup() { return "Prefabs/MapScene/Popups/LuckySpinPopup"; }
     static std::string PackagePopup() { return "Prefabs/MapScene/Popups/PackagePopup"; }
+    // The dialogs after the map's rewarded videos (MapScreen.cpp builds them): what stops a video,
+    // and the count of the day's videos left, whose Collect pays the reward.
+    static std::string VideoInfoPopup() { return "Prefabs/MapScene/Popups/VideoInfoPopup"; }
+    static std::string VideoCountPopup() { return "Prefabs/MapScene/Popups/VideoCountPopup"; }
     // The purchase popup of begin booster k (1 five moves, 2 rainbow, 3 bomb breaker).
     static std::string BeginBoosterPopup(int k);
 

@@ -11,6 +11,7 @@
 #include "meta/FBInvite.h"
 #include "meta/FBRequest.h"
 #include "meta/Life.h"
+#include "meta/FortuneWheelManager.h"
 #include "meta/MapLayout.h"
 #include "meta/MapPopups.h"
 #include "meta/TapGuard.h"
@@ -38,6 +39,35 @@ bool Classic()
 {
     return PlayerPrefs::GetInt(LevelLoader::MODES, 0) == 1;
 }
+
+// The dialog of a panel, while it is open and not on its way out.
+Popup* OpenPanel(const Handle<GameObject>& panel)
+{
+    GameObject* p = panel.Get();
+    Popup* popup = p && !p->IsRemoved() ? p->GetComponent<Popup>() : nullptr;
+    return popup && !popup->Closing() ? popup : nullptr;
+}
+
+// Opens the panel's dialog, unless it is open, and writes the message into it.
+void ShowPanel(const Handle<PopupOpener>& opener, Handle<GameObject>& panel, Handle<Text>& text,
+               const std::string& message)
+{
+    if (!OpenPanel(panel))
+    {
+        PopupOpener* o = opener.Get();
+        if (!o) return;
+        GameObject* copy = o->OpenPopup();
+        panel = Handle<GameObject>(copy);
+        GameObject* label = copy->FindChild("Text");
+        text = Handle<Text>(label ? label->GetComponent<Text>() : nullptr);
+    }
+    if (Text* t = text.Get()) t->text = message;
+}
+
+void ClosePanel(const Handle<GameObject>& panel)
+{
+    if (Popup* popup = OpenPanel(panel)) popup->Close();
+}
 } // namespace
 
 MapScene* MapScene::Find()
@@ -63,6 +93,7 @@ void MapScene::PlaceStrip(float y)
 
 void MapScene::Start()
 {
+    FortuneWheelManager::PayUnfinishedTurn();
     canvasHeight = kReferenceHeight / kReferenceWidth * 720;
     UpdateCoinAmountLabel();
     const Configure* tuning = Configure::instance;
@@ -123,12 +154,12 @@ void MapScene::Update()
     if (Input::GetBackKeyDown())
     {
         // A panel after a video answers the back key as its button does.
-        if (GameObject* panel = panel_video_count.Get(); panel && panel->activeSelf())
+        if (OpenPanel(panel_video_count))
         {
             check_video_reward();
             return;
         }
-        if (GameObject* panel = panel_video_infor.Get(); panel && panel->activeSelf())
+        if (OpenPanel(panel_video_infor))
         {
             ok_video_reward();
             return;
@@ -308,12 +339,6 @@ std::string DateText(const DateTime& t)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
     return text;
 }
-
-void ShowPanel(const Handle<GameObject>& panel, const Handle<Text>& text, const std::string& message)
-{
-    if (Text* t = text.Get()) t->text = message;
-    if (GameObject* p = panel.Get()) p->SetActive(true);
-}
 } // namespace
 
 int MapScene::getVideo_Count() const
@@ -339,13 +364,14 @@ void MapScene::WatchVideoForCoinButtonClick(int coin_number)
     const Configure* lives = Configure::instance;
     if (coin_number == 0 && lives && lives->life == lives->maxLife)
     {
-        ShowPanel(panel_video_infor, text_video_infor, "Your life is full so you can't get more life !");
+        ShowPanel(videoInfo, panel_video_infor, text_video_infor,
+                  "Your life is full so you can't get more life !");
         return;
     }
     if (getVideo_Count() >= kVideosADay)
     {
         ShowPanel(
-            panel_video_infor, text_video_infor,
+            videoInfo, panel_video_infor, text_video_infor,
             "Sorry but you viewed video 30 times.\nSo now you can't view more.\nPlease comeback tomorrow !");
         return;
     }
@@ -368,7 +394,7 @@ void MapScene::WatchedVideoSuccess()
 {
     const int c = getVideo_Count();
     setVideo_Count(c + 1);
-    ShowPanel(panel_video_count, text_video_count,
+    ShowPanel(videoCount, panel_video_count, text_video_count,
               "You have only " + std::to_string(kVideosADay - (c + 1)) +
                   " times to view video on day.\nUsing it be careful.");
 }
@@ -382,7 +408,7 @@ void MapScene::check_video_reward()
     if (GameData* data = GameData::instance) data->SavePlayerCoin(data->playerCoin + coinReward);
     if (AudioManager::instance) AudioManager::instance->CoinAddAudio();
     UpdateCoinAmountLabel();
-    if (GameObject* p = panel_video_count.Get()) p->SetActive(false);
+    ClosePanel(panel_video_count);
 }
 
 void MapScene::WatchVideoFailed()
@@ -392,5 +418,5 @@ void MapScene::WatchVideoFailed()
 
 void MapScene::ok_video_reward()
 {
-    if (GameObject* p = panel_video_infor.Get()) p->SetActive(false);
+    ClosePanel(panel_video_infor);
 }

@@ -6,8 +6,9 @@
 // and the back key closes an open dialog or quits the game. Its buttons open the shop, the lives
 // popup, the daily rewards, the lucky spin and the boosters overview (each once at a time), ask
 // for the social invite and challenge, rate the game, and play the rewarded videos that pay a
-// life or coins, at most thirty a day ("VideoLifeButton", "VideoCoinButton"; the panels after
-// them confirm with "VideoCountOkButton" and "VideoInfoOkButton").
+// life or coins, at most thirty a day ("VideoLifeButton", "VideoCoinButton"; the dialogs after
+// them, "VideoCountPopup(Clone)" and "VideoInfoPopup(Clone)", confirm with "VideoCountOkButton"
+// and "VideoInfoOkButton").
 // Look next: MapScreen.h builds the map, UILevel.h, Life.h, MapPopups.h.
 #pragma once
 
@@ -47,6 +48,8 @@ class MapScene : public pv::Component
     static constexpr int kVideosADay = 30;
     int life = 0, coin = 0;
     bool clicking = false; // a video was asked for less than a second ago
+    pv::Handle<PopupOpener> videoInfo, videoCount; // the dialogs after a video
+    // Their open copies and texts; gone, or closing, when none is open.
     pv::Handle<pv::GameObject> panel_video_infor, panel_video_count;
     pv::Handle<pv::Text> text_video_infor, text_video_count;
     pv::Handle<PopupOpener> videoTimeout; // the video-unavailable popup

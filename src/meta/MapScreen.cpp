@@ -18,6 +18,7 @@
 #include "meta/UIScrollViewport.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
+#include "platform/Scenes.h"
 #include "platform/Tween.h"
 #include "play/HelpOverlays.h"
 #include "play/PlayHud.h"
@@ -37,6 +38,7 @@ const Color kSky = Color::Rgb8(150, 212, 250);
 const Color kNumberOutline = Color::Rgb8(110, 50, 30);
 constexpr Vector2 kPill{170, 66}; // the top bar's counters
 constexpr int kVideoCoins = 20;   // what the map's coin video pays: a little more than the shop's
+constexpr float kTopShelf = 128;  // the height of the shelf they stand on, from the top edge
 
 GameObject* Picture(GameObject* parent, const std::string& name, const std::string& picture, Vector3 at,
                     Vector2 size)
@@ -122,8 +124,9 @@ void BuildLevels(GameObject* levels, int maxLevel, Handle<PopupOpener> popup)
         ui->bouns_stt = bonus.stt;
         if (!bonus.item.empty())
         {
-            // The gift a level gives when it is first won, on a little plate beside its button.
-            GameObject* plate = Picture(o, "Bonus", MapLayout::BonusPlate(), {52, 46, 0}, {58, 58});
+            // The gift a level gives when it is first won, on a little plate beside its button,
+            // clear of a three-figure number.
+            GameObject* plate = Picture(o, "Bonus", MapLayout::BonusPlate(), {62, 50, 0}, {58, 58});
             Picture(plate, "Item", bonus.item, {0, 1, 0}, {42, 42});
         }
     }
@@ -172,44 +175,44 @@ AnimatedButton* SideButton(GameObject* hud, const std::string& name, const std::
     return b;
 }
 
-// A counter on the top bar: a pill with an icon at its left and a number.
-Text* Counter(GameObject* at, const std::string& icon, Vector2 pill, Vector2 iconSize)
+// A counter on the top bar: a pill with an icon at its left and a number, which shrinks to the
+// room between the icon and the pill's end (or whatever stands at its end, `end` from the pill's
+// right edge) however long it grows.
+Text* Counter(GameObject* at, const std::string& icon, Vector2 pill, Vector2 iconSize, float end = 0)
 {
     Picture(at, "Pill", MapLayout::HudPill(), {16, 0, 0}, pill);
     Picture(at, "Icon", icon, {16 - pill.x / 2, 2, 0}, iconSize);
-    GameObject* value = Dialogs::Label(at, "", {24, 0, 0}, 34, LabelStyle::Title, pill.x - 56);
+    const float left = 16 - pill.x / 2 + iconSize.x / 2 + 4, right = 16 + pill.x / 2 - 12 - end;
+    GameObject* value =
+        Dialogs::Label(at, "", {(left + right) / 2, 0, 0}, 34, LabelStyle::Title, right - left);
     value->name = "Value";
-    value->GetComponent<Text>()->outlineColor = kNumberOutline;
-    return value->GetComponent<Text>();
+    Text* text = value->GetComponent<Text>();
+    text->outlineColor = kNumberOutline;
+    text->bestFit = true;
+    return text;
 }
 
-// A panel after a video, over a shade that takes the taps meant for the map under it.
-GameObject* VideoPanel(GameObject* hud, const char* name, const char* buttonName, const char* buttonText,
-                       Handle<Text>& text, Handle<MapScene> map, void (MapScene::*confirm)())
+// The dialog after a video: what it says, and the button that confirms it. The dialog dims the
+// map and takes the taps meant for it, as every dialog does.
+GameObject* BuildVideoPanel(const std::string& name, const char* buttonName, const char* buttonText,
+                            void (MapScene::*confirm)())
 {
-    GameObject* shade = Picture(hud, name, kSolidPicture, {0, 0, 0}, {kReferenceWidth, kReferenceHeight});
-    shade->GetComponent<Image>()->color = Color::Rgb8(10, 10, 10, 0.5f);
-    shade->GetComponent<Image>()->raycastTarget = true;
-    const Vector2 size{600, 400};
-    GameObject* panel = Picture(shade, "Panel", Dialogs::PanelPicture(size), {0, 40, 0}, size);
-    GameObject* disc = Picture(panel, "Video", Dialogs::ButtonPicture({110, 121}, ButtonColor::Orange),
-                               {0, 150, 0}, {110, 121});
+    GameObject* d = Dialogs::MakeDialog(name, {600, 400});
+    GameObject* disc =
+        Picture(d, "Video", Dialogs::ButtonPicture({110, 121}, ButtonColor::Orange), {0, 150, 0}, {110, 121});
     Picture(disc, "Glyph", ShopPopups::VideoGlyph(), {0, 5, 0}, {72, 72});
-    GameObject* label = Dialogs::Label(panel, "", {0, 22, 0}, 32, LabelStyle::Heading, 520);
-    label->name = "Text";
-    text = Handle<Text>(label->GetComponent<Text>());
-    Dialogs::Button(panel, buttonName, buttonText, {0, -118, 0}, {260, 104}, ButtonColor::Green)
+    Dialogs::Label(d, "", {0, 22, 0}, 32, LabelStyle::Heading, 520)->name = "Text";
+    Dialogs::Button(d, buttonName, buttonText, {0, -118, 0}, {260, 104}, ButtonColor::Green)
         ->AddListener(
-            [map, confirm]
+            [confirm]
             {
-                if (MapScene* m = map.Get())
+                if (MapScene* m = MapScene::Find())
                 {
                     m->ButtonClickAudio();
                     (m->*confirm)();
                 }
             });
-    shade->SetActive(false);
-    return shade;
+    return d;
 }
 
 void BuildHud(GameObject* canvas, MapScene* map)
@@ -217,6 +220,12 @@ void BuildHud(GameObject* canvas, MapScene* map)
     GameObject* hud = GameObject::Create("Hud", canvas);
     Handle<MapScene> self(map);
     Picture(hud, "Shade", MapLayout::HudShade(), {0, kReferenceHeight / 2 - 100, 0}, {kReferenceWidth, 200});
+    // The counters' shelf across the top: the strip passes under it out of sight, and taps on it
+    // never reach a level beneath. Its rounded ends and top edge lie past the screen's edges.
+    const Vector2 shelf{kReferenceWidth + 40, kTopShelf + 32};
+    GameObject* backing = Picture(hud, "Backing", Dialogs::PanelPicture(shelf),
+                                  {0, kReferenceHeight / 2 + 32 - shelf.y / 2, 0}, shelf);
+    backing->GetComponent<Image>()->raycastTarget = true;
 
     GameObject* bar = GameObject::Create("LifeBar", hud);
     bar->localPosition = {-236, 586, 0};
@@ -243,8 +252,8 @@ void BuildHud(GameObject* canvas, MapScene* map)
 
     GameObject* coins = GameObject::Create("Coins", hud);
     coins->localPosition = {-22, 586, 0};
-    map->coinText = Handle<Text>(Counter(coins, PlayPopups::CoinPicture(), kPill, {66, 66}));
-    map->coinText->gameObject->localPosition.x = 10;
+    // The plus button stands over the coin pill's right end.
+    map->coinText = Handle<Text>(Counter(coins, PlayPopups::CoinPicture(), kPill, {66, 66}, 30));
     AnimatedButton* plus =
         Dialogs::IconButton(coins, "CoinButton", MapLayout::PlusGlyph(), {98, 4, 0}, 54, ButtonColor::Green);
     plus->AddListener(
@@ -302,14 +311,10 @@ void BuildHud(GameObject* canvas, MapScene* map)
                          {44, 44});
         b->AddListener(video(forCoins ? kVideoCoins : 0));
     }
-    map->panel_video_infor =
-        Handle<GameObject>(VideoPanel(hud, "panel_video_infor", "VideoInfoOkButton", "OK",
-                                      map->text_video_infor, self, &MapScene::ok_video_reward));
-    map->panel_video_count =
-        Handle<GameObject>(VideoPanel(hud, "panel_video_count", "VideoCountOkButton", "Collect",
-                                      map->text_video_count, self, &MapScene::check_video_reward));
 
-    AnimatedButton* arrow = Dialogs::IconButton(hud, "FoundTarget", MapLayout::ArrowGlyph(), {290, -560, 0},
+    // Above the banner's strip, and right of where the level buttons run.
+    AnimatedButton* arrow = Dialogs::IconButton(hud, "FoundTarget", MapLayout::ArrowGlyph(),
+                                                {300, -kReferenceHeight / 2 + Dialogs::kBannerStrip + 72, 0},
                                                 96, ButtonColor::Orange);
     arrow->AddListener(
         [self]
@@ -345,6 +350,15 @@ void BuildHud(GameObject* canvas, MapScene* map)
 void MapScreen::Register(const std::string& playScene)
 {
     MapPopups::Register(playScene);
+    Templates::Register(
+        MapPopups::VideoInfoPopup(), []
+        { return BuildVideoPanel("VideoInfoPopup", "VideoInfoOkButton", "OK", &MapScene::ok_video_reward); });
+    Templates::Register(MapPopups::VideoCountPopup(),
+                        []
+                        {
+                            return BuildVideoPanel("VideoCountPopup", "VideoCountOkButton", "Collect",
+                                                   &MapScene::check_video_reward);
+                        });
     HelpOverlays::Register();
 }
 
@@ -391,8 +405,9 @@ void MapScreen::Build()
     }
     GameObject* stall = ClassicStall(contentObject, classicPopup, maxLevel);
     GameObject* levels = GameObject::Create("Levels", contentObject);
-    // The player marker, over the current level once its button starts.
-    Picture(contentObject, "Person", MapLayout::PersonPicture(), {0, 0, 0}, {84, 100});
+    // The player marker, over the current level once its button starts; small enough that, as it
+    // bobs, it stays clear of the number of the level above.
+    Picture(contentObject, "Person", MapLayout::PersonPicture(), {0, 0, 0}, {68, 80});
     BuildLevels(levels, maxLevel, levelPopup);
 
     auto* map = mapObject->AddComponent<MapScene>();
@@ -405,6 +420,8 @@ void MapScreen::Build()
     map->packagePopup = Opener(mapObject, MapPopups::PackagePopup());
     map->note = Opener(mapObject, MapPopups::NotePopup());
     map->videoTimeout = Opener(mapObject, ShopPopups::VideoTimeoutPopup());
+    map->videoInfo = Opener(mapObject, MapPopups::VideoInfoPopup());
+    map->videoCount = Opener(mapObject, MapPopups::VideoCountPopup());
     map->levels = Handle<GameObject>(levels);
     map->classic = Handle<GameObject>(stall);
     map->scrollContent = Handle<GameObject>(contentObject);

@@ -45,11 +45,17 @@ int LevelCake()
     return LevelLoader::instance ? LevelLoader::instance->cake : 0;
 }
 
-// The stars, the cake, the score and the coins of a won level; the buttons are added by the caller.
-UIWinPopup* WinContent(GameObject* d, const std::string& title, float top)
+// The word that the level is won, the stars, the cake, the score and the coins of a won level,
+// from the word at y = heading down; the buttons are added by the caller. A win with no star at
+// all still says so plainly.
+UIWinPopup* WinContent(GameObject* d, const std::string& title, float heading)
 {
     auto* win = d->AddComponent<UIWinPopup>();
     win->levelText = Handle<Text>(Dialogs::Title(d, title)->FindChild("Text")->GetComponent<Text>());
+    GameObject* won = Dialogs::Label(d, "Level complete!", {0, heading, 0}, 46, LabelStyle::Heading, 520);
+    won->name = "Complete";
+    won->GetComponent<Text>()->bestFit = true;
+    const float top = heading - 112;
     const Vector3 places[] = {{-150, top - 26, 0}, {0, top, 0}, {150, top - 26, 0}};
     const float sizes[] = {118, 142, 118};
     Handle<GameObject>* stars[] = {&win->star1, &win->star2, &win->star3};
@@ -66,12 +72,14 @@ UIWinPopup* WinContent(GameObject* d, const std::string& title, float top)
     cake->GetComponent<Image>()->size = {210, 210};
     cake->GetComponent<Image>()->picture = Configure::CakePicture(LevelCake(), 4);
     win->cake = Handle<Image>(cake->GetComponent<Image>());
-    win->scoreText = Handle<Text>(
-        Dialogs::Label(d, "Score: 0", {0, top - 370, 0}, 44, LabelStyle::Heading)->GetComponent<Text>());
+    GameObject* score = Dialogs::Label(d, "Score: 0", {0, top - 370, 0}, 44, LabelStyle::Heading, 520);
+    score->GetComponent<Text>()->bestFit = true;
+    win->scoreText = Handle<Text>(score->GetComponent<Text>());
     Dialogs::Picture(d, "Coin", PlayPopups::CoinPicture(), {-52, top - 440, 0}, {62, 62});
     GameObject* bonus = Dialogs::Label(d, "0", {34, top - 442, 0}, 50, LabelStyle::Number, 110);
     bonus->name = "Bonus";
     bonus->GetComponent<Text>()->align = TextAlign::Left;
+    bonus->GetComponent<Text>()->bestFit = true;
     win->bonusText = Handle<Text>(bonus->GetComponent<Text>());
 
     // The level's gift, on a plate beside the cake.
@@ -119,24 +127,24 @@ AnimatedButton* ContinueButton(GameObject* d, UIWinPopup* win, Vector3 at, Handl
 
 GameObject* BuildWinPopup(const std::string& name, const std::string& title)
 {
-    GameObject* d = Dialogs::MakeDialog(name, {620, 820});
-    UIWinPopup* win = WinContent(d, title, 262);
-    ContinueButton(d, win, {0, -322, 0}, ToMap(d));
+    GameObject* d = Dialogs::MakeDialog(name, {620, 880});
+    UIWinPopup* win = WinContent(d, title, 334);
+    ContinueButton(d, win, {0, -350, 0}, ToMap(d));
     return d;
 }
 
 GameObject* BuildRatePopup()
 {
-    GameObject* d = Dialogs::MakeDialog("RatePopup", {620, 900});
-    UIWinPopup* win = WinContent(d, "Level", 300);
+    GameObject* d = Dialogs::MakeDialog("RatePopup", {620, 960});
+    UIWinPopup* win = WinContent(d, "Level", 364);
     const Handle<SceneTransition> toMap = ToMap(d);
-    Dialogs::Label(d, "Enjoying Plumvale? Tell us with a rating!", {0, -218, 0}, 32, LabelStyle::Body, 520)
+    Dialogs::Label(d, "Enjoying Plumvale? Tell us with a rating!", {0, -258, 0}, 32, LabelStyle::Body, 520)
         ->name = "Ask";
-    AnimatedButton* later = ContinueButton(d, win, {-140, -338, 0}, toMap);
+    AnimatedButton* later = ContinueButton(d, win, {-140, -378, 0}, toMap);
     later->gameObject->localScale = {0.8f, 0.8f, 1};
     later->gameObject->FindChild("Text")->GetComponent<Text>()->text = "Later";
     AnimatedButton* rate =
-        Dialogs::Button(d, "RateButton", "Rate", {130, -330, 0}, {260, 110}, ButtonColor::Orange);
+        Dialogs::Button(d, "RateButton", "Rate", {130, -370, 0}, {260, 110}, ButtonColor::Orange);
     Handle<UIWinPopup> self(win);
     rate->AddListener(
         [self, toMap]
@@ -199,8 +207,9 @@ GameObject* BuildLosePopup(const std::string& name, const std::string& title)
     cake->GetComponent<Image>()->color.a = 1;
     cake->GetComponent<Image>()->size = {164, 164};
     cake->GetComponent<Image>()->picture = Configure::CakePicture(LevelCake(), 1);
-    lose->scoreText = Handle<Text>(
-        Dialogs::Label(d, "Score: 0", {0, 28, 0}, 40, LabelStyle::Heading)->GetComponent<Text>());
+    GameObject* score = Dialogs::Label(d, "Score: 0", {0, 28, 0}, 40, LabelStyle::Heading, 500);
+    score->GetComponent<Text>()->bestFit = true;
+    lose->scoreText = Handle<Text>(score->GetComponent<Text>());
     Dialogs::Label(d, "So close! Keep going?", {0, -28, 0}, 32, LabelStyle::Body)->name = "Ask";
 
     Offer(d, "KeepButton", "+5 Moves", -122, ButtonColor::Green, lose->keepCost)

@@ -144,11 +144,20 @@ GameObject* BuildMapShop()
     // start), so the player sees the coins come in.
     GameObject* bar = GameObject::Create("TopBar", d);
     bar->localPosition = {0, 640, 0};
-    Dialogs::Picture(bar, "Pill", MapLayout::HudPill(), {-6, -54, 0}, {170, 66});
-    Dialogs::Picture(bar, "Coin", PlayPopups::CoinPicture(), {-91, -52, 0}, {66, 66});
-    GameObject* balance = Dialogs::Label(bar, "0", {-12, -54, 0}, 34, LabelStyle::Title, 114);
+    constexpr Vector3 pill{-6, -54, 0};
+    constexpr Vector2 pillSize{170, 66}, coinSize{66, 66};
+    Dialogs::Picture(bar, "Pill", MapLayout::HudPill(), pill, pillSize);
+    Dialogs::Picture(bar, "Coin", PlayPopups::CoinPicture(), {pill.x - pillSize.x / 2, pill.y + 2, 0},
+                     coinSize);
+    // The number takes the room the map's own takes, between the coin and the plus button at the
+    // pill's end, and shrinks to it however many coins there are.
+    const float left = pill.x - pillSize.x / 2 + coinSize.x / 2 + 4,
+                right = pill.x + pillSize.x / 2 - 12 - 30;
+    GameObject* balance =
+        Dialogs::Label(bar, "0", {(left + right) / 2, pill.y, 0}, 34, LabelStyle::Title, right - left);
     balance->name = "CoinText";
     balance->GetComponent<Text>()->outlineColor = kNumberOutline;
+    balance->GetComponent<Text>()->bestFit = true;
     labels->coinText = Handle<Text>(TextOf(balance));
     labels->topBar = Handle<GameObject>(bar);
     return d;

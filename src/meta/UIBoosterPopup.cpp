@@ -104,12 +104,16 @@ void UIBoosterPopup::BuyButtonClick(int package)
             opener->OpenPopup();
         return;
     }
-    data->SavePlayerCoin(data->playerCoin - cost);
-    if (AudioManager::instance) AudioManager::instance->CoinPayAudio();
-    // The popup is offered only with an empty stock, so the stock becomes the package; a stock
-    // there would be is kept all the same.
+    // The price and the package are saved together.
     const int stock = BoosterStock(booster) + amount;
-    SaveBoosterStock(booster, stock);
+    {
+        const GameData::SaveTogether together;
+        data->SavePlayerCoin(data->playerCoin - cost);
+        // The popup is offered only with an empty stock, so the stock becomes the package; a
+        // stock there would be is kept all the same.
+        SaveBoosterStock(booster, stock);
+    }
+    if (AudioManager::instance) AudioManager::instance->CoinPayAudio();
     if (IsBeginBooster(booster))
         ChooseBeginBooster(static_cast<int>(booster) - 5, stock);
     else

@@ -84,9 +84,12 @@ void UILosePopup::KeepButtonClick()
 void UILosePopup::SkipButtonClick()
 {
     ClickAudio();
-    if (!Pay(Configure::instance ? Configure::instance->skipLevelCost : 0)) return;
-    ShowCoins();
-    if (Board* board = FindBoard()) board->SaveLevelInfo();
+    {
+        const GameData::SaveTogether together; // the price and the level passed
+        if (!Pay(Configure::instance ? Configure::instance->skipLevelCost : 0)) return;
+        ShowCoins();
+        if (Board* board = FindBoard()) board->SaveLevelInfo();
+    }
     if (Configure* tuning = Configure::instance)
     {
         if (Classic())

@@ -28,9 +28,10 @@ void UIShopPopup::ShowPacks()
 
 void UIShopPopupMap::Start()
 {
-    // The top edge of the screen, whatever its shape: the interface is 720 units across.
-    if (GameObject* bar = topBar.Get())
-        bar->localPosition = {0, kReferenceHeight / kReferenceWidth * 720 * 0.5f, 0};
+    // The top edge of the screen, whatever its shape (the interface is 720 units across), from the
+    // dialog's own place, so the bar lies over the map's.
+    const float top = kReferenceHeight / kReferenceWidth * 720 * 0.5f;
+    if (GameObject* bar = topBar.Get()) bar->localPosition = {0, top - gameObject->localPosition.y, 0};
     ShowCoins();
     ShowPacks();
 }

@@ -116,7 +116,11 @@ void UIWinPopup::Start()
     if (tuning && number == tuning->maxLevel)
         if (Text* t = buttonText.Get()) t->text = "Close";
     // Winning gives back the life spent on starting the level.
-    if (Configure* lives = Configure::instance) lives->life = std::min(lives->life + 1, lives->maxLife);
+    if (Configure* lives = Configure::instance)
+    {
+        lives->life = std::min(lives->life + 1, lives->maxLife);
+        lives->SaveLifeInfo();
+    }
 }
 
 // Only the win of the current level (the board has just opened the next) pays its gift, and only

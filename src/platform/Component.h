@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
+#include "platform/GameObject.h"
 #include "platform/Routine.h"
 
 namespace pv
@@ -42,7 +45,9 @@ public:
     // Stops the routines this component started; other components' routines go on.
     void StopAllCoroutines();
 
-    std::shared_ptr<void> AliveToken() const;
+    LifeToken AliveToken() const;
+    // The class it was added as (ComponentTypeId), -1 before it is added.
+    int TypeId() const { return typeId; }
 
 protected:
     bool receivesUpdates = true; // false for components without Start, Update or FixedUpdate (drawing)
@@ -51,6 +56,7 @@ private:
     friend class World;
     friend class GameObject;
     bool started = false;
+    int typeId = -1;
     int slot = -1;       // place in the world's component list
     int updateSlot = -1; // place in the world's list of components that take Start and Update
     int fixedSlot = -1;  // place in the world's list of components that take FixedUpdate
@@ -64,5 +70,28 @@ private:
     };
     uint8_t callbacks = kStart | kUpdate | kFixedUpdate;
 };
+
+// Whether a component's class derives from T is asked of dynamic_cast once per class and kept.
+template <class T> T* ComponentAs(Component* c)
+{
+    if constexpr (!std::is_base_of_v<Component, T>)
+        return dynamic_cast<T*>(c); // an interface beside Component
+    else
+    {
+        const int id = c->TypeId();
+        if (id == ComponentTypeId<T>()) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) return nullptr;
+        else
+        {
+            if (id < 0) return dynamic_cast<T*>(c);
+            // By class id, -1 not asked yet; kept past static destruction (components may go then).
+            static std::vector<int8_t>& derives = *new std::vector<int8_t>();
+            if (static_cast<size_t>(id) >= derives.size()) derives.resize(static_cast<size_t>(id) + 1, -1);
+            int8_t& known = derives[static_cast<size_t>(id)];
+            if (known < 0) known = dynamic_cast<T*>(c) ? 1 : 0;
+            return known ? static_cast<T*>(c) : nullptr;
+        }
+    }
+}
 
 } // namespace pv

@@ -8,7 +8,7 @@
 //   CountedShare running(this, matching); ...; running.Release();
 #pragma once
 
-#include <memory>
+#include "platform/GameObject.h"
 
 namespace pv
 {
@@ -52,7 +52,7 @@ class CountedShare
 
   private:
     int* counter = nullptr;
-    std::weak_ptr<void> alive;
+    LifeToken alive;
 };
 
 } // namespace pv

@@ -6,11 +6,58 @@
 #include <curl/curl.h>
 #include <mutex>
 
+#include "platform/SharedLibrary.h"
+
 namespace pv
 {
 
 namespace
 {
+
+// libcurl, opened when the game first goes on the network (its libraries are many, and a
+// headless run never needs them).
+struct CurlApi
+{
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    SharedLibrary lib{"libcurl.so.4"};
+    CurlApi()
+    {
+        easy_cleanup = lib.Function<decltype(curl_easy_cleanup)>("curl_easy_cleanup");
+        easy_getinfo = lib.Function<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
+        easy_init = lib.Function<decltype(curl_easy_init)>("curl_easy_init");
+        easy_setopt = lib.Function<decltype(curl_easy_setopt)>("curl_easy_setopt");
+        easy_strerror = lib.Function<decltype(curl_easy_strerror)>("curl_easy_strerror");
+        global_init = lib.Function<decltype(curl_global_init)>("curl_global_init");
+        multi_add_handle = lib.Function<decltype(curl_multi_add_handle)>("curl_multi_add_handle");
+        multi_cleanup = lib.Function<decltype(curl_multi_cleanup)>("curl_multi_cleanup");
+        multi_info_read = lib.Function<decltype(curl_multi_info_read)>("curl_multi_info_read");
+        multi_init = lib.Function<decltype(curl_multi_init)>("curl_multi_init");
+        multi_perform = lib.Function<decltype(curl_multi_perform)>("curl_multi_perform");
+        multi_poll = lib.Function<decltype(curl_multi_poll)>("curl_multi_poll");
+        multi_remove_handle = lib.Function<decltype(curl_multi_remove_handle)>("curl_multi_remove_handle");
+        multi_wakeup = lib.Function<decltype(curl_multi_wakeup)>("curl_multi_wakeup");
+    }
+    bool Ready() { return lib.Loaded() && easy_cleanup && easy_getinfo && easy_init && easy_setopt && easy_strerror && global_init && multi_add_handle && multi_cleanup && multi_info_read && multi_init && multi_perform && multi_poll && multi_remove_handle && multi_wakeup; }
+};
+
+CurlApi& Curl()
+{
+    static CurlApi api;
+    return api;
+}
 
 struct Transfer
 {
@@ -37,7 +84,7 @@ size_t Append(char* data, size_t size, size_t count, void* user)
 
 bool GlobalInit()
 {
-    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool ok = Curl().Ready() && Curl().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return ok;
 }
 
@@ -82,19 +129,19 @@ void CurlHttp::Worker::Run()
         for (auto& [id, url] : fresh) Begin(id, url);
 
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        Curl().multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &left))
             if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
 
         // Sleeps in the kernel until a socket is ready, a timeout of curl's is due, or Start or
         // the destructor wakes it.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : running)
     {
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        Curl().multi_remove_handle(multi, t->easy);
+        Curl().easy_cleanup(t->easy);
     }
     running.clear();
 }
@@ -104,35 +151,35 @@ void CurlHttp::Worker::Begin(uint64_t id, const std::string& url)
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->limit = settings.maxAnswerBytes;
-    t->easy = curl_easy_init();
+    t->easy = Curl().easy_init();
     if (!t->easy)
     {
         Post(id, {{}, "cannot start a transfer", {}});
         return;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // a worker thread must not take signals for timeouts
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, settings.timeoutSeconds);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(e, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // a worker thread must not take signals for timeouts
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT, settings.timeoutSeconds);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty()) Curl().easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "plumvale/" PLUMVALE_VERSION);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(multi, e) != CURLM_OK)
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, "plumvale/" PLUMVALE_VERSION);
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, Append);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (Curl().multi_add_handle(multi, e) != CURLM_OK)
     {
-        curl_easy_cleanup(e);
+        Curl().easy_cleanup(e);
         Post(id, {{}, "cannot start a transfer", {}});
         return;
     }
@@ -142,12 +189,12 @@ void CurlHttp::Worker::Begin(uint64_t id, const std::string& url)
 void CurlHttp::Worker::Finish(CURL* easy, CURLcode result)
 {
     Transfer* t = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+    Curl().easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     HttpAnswer answer;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (t->tooLarge) answer.error = "the answer is too large";
-    else if (result != CURLE_OK) answer.error = t->errorText[0] ? t->errorText : curl_easy_strerror(result);
+    else if (result != CURLE_OK) answer.error = t->errorText[0] ? t->errorText : Curl().easy_strerror(result);
     else if (status < 200 || status > 299)
     {
         answer.error = "HTTP " + std::to_string(status);
@@ -155,8 +202,8 @@ void CurlHttp::Worker::Finish(CURL* easy, CURLcode result)
     }
     else answer.text = std::move(t->body);
     const uint64_t id = t->id;
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    Curl().multi_remove_handle(multi, easy);
+    Curl().easy_cleanup(easy);
     std::erase_if(running, [t](const std::unique_ptr<Transfer>& r) { return r.get() == t; });
     Post(id, std::move(answer));
 }
@@ -165,12 +212,12 @@ std::unique_ptr<CurlHttp> CurlHttp::Open(const Settings& settings, std::string& 
 {
     if (!GlobalInit())
     {
-        why = "libcurl could not be initialised";
+        why = Curl().lib.Loaded() ? "libcurl could not be initialised" : Curl().lib.Error();
         return nullptr;
     }
     auto w = std::make_unique<Worker>();
     w->settings = settings;
-    w->multi = curl_multi_init();
+    w->multi = Curl().multi_init();
     if (!w->multi)
     {
         why = "libcurl could not make a multi handle";
@@ -186,9 +233,9 @@ CurlHttp::CurlHttp(std::unique_ptr<Worker> w) : worker(std::move(w)) {}
 CurlHttp::~CurlHttp()
 {
     worker->stop.store(true);
-    curl_multi_wakeup(worker->multi);
+    Curl().multi_wakeup(worker->multi);
     worker->thread.join();
-    curl_multi_cleanup(worker->multi);
+    Curl().multi_cleanup(worker->multi);
 }
 
 void CurlHttp::Start(uint64_t id, const std::string& url)
@@ -197,7 +244,7 @@ void CurlHttp::Start(uint64_t id, const std::string& url)
         std::lock_guard<std::mutex> hold(worker->lock);
         worker->starts.push_back({id, url});
     }
-    curl_multi_wakeup(worker->multi);
+    Curl().multi_wakeup(worker->multi);
 }
 
 void CurlHttp::Collect(std::vector<std::pair<uint64_t, HttpAnswer>>& out)

@@ -112,7 +112,8 @@ void Engine::Step(float dt)
     scheduler.ResumeDue(WaitKind::NextFrame);
     tweens.Advance(frame);
 
-    // 6. Drawing.
+    // 6. Drawing, of what is on disk already: a game killed while it is shown comes back with it.
+    if (settings.Dirty()) settings.Flush();
     if (renderer)
     {
         BuildDrawList(drawList);
@@ -131,6 +132,14 @@ void Engine::Step(float dt)
     if (settings.Dirty()) settings.Flush();
     ++time.frameCount;
     gCurrent = saved;
+}
+
+double Engine::SecondsToNextWork() const
+{
+    if (tweens.Moving() > 0 || scheduler.WaitsForFrames() || !pendingScene.empty() || pressedHandler)
+        return 0;
+    const double due = std::min(scheduler.NextWake(), world.NextRemoval());
+    return std::max(0.0, due - time.time);
 }
 
 void Engine::ChangeScene(const std::string& name)

@@ -5,9 +5,10 @@
 // One frame, in this order: answers to web requests that have arrived resume the routines
 // waiting for them; input is read; fixed steps run while the accumulator allows (ten at the
 // most, the rest dropped), each followed by the routines waiting for a fixed step; components'
-// Update; routines waiting for the next frame or for seconds resume; animations advance;
-// drawing; routines waiting for the end of the frame resume; due removals and a pending scene
-// change happen; settings are flushed.
+// Update; routines waiting for the next frame or for seconds resume; animations advance; the
+// settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
+// routines waiting for the end of the frame resume; due removals and a pending scene change
+// happen; settings that changed since are flushed, so a game killed between frames loses nothing.
 //
 // There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
 // Log, Input, PlayerPrefs, SceneManager, Tweens, Application, Http).
@@ -35,6 +36,7 @@ namespace pv
 
 class Camera;
 class Canvas;
+class SpriteMask;
 class PointerHandler;
 
 struct EngineOptions
@@ -89,12 +91,21 @@ public:
         if (!quitRequested) NotifyQuit();
     }
 
+    // How long the game can be left alone: 0 when the next frame has work (an animation runs, a
+    // routine waits for a frame or a fixed step, a scene change or a press is under way), else the
+    // seconds until a routine waiting for seconds or a delayed removal is due (infinity when none
+    // is). Per-frame updates of components are not counted: a window at rest still looks in now
+    // and then.
+    double SecondsToNextWork() const;
+
     // Application notifications, raised by backends and tests.
     void Pause(bool paused);
     void NotifyQuit();
     // A screen of another application over the game (a full-screen advert) holds the game paused
     // while it is up: a resume from the platform meanwhile waits until every hold is released.
     void HoldPause(bool hold);
+    // The platform's own pause (focus lost, minimised), without the holds.
+    bool PlatformPaused() const { return platformPaused; }
 
     EngineOptions options;
     TimeState time;
@@ -117,6 +128,7 @@ public:
     Camera* mainCamera = nullptr;
     std::vector<TouchArea*> touchAreas;
     std::vector<Canvas*> canvases;
+    std::vector<SpriteMask*> masks;
     Handle<PointerHandler> pressedHandler;
     std::string activeScene;
     std::string pendingScene;

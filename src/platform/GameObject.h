@@ -4,6 +4,7 @@
 // World.h for scenes, finding and removal.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,77 @@ namespace pv
 
 class Component;
 class GameObject;
+
+// The component as a T, or null: Component.h defines it (a look-up table by class, no
+// dynamic_cast on the way).
+template <class T> T* ComponentAs(Component* c);
+// A small number for each component class, handed out as classes are first used.
+int NextComponentTypeId();
+template <class T> int ComponentTypeId()
+{
+    static const int id = NextComponentTypeId();
+    return id;
+}
+
+// Whether an object still exists, shared by the object and every handle to it. The game runs
+// on one thread, so the count is a plain integer: copying a handle costs an increment, asking it
+// a load. Blocks come from a free list and go back to it when the last holder lets go.
+class LifeToken
+{
+public:
+    LifeToken() = default;
+    static LifeToken Make();
+    LifeToken(const LifeToken& o) : block(o.block)
+    {
+        if (block) ++block->refs;
+    }
+    LifeToken(LifeToken&& o) noexcept : block(o.block) { o.block = nullptr; }
+    LifeToken& operator=(const LifeToken& o)
+    {
+        if (o.block) ++o.block->refs;
+        Drop();
+        block = o.block;
+        return *this;
+    }
+    LifeToken& operator=(LifeToken&& o) noexcept
+    {
+        if (this != &o)
+        {
+            Drop();
+            block = o.block;
+            o.block = nullptr;
+        }
+        return *this;
+    }
+    ~LifeToken() { Drop(); }
+
+    bool Alive() const { return block && block->alive; }
+    bool expired() const { return !Alive(); }
+    // The object is gone: every holder sees it from now on.
+    void End()
+    {
+        if (block) block->alive = false;
+    }
+    void reset() { Drop(); }
+    // The same object's token (or both empty).
+    bool SameAs(const LifeToken& o) const { return block == o.block; }
+
+    struct Block
+    {
+        uint32_t refs = 1;
+        bool alive = true;
+        Block* nextFree = nullptr;
+    };
+
+private:
+    void Drop()
+    {
+        if (block && --block->refs == 0) Free(block);
+        block = nullptr;
+    }
+    static void Free(Block* b);
+    Block* block = nullptr;
+};
 
 // A weak reference to an object or component: it answers whether its target still exists.
 template <class T> class Handle
@@ -32,7 +104,7 @@ public:
             alive = target->AliveToken();
         }
     }
-    T* Get() const { return (ptr && !alive.expired()) ? ptr : nullptr; }
+    T* Get() const { return alive.Alive() ? ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -42,7 +114,7 @@ public:
 
 private:
     T* ptr = nullptr;
-    std::weak_ptr<void> alive;
+    LifeToken alive;
 };
 
 class GameObject
@@ -95,13 +167,13 @@ public:
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), CallbacksOf<T>());
+        Attach(std::move(owned), CallbacksOf<T>(), ComponentTypeId<T>());
         return raw;
     }
     template <class T> T* GetComponent() const
     {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
@@ -116,20 +188,20 @@ public:
     {
         if (!includeInactive && !active) return;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (auto& ch : children) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
     // Removal and scene survival (see World.h for the timing).
-    bool IsRemoved() const { return !alive; }
+    bool IsRemoved() const { return !alive.Alive(); }
     bool persistent = false; // survives scene changes; set through DontDestroyOnLoad
 
-    std::shared_ptr<void> AliveToken() const { return alive; }
+    const LifeToken& AliveToken() const { return alive; }
 
 private:
     friend class World;
-    void Attach(std::unique_ptr<Component> component, uint8_t callbacks);
+    void Attach(std::unique_ptr<Component> component, uint8_t callbacks, int typeId);
     // Which of Start, Update and FixedUpdate T declares (itself or a base between it and
     // Component): a member T only inherits from Component has Component's member type.
     template <class T> static constexpr uint8_t CallbacksOf()
@@ -144,7 +216,7 @@ private:
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;
-    std::shared_ptr<void> alive;
+    LifeToken alive;
 };
 
 } // namespace pv

@@ -32,10 +32,10 @@ void WebRequest::await_suspend(Routine::Handle waiter) const noexcept
     if (!task || !state) return; // a routine never started: it simply stays suspended
     Scheduler& s = CurrentScheduler();
     task->current = waiter;
-    task->wait = WaitKind::Response;
+    s.SetWait(*task, WaitKind::Response);
     task->waitSerial = s.phaseSerial;
     task->waitFrame = s.frame;
-    state->waiters.push_back(task->weak_from_this());
+    state->waiters.push_back(task->Ref());
 }
 
 // Headless runs have no network: every request fails, the same way on every run.
@@ -87,9 +87,9 @@ void HttpService::Complete(WebRequestState& state, HttpAnswer answer)
     Scheduler& s = CurrentScheduler();
     for (auto& w : waiters)
     {
-        auto t = w.lock();
+        RoutineTask* t = w.Get();
         if (!t || t->finished || t->wait != WaitKind::Response) continue;
-        if (t->hasOwner && t->owner.expired()) s.Stop(*t);
+        if (t->hasOwner && !t->owner.Alive()) s.Stop(*t);
         else s.Resume(*t);
     }
 }

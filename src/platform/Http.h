@@ -49,7 +49,7 @@ struct WebRequestState
 {
     bool done = false;
     HttpAnswer answer;
-    std::vector<std::weak_ptr<RoutineTask>> waiters;
+    std::vector<TaskRef> waiters;
 };
 
 // One request as its starter sees it; copies share the request.

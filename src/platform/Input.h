@@ -37,6 +37,8 @@ public:
     Vector2 ref{kNoPointer, kNoPointer};
     static constexpr float kNoPointer = -1e6f;
     bool Idle() const { return queue.empty() && !held; }
+    // The events not applied yet, oldest first (a recording of the run reads what was queued).
+    const std::deque<PointerEvent>& Queued() const { return queue; }
 
 private:
     std::deque<PointerEvent> queue;

@@ -20,12 +20,20 @@ float ParticleSystem::Duration() const
     return d;
 }
 
+bool ParticleSystem::IsAlive() const
+{
+    if (!alive) return false;
+    const Engine& e = Engine::Current();
+    return e.options.drawing || e.time.time - playedAt < Duration();
+}
+
 void ParticleSystem::Play()
 {
     particles.clear();
     emitted.assign(emitters.size(), false);
     elapsed = 0;
     alive = true;
+    playedAt = Time::time();
     for (size_t k = 0; k < emitters.size(); ++k)
         if (emitters[k].delay <= 0) Emit(static_cast<int>(k));
 }
@@ -110,11 +118,13 @@ GameObject* EffectPool::Spawn(const std::string& path, Vector3 worldPosition, fl
     effect->SetPosition(worldPosition);
     effect->localRotation = rotation;
     float duration = 0;
-    std::vector<ParticleSystem*> systems;
+    static std::vector<ParticleSystem*> systems; // kept: an effect is spawned many times a move
+    systems.clear();
     effect->GetComponentsInChildren<ParticleSystem>(systems, true);
+    const bool drawing = Engine::Current().options.drawing; // headless nothing is emitted: no updates
     for (ParticleSystem* s : systems)
     {
-        s->SetReceivesUpdates(true);
+        s->SetReceivesUpdates(drawing);
         s->Play();
         duration = std::max(duration, s->Duration());
     }
@@ -140,7 +150,8 @@ void PooledEffect::Update()
     if (timeLeft > 0) return;
     // At rest in the pool: off the frame's lists until it is spawned again.
     gameObject->SetActive(false);
-    std::vector<ParticleSystem*> systems;
+    static std::vector<ParticleSystem*> systems; // kept, as in Spawn
+    systems.clear();
     gameObject->GetComponentsInChildren<ParticleSystem>(systems, true);
     for (ParticleSystem* s : systems) s->SetReceivesUpdates(false);
     SetReceivesUpdates(false);

@@ -41,7 +41,7 @@ public:
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
     void Play();
-    bool IsAlive() const { return alive; }
+    bool IsAlive() const;
     void Update() override;
 
     struct Particle
@@ -59,6 +59,7 @@ private:
     std::vector<bool> emitted;
     float elapsed = 0;
     bool alive = false;
+    double playedAt = 0; // headless the particles are not simulated: only the time counts
 };
 
 // Effect objects by resource path, reused: Spawn takes an idle copy of the template or makes a

@@ -37,6 +37,15 @@ int SortingLayers::IndexOf(const std::string& name)
 
 SpriteRenderer::SpriteRenderer() { receivesUpdates = false; }
 SpriteMask::SpriteMask() { receivesUpdates = false; }
+void SpriteMask::Awake()
+{
+    Engine::Current().masks.push_back(this);
+}
+void SpriteMask::OnDestroy()
+{
+    auto& list = Engine::Current().masks;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 Image::Image() { receivesUpdates = false; }
 Text::Text() { receivesUpdates = false; }
 Canvas::Canvas() { receivesUpdates = false; }
@@ -88,9 +97,9 @@ void SetAlpha(GameObject* o, float alpha)
 {
     for (auto& c : o->Components())
     {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) s->color.a = alpha;
-        else if (auto* i = dynamic_cast<Image*>(c.get())) i->color.a = alpha;
-        else if (auto* t = dynamic_cast<Text*>(c.get()))
+        if (auto* s = ComponentAs<SpriteRenderer>(c.get())) s->color.a = alpha;
+        else if (auto* i = ComponentAs<Image>(c.get())) i->color.a = alpha;
+        else if (auto* t = ComponentAs<Text>(c.get()))
         {
             t->color.a = alpha;
             // By width, not by the outline's alpha, so an outline faded out comes back.
@@ -156,7 +165,7 @@ struct Builder
         for (auto& c : o->Components())
         {
             if (!c->enabled) continue;
-            if (auto* cv = dynamic_cast<Canvas*>(c.get()))
+            if (auto* cv = ComponentAs<Canvas>(c.get()))
             {
                 if (!canvas)
                 {
@@ -169,7 +178,7 @@ struct Builder
         for (auto& c : o->Components())
         {
             if (!c->enabled) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+            if (auto* s = ComponentAs<SpriteRenderer>(c.get()))
             {
                 if (s->picture.empty() || s->color.a <= 0) continue;
                 DrawCommand d;
@@ -180,7 +189,7 @@ struct Builder
                 if (s->visibleInsideMask && !ui && !Clip(d)) continue;
                 Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(s->sortingLayer), s->sortingOrder);
             }
-            else if (auto* im = dynamic_cast<Image*>(c.get()))
+            else if (auto* im = ComponentAs<Image>(c.get()))
             {
                 if (im->color.a <= 0 || (im->fillMethod != FillMethod::None && im->fillAmount <= 0)) continue;
                 DrawCommand d;
@@ -192,7 +201,7 @@ struct Builder
                 Place(d, o, im->size, ui);
                 Emit(d, ui ? target : nullptr, 0, 0);
             }
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()))
+            else if (auto* ps = ComponentAs<ParticleSystem>(c.get()))
             {
                 const int layer = SortingLayers::IndexOf(ps->sortingLayer);
                 const float k = camera ? camera->ReferencePerUnit() : 80;
@@ -214,7 +223,7 @@ struct Builder
                     Emit(d, nullptr, layer, ps->sortingOrder);
                 }
             }
-            else if (auto* t = dynamic_cast<Text*>(c.get()))
+            else if (auto* t = ComponentAs<Text>(c.get()))
             {
                 if (t->text.empty() || t->color.a <= 0) continue;
                 DrawCommand d;
@@ -223,11 +232,13 @@ struct Builder
                 d.color = t->color;
                 d.align = t->align;
                 d.bold = t->bold;
+                d.bestFit = t->bestFit;
                 d.outlineColor = t->outlineColor;
                 Place(d, o, {t->maxWidth, t->fontSize}, ui);
                 const float k = d.h / (t->fontSize > 0 ? t->fontSize : 1);
                 d.fontSize = d.h;
                 d.maxWidth = t->maxWidth * k;
+                d.maxHeight = t->maxHeight * k;
                 d.outlineWidth = t->outlineWidth * k;
                 Emit(d, ui ? target : nullptr, SortingLayers::IndexOf(t->sortingLayer), t->sortingOrder);
             }
@@ -247,16 +258,15 @@ struct Builder
         return d.clipCount > 0;
     }
 
-    void CollectMasks(const GameObject* o)
+    void CollectMasks(const std::vector<SpriteMask*>& all)
     {
-        if (!o->activeSelf()) return;
-        if (auto* m = o->GetComponent<SpriteMask>(); m && m->enabled)
+        for (const SpriteMask* m : all)
         {
+            if (!m->enabled || !m->gameObject->ActiveInHierarchy()) continue;
             DrawCommand d;
-            Place(d, o, m->size, false);
+            Place(d, m->gameObject, m->size, false);
             masks.push_back({d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h});
         }
-        for (auto& ch : o->Children()) CollectMasks(ch.get());
     }
 
     void Emit(const DrawCommand& d, std::vector<DrawCommand>* canvas, int layer, int order)
@@ -275,7 +285,7 @@ void BuildDrawList(DrawList& out)
     b.camera = e.mainCamera;
     b.out = &out;
     out.clips.clear();
-    for (auto& r : e.world.Roots()) b.CollectMasks(r.get());
+    b.CollectMasks(e.masks);
     for (auto& r : e.world.Roots()) b.Visit(r.get(), nullptr);
     std::stable_sort(b.world.begin(), b.world.end(), [](const WorldItem& x, const WorldItem& y) {
         if (x.layer != y.layer) return x.layer < y.layer;

@@ -54,6 +54,8 @@ class SpriteMask : public Component
 {
 public:
     SpriteMask();
+    void Awake() override; // the engine keeps a list of its masks for drawing
+    void OnDestroy() override;
     Vector2 size{1, 1};
 };
 
@@ -98,6 +100,10 @@ public:
     Color outlineColor{0, 0, 0, 0};
     float outlineWidth = 0;       // in the units of its space
     float maxWidth = 0;           // wrap width; 0 for no wrapping
+    // Shrinks to fit its box rather than run out of it: one line maxWidth wide (counts, scores),
+    // or, with a maxHeight, lines wrapped at maxWidth that take at most maxHeight (long texts).
+    bool bestFit = false;
+    float maxHeight = 0;
     std::string sortingLayer = "Default"; // used when the text is in the world
     int sortingOrder = 0;
 };
@@ -160,6 +166,8 @@ struct DrawCommand
     Color outlineColor;
     TextAlign align = TextAlign::Center;
     bool bold = true;
+    bool bestFit = false;
+    float maxHeight = 0;
     // Masked sprites: draw only inside DrawList::clips[clipBegin .. clipBegin + clipCount).
     int clipBegin = 0, clipCount = 0;
     bool masked = false;

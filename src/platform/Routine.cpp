@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -60,70 +62,171 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
     if (!task) return; // a routine never started: it simply stays suspended
     Scheduler& s = CurrentScheduler();
     task->current = h;
-    task->wait = kind;
+    s.SetWait(*task, kind);
     task->waitSerial = s.phaseSerial;
     task->waitFrame = s.frame;
     task->wakeTime = s.now + seconds;
 }
 
+// ---- pools ------------------------------------------------------------------------------
+
+namespace
+{
+
+// Free lists of routine frames by size class (64 bytes a class); larger frames go to the heap.
+// The game runs its routines on one thread.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 32;
+
+struct FreeFrame
+{
+    FreeFrame* next;
+};
+
+struct FramePool
+{
+    FreeFrame* free[kFrameClasses] = {};
+};
+
+FramePool& Frames()
+{
+    // Never freed: a frame may be let go after static destructors have run.
+    static FramePool& pool = *new FramePool;
+    return pool;
+}
+
+struct TaskPool
+{
+    std::vector<std::unique_ptr<RoutineTask>> all;
+    std::vector<RoutineTask*> free;
+};
+
+TaskPool& Tasks()
+{
+    static TaskPool& pool = *new TaskPool;
+    return pool;
+}
+
+RoutineTask* TakeTask()
+{
+    TaskPool& pool = Tasks();
+    if (pool.free.empty())
+    {
+        pool.all.push_back(std::make_unique<RoutineTask>());
+        return pool.all.back().get();
+    }
+    RoutineTask* t = pool.free.back();
+    pool.free.pop_back();
+    return t;
+}
+
+void GiveBack(RoutineTask* t)
+{
+    if (t->root) t->root.destroy(); // a routine still waiting when its scheduler goes
+    if (t->scheduler) t->scheduler->SetWait(*t, WaitKind::None);
+    ++t->generation; // references to this use of the slot see nothing from now on
+    t->id = 0;
+    t->scheduler = nullptr;
+    t->root = {};
+    t->current = {};
+    t->owner.reset();
+    t->starter = nullptr;
+    t->hasOwner = t->running = t->stopRequested = false;
+    t->finished = true;
+    t->wait = WaitKind::None;
+    t->wakeTime = 0;
+    t->waitFrame = -1;
+    t->waitSerial = 0;
+    t->waiters.clear();
+    Tasks().free.push_back(t);
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size)
+{
+    const std::size_t k = (size + kFrameClass - 1) / kFrameClass;
+    if (k >= kFrameClasses) return ::operator new(size);
+    FramePool& pool = Frames();
+    if (FreeFrame* f = pool.free[k])
+    {
+        pool.free[k] = f->next;
+        return f;
+    }
+    return ::operator new(k * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
+{
+    const std::size_t k = (size + kFrameClass - 1) / kFrameClass;
+    if (k >= kFrameClasses)
+    {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = Frames();
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = pool.free[k];
+    pool.free[k] = f;
+}
+
+RoutineTask* TaskRef::Get() const { return task && task->generation == generation ? task : nullptr; }
+
 bool RoutineHandle::Running() const
 {
-    auto t = task.lock();
+    RoutineTask* t = task.Get();
     return t && !t->finished;
 }
 
 void RoutineHandle::Stop() const
 {
-    if (auto t = task.lock()) CurrentScheduler().Stop(*t);
+    if (RoutineTask* t = task.Get(); t && t->scheduler) t->scheduler->Stop(*t);
 }
 
 void RoutineHandle::await_suspend(Routine::Handle waiter) const noexcept
 {
     RoutineTask* self = waiter.promise().task;
-    auto target = task.lock();
+    RoutineTask* target = task.Get();
     if (!self || !target) return;
     self->current = waiter;
-    self->wait = WaitKind::OtherRoutine;
     Scheduler& s = CurrentScheduler();
+    s.SetWait(*self, WaitKind::OtherRoutine);
     self->waitSerial = s.phaseSerial;
     self->waitFrame = s.frame;
-    target->waiters.push_back(self->weak_from_this());
-}
-
-RoutineTask::~RoutineTask()
-{
-    if (root) root.destroy();
+    target->waiters.push_back(self->Ref());
 }
 
 Scheduler::~Scheduler() { StopAll(); }
 
-RoutineHandle Scheduler::Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner, const void* starter)
+RoutineHandle Scheduler::Start(Routine routine, LifeToken owner, bool hasOwner, const void* starter)
 {
     if (!routine.Valid()) return {};
-    auto t = std::make_shared<RoutineTask>();
+    RoutineTask* t = TakeTask();
+    t->finished = false;
     t->id = nextId++;
+    t->scheduler = this;
     t->root = routine.Release();
     t->current = t->root;
-    t->root.promise().task = t.get();
+    t->root.promise().task = t;
     t->owner = std::move(owner);
     t->hasOwner = hasOwner;
     t->starter = starter;
     tasks.push_back(t);
+    const TaskRef ref = t->Ref();
     Resume(*t);
-    return RoutineHandle(t);
+    return RoutineHandle(ref);
 }
 
 void Scheduler::Resume(RoutineTask& task)
 {
     if (task.finished || task.running) return;
-    if (task.hasOwner && task.owner.expired())
+    if (task.hasOwner && !task.owner.Alive())
     {
         Finish(task); // its object is freed: the routine is destroyed where it waits
         return;
     }
-    auto keep = task.shared_from_this();
     task.running = true;
-    task.wait = WaitKind::None;
+    SetWait(task, WaitKind::None);
     task.current.resume();
     task.running = false;
     if (task.root.done() || task.stopRequested) Finish(task);
@@ -133,6 +236,8 @@ void Scheduler::Finish(RoutineTask& task)
 {
     if (task.finished) return;
     task.finished = true;
+    ++finishedSinceCompact;
+    SetWait(task, WaitKind::None);
     if (task.root)
     {
         auto root = task.root;
@@ -141,8 +246,9 @@ void Scheduler::Finish(RoutineTask& task)
         root.destroy();
     }
     auto waiters = std::move(task.waiters);
-    for (auto& w : waiters)
-        if (auto t = w.lock())
+    task.waiters.clear();
+    for (const TaskRef& w : waiters)
+        if (RoutineTask* t = w.Get())
             if (!t->finished && t->wait == WaitKind::OtherRoutine) Resume(*t);
 }
 
@@ -157,15 +263,32 @@ void Scheduler::Stop(RoutineTask& task)
     Finish(task);
 }
 
+void Scheduler::SetWait(RoutineTask& task, WaitKind kind)
+{
+    if (task.wait != WaitKind::None) --waiting[static_cast<size_t>(task.wait)];
+    task.wait = kind;
+    if (kind != WaitKind::None) ++waiting[static_cast<size_t>(kind)];
+}
+
 void Scheduler::ResumeDue(WaitKind phase)
 {
     const uint64_t serial = ++phaseSerial;
+    // A phase nothing waits for has nothing to resume (a routine whose object was removed is
+    // stopped right after the removal, StopOrphans).
+    const size_t waiters = phase == WaitKind::NextFrame
+                           ? waiting[static_cast<size_t>(WaitKind::NextFrame)] + waiting[static_cast<size_t>(WaitKind::Seconds)]
+                           : waiting[static_cast<size_t>(phase)];
+    if (waiters == 0)
+    {
+        Compact();
+        return;
+    }
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {
         RoutineTask& t = *tasks[k];
         if (t.finished || t.running) continue;
-        if (t.hasOwner && t.owner.expired())
+        if (t.hasOwner && !t.owner.Alive())
         {
             Stop(t);
             continue;
@@ -187,27 +310,42 @@ void Scheduler::ResumeDue(WaitKind phase)
     Compact();
 }
 
+bool Scheduler::WaitsForFrames() const
+{
+    for (const auto& t : tasks)
+        if (!t->finished && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
+                             t->wait == WaitKind::FixedStep))
+            return true;
+    return false;
+}
+
+double Scheduler::NextWake() const
+{
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks)
+        if (!t->finished && t->wait == WaitKind::Seconds) first = std::min(first, t->wakeTime);
+    return first;
+}
+
 void Scheduler::StopOrphans()
 {
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {
         RoutineTask& t = *tasks[k];
-        if (!t.finished && t.hasOwner && t.owner.expired()) Stop(t);
+        if (!t.finished && t.hasOwner && !t.owner.Alive()) Stop(t);
     }
     Compact();
 }
 
-void Scheduler::StopStartedBy(const void* starter, const std::shared_ptr<void>& owner)
+void Scheduler::StopStartedBy(const void* starter, const LifeToken& owner)
 {
     // Stopping one can wake another that starts more: only the tasks there now are visited.
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {
         RoutineTask& t = *tasks[k];
-        if (!t.finished && t.hasOwner && t.starter == starter && !t.owner.owner_before(owner) &&
-            !owner.owner_before(t.owner))
-            Stop(t);
+        if (!t.finished && t.hasOwner && t.starter == starter && t.owner.SameAs(owner)) Stop(t);
     }
 }
 
@@ -226,12 +364,30 @@ void Scheduler::StopAll()
             }
         if (!any) break;
     }
-    tasks.clear();
+    // What is left never ends by itself: its frame goes with the task.
+    size_t w = 0;
+    for (RoutineTask* t : tasks)
+        if (t->running) tasks[w++] = t;
+        else GiveBack(t);
+    tasks.resize(w);
 }
 
 void Scheduler::Compact()
 {
-    std::erase_if(tasks, [](const std::shared_ptr<RoutineTask>& t) { return t->finished && !t->running; });
+    if (finishedSinceCompact == 0) return;
+    finishedSinceCompact = 0;
+    size_t w = 0;
+    for (size_t r = 0; r < tasks.size(); ++r)
+    {
+        RoutineTask* t = tasks[r];
+        if (t->finished && !t->running) GiveBack(t);
+        else
+        {
+            if (t->finished) ++finishedSinceCompact; // still on the stack: the next compaction
+            tasks[w++] = t;
+        }
+    }
+    tasks.resize(w);
 }
 
 } // namespace pv

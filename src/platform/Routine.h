@@ -27,8 +27,8 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace pv
 {
@@ -58,6 +58,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Routine frames come from free lists by size: a frame is made at every start.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -86,12 +89,21 @@ private:
     Handle handle;
 };
 
+// A weak reference to a started routine's task: tasks are reused, and a reuse raises the task's
+// generation, so a reference to an ended routine never sees the next one.
+struct TaskRef
+{
+    RoutineTask* task = nullptr;
+    uint32_t generation = 0;
+    RoutineTask* Get() const; // the task while it is the one referred to, or null
+};
+
 // A weak reference to a started routine: whether it still runs, stopping it, waiting for it.
 class RoutineHandle
 {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineTask> t) : task(std::move(t)) {}
+    explicit RoutineHandle(TaskRef t) : task(t) {}
     bool Running() const;
     void Stop() const;
     explicit operator bool() const { return Running(); }
@@ -101,7 +113,7 @@ public:
     void await_resume() const noexcept {}
 
 private:
-    std::weak_ptr<RoutineTask> task;
+    TaskRef task;
 };
 
 enum class WaitKind : uint8_t

@@ -3,20 +3,27 @@
 // StopOrphans after removing objects. Look next: Engine.cpp for the frame order.
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <vector>
 
+#include "platform/GameObject.h"
 #include "platform/Routine.h"
 
 namespace pv
 {
 
-struct RoutineTask : std::enable_shared_from_this<RoutineTask>
+class Scheduler;
+
+// A started routine. Tasks come from a pool kept for the program's life (a RoutineHandle may
+// outlive its engine); generation counts the uses of the slot.
+struct RoutineTask
 {
     uint64_t id = 0;
+    uint32_t generation = 0;
+    Scheduler* scheduler = nullptr;
     Routine::Handle root;
     Routine::Handle current;
-    std::weak_ptr<void> owner;
+    LifeToken owner;
     const void* starter = nullptr; // the component that started it, for StopAllCoroutines
     bool hasOwner = false;
     bool running = false;
@@ -26,23 +33,26 @@ struct RoutineTask : std::enable_shared_from_this<RoutineTask>
     double wakeTime = 0;
     int64_t waitFrame = -1;
     uint64_t waitSerial = 0; // phase serial at the moment the wait began
-    std::vector<std::weak_ptr<RoutineTask>> waiters;
-    ~RoutineTask();
+    std::vector<TaskRef> waiters;
+    TaskRef Ref() { return {this, generation}; }
 };
 
 class Scheduler
 {
 public:
     ~Scheduler();
-    RoutineHandle Start(Routine routine, std::weak_ptr<void> owner, bool hasOwner,
-                        const void* starter = nullptr);
+    RoutineHandle Start(Routine routine, LifeToken owner, bool hasOwner, const void* starter = nullptr);
     // Resumes every routine waiting on this phase; routines started meanwhile wait for the next.
     void ResumeDue(WaitKind phase);
     void StopOrphans();
     void StopAll();
     // Stops the routines that starter started while it belongs to owner.
-    void StopStartedBy(const void* starter, const std::shared_ptr<void>& owner);
+    void StopStartedBy(const void* starter, const LifeToken& owner);
     size_t Count() const { return tasks.size(); }
+    // A routine waits for the next frame, the end of a frame or a fixed step: the next frame has work.
+    bool WaitsForFrames() const;
+    // When the first routine waiting for seconds is due; infinity when none waits for seconds.
+    double NextWake() const;
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;
@@ -51,12 +61,16 @@ public:
     // Resumes the task where it waits; a task whose owner is gone is stopped instead.
     void Resume(RoutineTask& task);
     void Stop(RoutineTask& task);
-    const std::vector<std::shared_ptr<RoutineTask>>& Tasks() const { return tasks; }
+    // Sets what the task waits for, keeping the count of the waiting by kind.
+    void SetWait(RoutineTask& task, WaitKind kind);
+    const std::vector<RoutineTask*>& Tasks() const { return tasks; }
 
 private:
     void Finish(RoutineTask& task);
     void Compact();
-    std::vector<std::shared_ptr<RoutineTask>> tasks;
+    std::vector<RoutineTask*> tasks; // in start order
+    size_t finishedSinceCompact = 0;
+    size_t waiting[8] = {}; // tasks by what they wait for (WaitKind)
     uint64_t nextId = 1;
 };
 

@@ -14,12 +14,64 @@
 
 #include "platform/Engine.h"
 #include "platform/Pictures.h"
+#include "platform/SharedLibrary.h"
 
 namespace pv
 {
 
 namespace
 {
+
+// SDL_mixer, opened when the game first opens a sound device (its decoders pull in many
+// libraries, and a headless run never needs them).
+struct MixerApi
+{
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+    SharedLibrary lib{"libSDL2_mixer-2.0.so.0"};
+    MixerApi()
+    {
+        AllocateChannels = lib.Function<decltype(Mix_AllocateChannels)>("Mix_AllocateChannels");
+        CloseAudio = lib.Function<decltype(Mix_CloseAudio)>("Mix_CloseAudio");
+        FreeChunk = lib.Function<decltype(Mix_FreeChunk)>("Mix_FreeChunk");
+        FreeMusic = lib.Function<decltype(Mix_FreeMusic)>("Mix_FreeMusic");
+        HaltChannel = lib.Function<decltype(Mix_HaltChannel)>("Mix_HaltChannel");
+        HaltMusic = lib.Function<decltype(Mix_HaltMusic)>("Mix_HaltMusic");
+        Init = lib.Function<decltype(Mix_Init)>("Mix_Init");
+        LoadMUS = lib.Function<decltype(Mix_LoadMUS)>("Mix_LoadMUS");
+        LoadWAV = lib.Function<decltype(Mix_LoadWAV)>("Mix_LoadWAV");
+        OpenAudio = lib.Function<decltype(Mix_OpenAudio)>("Mix_OpenAudio");
+        PlayChannel = lib.Function<decltype(Mix_PlayChannel)>("Mix_PlayChannel");
+        PlayMusic = lib.Function<decltype(Mix_PlayMusic)>("Mix_PlayMusic");
+        Playing = lib.Function<decltype(Mix_Playing)>("Mix_Playing");
+        PlayingMusic = lib.Function<decltype(Mix_PlayingMusic)>("Mix_PlayingMusic");
+        Quit = lib.Function<decltype(Mix_Quit)>("Mix_Quit");
+        Volume = lib.Function<decltype(Mix_Volume)>("Mix_Volume");
+        VolumeMusic = lib.Function<decltype(Mix_VolumeMusic)>("Mix_VolumeMusic");
+    }
+    bool Ready() { return lib.Loaded() && AllocateChannels && CloseAudio && FreeChunk && FreeMusic && HaltChannel && HaltMusic && Init && LoadMUS && LoadWAV && OpenAudio && PlayChannel && PlayMusic && Playing && PlayingMusic && Quit && Volume && VolumeMusic; }
+};
+
+MixerApi& Mixer()
+{
+    static MixerApi api;
+    return api;
+}
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
@@ -61,14 +113,14 @@ struct SdlAudio::Impl
     ~Impl()
     {
         if (!open) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Mixer().HaltChannel(-1);
+        Mixer().HaltMusic();
         for (auto& [k, c] : chunks)
-            if (c) Mix_FreeChunk(c);
+            if (c) Mixer().FreeChunk(c);
         for (auto& [k, m] : musics)
-            if (m) Mix_FreeMusic(m);
-        Mix_CloseAudio();
-        Mix_Quit();
+            if (m) Mixer().FreeMusic(m);
+        Mixer().CloseAudio();
+        Mixer().Quit();
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -79,7 +131,7 @@ struct SdlAudio::Impl
         Mix_Chunk* c = nullptr;
         if (auto path = FileOf(clip))
         {
-            c = Mix_LoadWAV(path->c_str());
+            c = Mixer().LoadWAV(path->c_str());
             if (!c) Say("Sound: cannot decode " + clip + " (" + Mix_GetError() + ")");
         }
         else
@@ -95,7 +147,7 @@ struct SdlAudio::Impl
         Mix_Music* m = nullptr;
         if (auto path = FileOf(clip))
         {
-            m = Mix_LoadMUS(path->c_str());
+            m = Mixer().LoadMUS(path->c_str());
             if (!m) Say("Sound: cannot decode music " + clip + " (" + Mix_GetError() + ")");
         }
         else
@@ -109,17 +161,17 @@ struct SdlAudio::Impl
     {
         const int n = static_cast<int>(channels.size());
         for (int ch = 0; ch < n; ++ch)
-            if (!Mix_Playing(ch)) return ch;
+            if (!Mixer().Playing(ch)) return ch;
         if (n < kMostChannels)
         {
             const int grown = std::min(kMostChannels, n * 2);
-            channels.resize(Mix_AllocateChannels(grown));
+            channels.resize(Mixer().AllocateChannels(grown));
             if (static_cast<int>(channels.size()) > n) return n;
         }
         int oldest = 0;
         for (int ch = 1; ch < n; ++ch)
             if (channels[ch].started < channels[oldest].started) oldest = ch;
-        Mix_HaltChannel(oldest);
+        Mixer().HaltChannel(oldest);
         return oldest;
     }
 };
@@ -131,22 +183,27 @@ SdlAudio::~SdlAudio() = default;
 std::unique_ptr<SdlAudio> SdlAudio::Open()
 {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    if (!Mixer().Ready())
+    {
+        Say("Sound: " + Mixer().lib.Error() + "; playing silently");
+        return audio;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         Say(std::string("Sound: no sound device (") + SDL_GetError() + "); playing silently");
         return audio;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((Mixer().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Say(std::string("Sound: no Ogg Vorbis decoder (") + Mix_GetError() + ")");
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
     {
         Say(std::string("Sound: no sound device (") + Mix_GetError() + "); playing silently");
-        Mix_Quit();
+        Mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return audio;
     }
     audio->impl->open = true;
-    audio->impl->channels.resize(Mix_AllocateChannels(kFirstChannels));
+    audio->impl->channels.resize(Mixer().AllocateChannels(kFirstChannels));
     return audio;
 }
 
@@ -169,18 +226,18 @@ void SdlAudio::PlayOneShot(const std::string& clip, float volume)
     const int ch = impl->ChannelForEffect();
     // The volume is set before the effect starts so its first samples are already at it.
     impl->channels[ch] = {volume, ++impl->plays};
-    Mix_Volume(ch, MixerVolume(volume * impl->listener));
-    Mix_PlayChannel(ch, chunk, 0);
+    Mixer().Volume(ch, MixerVolume(volume * impl->listener));
+    Mixer().PlayChannel(ch, chunk, 0);
 }
 
 void SdlAudio::PlayMusic(const std::string& clip, bool loop)
 {
     if (!impl->open) return;
-    if (clip == impl->musicClip && loop == impl->musicLoop && Mix_PlayingMusic()) return;
+    if (clip == impl->musicClip && loop == impl->musicLoop && Mixer().PlayingMusic()) return;
     Mix_Music* music = impl->Music(clip);
     if (!music) return;
-    Mix_VolumeMusic(MixerVolume(impl->musicVolume));
-    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0)
+    Mixer().VolumeMusic(MixerVolume(impl->musicVolume));
+    if (Mixer().PlayMusic(music, loop ? -1 : 0) != 0)
     {
         Say("Sound: cannot play music " + clip + " (" + Mix_GetError() + ")");
         return;
@@ -192,14 +249,14 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop)
 void SdlAudio::StopMusic()
 {
     if (!impl->open) return;
-    Mix_HaltMusic();
+    Mixer().HaltMusic();
     impl->musicClip.clear();
 }
 
 void SdlAudio::SetMusicVolume(float volume)
 {
     impl->musicVolume = volume;
-    if (impl->open) Mix_VolumeMusic(MixerVolume(volume));
+    if (impl->open) Mixer().VolumeMusic(MixerVolume(volume));
 }
 
 void SdlAudio::SetListenerVolume(float volume)
@@ -207,7 +264,7 @@ void SdlAudio::SetListenerVolume(float volume)
     impl->listener = volume;
     if (!impl->open) return;
     for (int ch = 0; ch < static_cast<int>(impl->channels.size()); ++ch)
-        Mix_Volume(ch, MixerVolume(impl->channels[ch].volume * volume));
+        Mixer().Volume(ch, MixerVolume(impl->channels[ch].volume * volume));
 }
 
 bool SdlAudio::IsOpen() const
@@ -222,12 +279,12 @@ int SdlAudio::EffectChannels() const
 
 int SdlAudio::PlayingEffects() const
 {
-    return impl->open ? Mix_Playing(-1) : 0;
+    return impl->open ? Mixer().Playing(-1) : 0;
 }
 
 bool SdlAudio::MusicPlaying() const
 {
-    return impl->open && Mix_PlayingMusic();
+    return impl->open && Mixer().PlayingMusic();
 }
 
 } // namespace pv

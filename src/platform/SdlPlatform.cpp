@@ -5,6 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/SdlRenderer.h"
 
 extern char** environ;
@@ -68,12 +71,22 @@ double SdlPlatform::RealSeconds()
     return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void SdlPlatform::WaitForEvent(double seconds)
+{
+    const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 void SdlPlatform::PollEvents()
 {
     SDL_Event ev;
     auto push = [&](PointerEvent::Type type, float x, float y) { engine->input.Push({type, renderer->WindowToReference(x, y)}); };
     while (SDL_PollEvent(&ev))
     {
+        if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP || ev.type == SDL_MOUSEMOTION ||
+            ev.type == SDL_FINGERDOWN || ev.type == SDL_FINGERUP || ev.type == SDL_FINGERMOTION ||
+            ev.type == SDL_KEYDOWN)
+            lastInput = RealSeconds();
         switch (ev.type)
         {
             case SDL_QUIT: engine->NotifyQuit(); break;
@@ -89,6 +102,12 @@ void SdlPlatform::PollEvents()
                     case SDL_WINDOWEVENT_RESTORED:
                         minimised = false;
                         if (focused) engine->Pause(false);
+                        renderer->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        renderer->Invalidate();
                         break;
                     default: break;
                 }

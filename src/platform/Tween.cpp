@@ -15,6 +15,127 @@ Tween& TweenSystem::Add(std::unique_ptr<Tween> tween)
     return *incoming.back();
 }
 
+Tween& TweenSystem::Make(GameObject* o, float time)
+{
+    std::unique_ptr<Tween> t;
+    if (spare.empty()) t = std::make_unique<Tween>();
+    else
+    {
+        t = std::move(spare.back());
+        spare.pop_back();
+    }
+    t->target = Handle<GameObject>(o);
+    t->object = o;
+    t->hasTarget = o != nullptr;
+    t->duration = time;
+    if (!o) t->Kill(); // nothing to animate: it ends at once, without its callbacks
+    return Add(std::move(t));
+}
+
+void TweenSystem::Clear()
+{
+    tweens.clear();
+    incoming.clear();
+    spare.clear();
+}
+
+// Back to a fresh animation, keeping what it holds on the heap for the next use.
+static void Recycle(Tween& t)
+{
+    t.target.Reset();
+    t.object = nullptr;
+    t.hasTarget = false;
+    t.kind = Tween::Kind::None;
+    t.name.clear();
+    t.duration = t.delay = t.elapsed = 0;
+    t.ease = Ease::Linear;
+    t.loops = 1;
+    t.loopType = LoopType::None;
+    t.local = false;
+    t.started = t.finished = false;
+    t.held.Release();
+    t.from = t.to = Vector3{};
+    t.fromValue = t.toValue = 0;
+    t.path.clear();
+    t.set = nullptr;
+    t.onStart = nullptr;
+    t.onComplete = nullptr;
+    t.onUpdate = nullptr;
+}
+
+void Tween::Init()
+{
+    GameObject* o = object;
+    switch (kind)
+    {
+        case Kind::Move: from = local ? o->localPosition : o->Position(); break;
+        case Kind::MoveBy:
+        case Kind::Shake: from = o->localPosition; break;
+        case Kind::Scale:
+        case Kind::Punch: from = o->localScale; break;
+        case Kind::Rotate:
+        case Kind::RotateBy:
+        case Kind::ShakeRotation: fromValue = o->localRotation; break;
+        case Kind::Fade: fromValue = GetAlpha(o); break;
+        case Kind::None:
+        case Kind::Path:
+        case Kind::Value: break;
+    }
+}
+
+void Tween::Apply(float e)
+{
+    GameObject* o = object;
+    switch (kind)
+    {
+        case Kind::Move:
+        {
+            const Vector3 p = Vector3::Lerp(from, to, e);
+            if (local) o->localPosition = p;
+            else o->SetPosition(p);
+            break;
+        }
+        case Kind::MoveBy: o->localPosition = from + to * e; break;
+        case Kind::Path:
+        {
+            const Vector3 p = CatmullRom(path.data(), static_cast<int>(path.size()), e);
+            if (local) o->localPosition = p;
+            else o->SetPosition(p);
+            break;
+        }
+        case Kind::Scale: o->localScale = Vector3::Lerp(from, to, e); break;
+        case Kind::Rotate: o->localRotation = Lerp(fromValue, toValue, e); break;
+        case Kind::RotateBy: o->localRotation = fromValue + toValue * e; break;
+        case Kind::Punch:
+        {
+            // A damped spring: two and a half swings fading out, back to the base scale at the end.
+            const float wave = std::sin(e * kPi * 5) * (1 - e);
+            o->localScale = from + to * wave;
+            break;
+        }
+        case Kind::Shake:
+        {
+            // Deterministic jitter: it never draws from the game's random source.
+            const float fade = 1 - e;
+            const float a = std::sin(e * 97.0f) * fade, b = std::sin(e * 131.0f + 1.3f) * fade;
+            o->localPosition = from + Vector3{to.x * a, to.y * b, 0};
+            if (e >= 1) o->localPosition = from;
+            break;
+        }
+        case Kind::ShakeRotation:
+        {
+            const float fade = 1 - std::min(1.0f, std::max(0.0f, e));
+            o->localRotation = fromValue + toValue * std::sin(e * kPi * 6) * fade;
+            break;
+        }
+        case Kind::Value:
+            if (set) set(Lerp(fromValue, toValue, e));
+            break;
+        case Kind::Fade: SetAlpha(o, Lerp(fromValue, toValue, e)); break;
+        case Kind::None: break;
+    }
+}
+
 void TweenSystem::Advance(float dt)
 {
     for (auto& t : incoming) tweens.push_back(std::move(t));
@@ -29,12 +150,13 @@ void TweenSystem::Advance(float dt)
             t.Kill(); // its object is gone: drop it quietly
             continue;
         }
+        if (holdEndless && t.loops < 0) continue;
         t.elapsed += dt;
         if (t.elapsed < t.delay) continue;
         if (!t.started)
         {
             t.started = true;
-            if (t.init) t.init();
+            t.Init();
             if (t.onStart) t.onStart();
             if (t.finished) continue;
             if (t.hasTarget && !t.target)
@@ -50,6 +172,13 @@ void TweenSystem::Advance(float dt)
         {
             progress = 1;
             done = true;
+        }
+        else if (t.loops == 1)
+        {
+            // One play (nearly every animation): the same sums as below, without the loop count.
+            const float plays = run / t.duration;
+            done = plays >= 1;
+            progress = done ? 1 : plays;
         }
         else
         {
@@ -68,7 +197,7 @@ void TweenSystem::Advance(float dt)
             }
         }
         const float eased = Evaluate(t.ease, progress);
-        if (t.apply) t.apply(eased);
+        t.Apply(eased);
         if (t.onUpdate) t.onUpdate(eased);
         if (done)
         {
@@ -77,7 +206,30 @@ void TweenSystem::Advance(float dt)
             t.held.Release();
         }
     }
-    std::erase_if(tweens, [](const std::unique_ptr<Tween>& t) { return t->finished; });
+    // The finished ones go back to the spares, the others keep their order.
+    size_t w = 0;
+    for (size_t r = 0; r < tweens.size(); ++r)
+    {
+        if (tweens[r]->finished)
+        {
+            Recycle(*tweens[r]);
+            spare.push_back(std::move(tweens[r]));
+        }
+        else if (w != r)
+            tweens[w++] = std::move(tweens[r]);
+        else
+            ++w;
+    }
+    tweens.resize(w);
+}
+
+size_t TweenSystem::Moving() const
+{
+    size_t n = 0;
+    for (auto* list : {&tweens, &incoming})
+        for (auto& t : *list)
+            if (!t->finished && !(holdEndless && t->loops < 0)) ++n;
+    return n;
 }
 
 void TweenSystem::Stop(GameObject* target, std::string_view name)
@@ -105,138 +257,96 @@ bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const
 
 // ---- builders ---------------------------------------------------------------------------
 
-static Tween& New(GameObject* o, float time)
+static Tween& New(GameObject* o, float time, Tween::Kind kind)
 {
-    auto t = std::make_unique<Tween>();
-    t->target = Handle<GameObject>(o);
-    t->hasTarget = o != nullptr;
-    t->duration = time;
-    if (!o) t->Kill(); // nothing to animate: it ends at once, without its callbacks
-    return Engine::Current().tweens.Add(std::move(t));
+    Tween& t = Engine::Current().tweens.Make(o, time);
+    if (o) t.kind = kind;
+    return t;
 }
 
 Tween& Tweens::MoveTo(GameObject* o, Vector3 to, float time)
 {
-    Tween& t = New(o, time);
-    auto from = std::make_shared<Vector3>();
-    Tween* self = &t;
-    t.init = [o, from, self] { *from = self->local ? o->localPosition : o->Position(); };
-    t.apply = [o, from, to, self](float e) {
-        const Vector3 p = Vector3::Lerp(*from, to, e);
-        if (self->local) o->localPosition = p;
-        else o->SetPosition(p);
-    };
+    Tween& t = New(o, time, Tween::Kind::Move);
+    t.to = to;
     return t;
 }
 
 Tween& Tweens::MoveBy(GameObject* o, Vector3 delta, float time)
 {
-    Tween& t = New(o, time);
-    auto from = std::make_shared<Vector3>();
-    t.init = [o, from] { *from = o->localPosition; };
-    t.apply = [o, from, delta](float e) { o->localPosition = *from + delta * e; };
+    Tween& t = New(o, time, Tween::Kind::MoveBy);
+    t.to = delta;
     return t;
 }
 
 Tween& Tweens::MovePath(GameObject* o, std::vector<Vector3> points, float time)
 {
-    Tween& t = New(o, time);
-    auto path = std::make_shared<std::vector<Vector3>>(std::move(points));
-    Tween* self = &t;
-    t.apply = [o, path, self](float e) {
-        const Vector3 p = CatmullRom(path->data(), static_cast<int>(path->size()), e);
-        if (self->local) o->localPosition = p;
-        else o->SetPosition(p);
-    };
+    Tween& t = New(o, time, Tween::Kind::Path);
+    t.path = std::move(points);
     return t;
 }
 
 Tween& Tweens::ScaleTo(GameObject* o, Vector3 to, float time)
 {
-    Tween& t = New(o, time);
-    auto from = std::make_shared<Vector3>();
-    t.init = [o, from] { *from = o->localScale; };
-    t.apply = [o, from, to](float e) { o->localScale = Vector3::Lerp(*from, to, e); };
+    Tween& t = New(o, time, Tween::Kind::Scale);
+    t.to = to;
     return t;
 }
 
 Tween& Tweens::RotateTo(GameObject* o, float degrees, float time)
 {
-    Tween& t = New(o, time);
-    auto from = std::make_shared<float>();
-    t.init = [o, from] { *from = o->localRotation; };
-    t.apply = [o, from, degrees](float e) { o->localRotation = Lerp(*from, degrees, e); };
+    Tween& t = New(o, time, Tween::Kind::Rotate);
+    t.toValue = degrees;
     return t;
 }
 
 Tween& Tweens::RotateBy(GameObject* o, float degrees, float time)
 {
-    Tween& t = New(o, time);
-    auto from = std::make_shared<float>();
-    t.init = [o, from] { *from = o->localRotation; };
-    t.apply = [o, from, degrees](float e) { o->localRotation = *from + degrees * e; };
+    Tween& t = New(o, time, Tween::Kind::RotateBy);
+    t.toValue = degrees;
     return t;
 }
 
 Tween& Tweens::PunchScale(GameObject* o, Vector3 amount, float time)
 {
-    Tween& t = New(o, time);
-    auto base = std::make_shared<Vector3>();
-    t.init = [o, base] { *base = o->localScale; };
-    t.apply = [o, base, amount](float e) {
-        // A damped spring: two and a half swings fading out, back to the base scale at the end.
-        const float wave = std::sin(e * kPi * 5) * (1 - e);
-        o->localScale = *base + amount * wave;
-    };
+    Tween& t = New(o, time, Tween::Kind::Punch);
+    t.to = amount;
     return t;
 }
 
 Tween& Tweens::Shake(GameObject* o, Vector3 amount, float time)
 {
-    Tween& t = New(o, time);
-    auto base = std::make_shared<Vector3>();
-    t.init = [o, base] { *base = o->localPosition; };
-    t.apply = [o, base, amount](float e) {
-        // Deterministic jitter: it never draws from the game's random source.
-        const float fade = 1 - e;
-        const float a = std::sin(e * 97.0f) * fade, b = std::sin(e * 131.0f + 1.3f) * fade;
-        o->localPosition = *base + Vector3{amount.x * a, amount.y * b, 0};
-        if (e >= 1) o->localPosition = *base;
-    };
+    Tween& t = New(o, time, Tween::Kind::Shake);
+    t.to = amount;
     return t;
 }
 
 Tween& Tweens::ShakeRotation(GameObject* o, float degrees, float time)
 {
-    Tween& t = New(o, time);
-    auto base = std::make_shared<float>();
-    t.init = [o, base] { *base = o->localRotation; };
-    t.apply = [o, base, degrees](float e) {
-        const float fade = 1 - std::min(1.0f, std::max(0.0f, e));
-        o->localRotation = *base + degrees * std::sin(e * kPi * 6) * fade;
-    };
+    Tween& t = New(o, time, Tween::Kind::ShakeRotation);
+    t.toValue = degrees;
     return t;
 }
 
 Tween& Tweens::ValueTo(GameObject* owner, float from, float to, float time, std::function<void(float)> set)
 {
-    Tween& t = New(owner, time);
+    Tween& t = New(owner, time, Tween::Kind::Value);
     if (!owner)
     {
         // Nothing would stop it writing into whatever set captured once that is freed.
         Log::Write("a value animation without the object it writes to is not run");
         return t;
     }
-    t.apply = [from, to, set = std::move(set)](float e) { set(Lerp(from, to, e)); };
+    t.fromValue = from;
+    t.toValue = to;
+    t.set = std::move(set);
     return t;
 }
 
 Tween& Tweens::FadeTo(GameObject* o, float alpha, float time)
 {
-    Tween& t = New(o, time);
-    auto from = std::make_shared<float>(1.0f);
-    t.init = [o, from] { *from = GetAlpha(o); };
-    t.apply = [o, from, alpha](float e) { SetAlpha(o, Lerp(*from, alpha, e)); };
+    Tween& t = New(o, time, Tween::Kind::Fade);
+    t.fromValue = 1.0f;
+    t.toValue = alpha;
     return t;
 }
 

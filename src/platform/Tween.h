@@ -60,8 +60,30 @@ public:
         finished = true;
         held.Release();
     }
+    // What the animation writes: each kind captures its start values when it starts and applies
+    // the eased progress to its object; Value writes through set.
+    enum class Kind : uint8_t
+    {
+        None,
+        Move,
+        MoveBy,
+        Path,
+        Scale,
+        Rotate,
+        RotateBy,
+        Punch,
+        Shake,
+        ShakeRotation,
+        Value,
+        Fade,
+    };
+    void Init();
+    void Apply(float eased);
+
     Handle<GameObject> target;
+    GameObject* object = nullptr; // the target, used only while the handle says it exists
     bool hasTarget = false;
+    Kind kind = Kind::None;
     std::string name;
     float duration = 0, delay = 0, elapsed = 0;
     Ease ease = Ease::Linear;
@@ -70,8 +92,10 @@ public:
     bool local = false;
     bool started = false, finished = false;
     CountedShare held;
-    std::function<void()> init;        // captures start values when the animation starts
-    std::function<void(float)> apply;  // applies the eased progress
+    Vector3 from, to;           // start and end (or base and amount) of the kinds on vectors
+    float fromValue = 0, toValue = 0; // the same for the kinds on one number
+    std::vector<Vector3> path;  // world points of a Path
+    std::function<void(float)> set; // Value
     std::function<void()> onStart, onComplete;
     std::function<void(float)> onUpdate;
 };
@@ -83,15 +107,22 @@ public:
 
     // Advances every animation created before this call; ones created meanwhile start next frame.
     void Advance(float dt);
+    // Animations that loop for ever hold still while set (a window at rest); the others run on.
+    bool holdEndless = false;
+    // The animations that will advance on the next frame (endless ones not while held).
+    size_t Moving() const;
     void Stop(GameObject* target, std::string_view name);
     void StopAll(GameObject* target);
     bool IsTweening(GameObject* target, std::string_view name = {}) const;
     size_t Count() const { return tweens.size() + incoming.size(); }
-    void Clear() { tweens.clear(); incoming.clear(); }
+    void Clear();
+    // A fresh animation of the object from the spare ones (an Object Pool: a move makes dozens).
+    Tween& Make(GameObject* target, float time);
 
 private:
     std::vector<std::unique_ptr<Tween>> tweens;
     std::vector<std::unique_ptr<Tween>> incoming;
+    std::vector<std::unique_ptr<Tween>> spare;
 };
 
 // Builders over the running engine's tween system. An animation of no object (null) does nothing.

@@ -3,6 +3,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Component.h"
 #include "platform/CountedShare.h"
@@ -11,9 +12,54 @@
 namespace pv
 {
 
+// ---- LifeToken ----------------------------------------------------------------------------
+
+namespace
+{
+// Blocks are made in chunks and kept for the program's life: a handle may outlive its engine.
+struct LifePool
+{
+    std::vector<std::unique_ptr<LifeToken::Block[]>> chunks;
+    LifeToken::Block* free = nullptr;
+};
+LifePool& Lives()
+{
+    // Never freed: handles held by static objects let go after every destructor has run.
+    static LifePool& pool = *new LifePool;
+    return pool;
+}
+} // namespace
+
+LifeToken LifeToken::Make()
+{
+    LifePool& pool = Lives();
+    if (!pool.free)
+    {
+        constexpr size_t kChunk = 1024;
+        pool.chunks.push_back(std::make_unique<Block[]>(kChunk));
+        Block* chunk = pool.chunks.back().get();
+        for (size_t k = 0; k < kChunk; ++k) chunk[k].nextFree = k + 1 < kChunk ? &chunk[k + 1] : nullptr;
+        pool.free = chunk;
+    }
+    LifeToken t;
+    t.block = pool.free;
+    pool.free = t.block->nextFree;
+    t.block->refs = 1;
+    t.block->alive = true;
+    t.block->nextFree = nullptr;
+    return t;
+}
+
+void LifeToken::Free(Block* b)
+{
+    LifePool& pool = Lives();
+    b->nextFree = pool.free;
+    pool.free = b;
+}
+
 // ---- GameObject -------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name_) : name(std::move(name_)), alive(std::make_shared<char>(0)) {}
+GameObject::GameObject(std::string name_) : name(std::move(name_)), alive(LifeToken::Make()) {}
 
 GameObject::~GameObject()
 {
@@ -165,11 +211,19 @@ float GameObject::WorldRotation() const
     return r;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks)
+int NextComponentTypeId()
+{
+    static int next = 0;
+    return next++;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks, int typeId)
 {
     Component* raw = component.get();
     raw->gameObject = this;
+    raw->typeId = typeId;
     raw->callbacks = callbacks;
+    if (components.empty()) components.reserve(4); // most objects have a few
     components.push_back(std::move(component));
     Engine::Current().world.Register(raw);
     raw->Awake();
@@ -203,7 +257,7 @@ void Component::StopAllCoroutines()
     Engine::Current().scheduler.StopStartedBy(this, gameObject->AliveToken());
 }
 
-std::shared_ptr<void> Component::AliveToken() const { return gameObject ? gameObject->AliveToken() : nullptr; }
+LifeToken Component::AliveToken() const { return gameObject ? gameObject->AliveToken() : LifeToken(); }
 
 // ---- CountedShare ----------------------------------------------------------------------
 
@@ -387,17 +441,30 @@ static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out)
 void World::RemoveNow(GameObject* object)
 {
     if (!object || object->IsRemoved()) return;
-    std::vector<GameObject*> subtree;
+    // OnDestroy may remove more at once: each removal has its own list, the outermost kept.
+    std::vector<GameObject*> local;
+    std::vector<GameObject*>& subtree = removing ? local : scratch;
+    removing = true;
+    subtree.clear();
     CollectSubtree(object, subtree);
     for (GameObject* o : subtree)
         for (size_t k = 0; k < o->components.size(); ++k) o->components[k]->OnDestroy();
     for (GameObject* o : subtree)
     {
         for (auto& c : o->components) Unregister(c.get());
-        o->alive.reset();
+        o->alive.End();
     }
     auto owned = Detach(object);
     owned.reset();
+    if (&subtree == &scratch) removing = false;
+}
+
+double World::NextRemoval() const
+{
+    double first = std::numeric_limits<double>::infinity();
+    for (const Pending& p : pending)
+        if (p.object) first = std::min(first, p.due);
+    return first;
 }
 
 bool World::RemoveDue(double now)
@@ -406,14 +473,17 @@ bool World::RemoveDue(double now)
     // Removing can ask for more removals (OnDestroy); a few rounds settle it.
     for (int round = 0; round < 16 && !pending.empty(); ++round)
     {
-        std::vector<Pending> due;
-        std::vector<Pending> later;
-        for (auto& p : pending)
+        // The due ones move out, the rest keep their order (lists kept from frame to frame).
+        due.clear();
+        size_t keep = 0;
+        for (size_t k = 0; k < pending.size(); ++k)
         {
-            if (!p.object) continue;
-            (p.due <= now + 1e-7 ? due : later).push_back(p);
+            if (!pending[k].object) continue;
+            if (pending[k].due <= now + 1e-7) due.push_back(std::move(pending[k]));
+            else if (keep != k) pending[keep++] = std::move(pending[k]);
+            else ++keep;
         }
-        pending = std::move(later);
+        pending.resize(keep);
         if (due.empty()) break;
         for (auto& p : due)
             if (GameObject* o = p.object.Get())
@@ -422,6 +492,7 @@ bool World::RemoveDue(double now)
                 any = true;
             }
     }
+    due.clear();
     Compact();
     return any;
 }

@@ -39,8 +39,10 @@ public:
     void BroadcastQuit();
     size_t ComponentCount() const { return components.size() - holes; }
     size_t PendingRemovals() const { return pending.size(); }
+    // When the first delayed removal is due; infinity when none is pending.
+    double NextRemoval() const;
 
-private:
+  private:
     friend class GameObject;
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void Compact();
@@ -63,6 +65,9 @@ private:
         double due;
     };
     std::vector<Pending> pending;
+    std::vector<Pending> due;         // kept from frame to frame: no allocation per removal
+    std::vector<GameObject*> scratch; // the subtree being removed
+    bool removing = false;
 };
 
 // Facade over the running engine's world.

@@ -320,10 +320,12 @@ std::vector<Vector2> OutlineOfCells(const std::vector<Box>& cells, float grow)
     return out;
 }
 
-// The parts of the screen outside a set of boxes, as boxes (bands between the boxes' edges).
+// The parts of the screen outside a set of boxes, as boxes (bands between the boxes' edges), down
+// to the banner's strip, whose taps are the banner's.
 std::vector<Box> Outside(const std::vector<Box>& holes)
 {
-    const float top = kScreenH / 2, bottom = -kScreenH / 2, left = -kScreenW / 2, right = kScreenW / 2;
+    const float top = kScreenH / 2, bottom = -kScreenH / 2 + Dialogs::kBannerStrip;
+    const float left = -kScreenW / 2, right = kScreenW / 2;
     std::vector<float> ys = {top, bottom};
     for (const Box& h : holes) ys.insert(ys.end(), {h.Top(), h.Bottom()});
     std::sort(ys.begin(), ys.end());
@@ -837,13 +839,11 @@ GameObject* Build(const Step& s)
         {
             popup->anchor = ButtonOf(s.level);
             const std::optional<Box> button = ObjectBox(popup->anchor);
-            if (s.kind == Kind::Booster)
-            {
-                const std::optional<Box> window =
-                    button ? std::optional<Box>(button->Grown(10)) : std::nullopt;
-                BuildShade(root, window);
-                if (window) popup->window = Handle<GameObject>(BuildWindow(root, *window));
-            }
+            // The shade lights the button alone, which takes its tap through the window; on the map
+            // the rest of the level popup takes none while the card is up.
+            const std::optional<Box> window = button ? std::optional<Box>(button->Grown(10)) : std::nullopt;
+            BuildShade(root, window);
+            if (window) popup->window = Handle<GameObject>(BuildWindow(root, *window));
             GameObject* panel = BuildCard(root, s, panelSize);
             if (!button)
             {
@@ -851,11 +851,18 @@ GameObject* Build(const Step& s)
                 break;
             }
             // The arrow over the button; the panel over the arrow, or over the dialog's upper
-            // part on the map (the popup's words and cake, not its buttons).
+            // part on the map (the popup's words and cake), where the arrow comes down over the
+            // panel's lower edge: its button stands aside of the arrow.
             const Vector2 tip{button->centre.x, button->Top() + (s.kind == Kind::Booster ? 14.0f : 4.0f)};
             BuildArrow(root, popup, tip, 0, 20);
             const float y = s.kind == Kind::Booster ? tip.y + kArrowSize + 60 + panelSize.y / 2 : 170;
             panel->localPosition.y = ClampPanel(y, panelSize.y);
+            if (GameObject* skip = panel->FindChild("SkipButton"); skip && s.kind == Kind::Begin)
+            {
+                const float room = kArrowSize / 2 + skip->GetComponent<Image>()->size.x / 2 + 16;
+                if (std::fabs(skip->localPosition.x - tip.x) < room)
+                    skip->localPosition.x = tip.x <= 0 ? tip.x + room : tip.x - room;
+            }
             break;
         }
         case Kind::BoosterUse:

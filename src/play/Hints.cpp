@@ -220,21 +220,64 @@ bool Board::GetHintByColor()
 {
     LevelLoader* level = LevelLoader::instance;
     if (!level) return false;
+    // The search tries every colour at every cell in twelve shapes: what it asks of a cell is read
+    // once into a table with a border of two empty cells (GetNode's cells; none beyond them), and
+    // the list is filled only for the shape that holds.
+    const int rows = gridRows, columns = gridColumns, stride = columns + 4;
+    struct Cell
+    {
+        Item* piece = nullptr;
+        int color = -1; // the piece's colour when it is matchable, -1 otherwise
+        bool movable = false;
+    };
+    std::vector<Cell> cells(static_cast<size_t>(std::max(0, (rows + 4) * stride)));
+    auto index = [stride](int r, int c) { return static_cast<size_t>((r + 2) * stride + c + 2); };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const Node* cell = GetNode(r, c);
+            if (Item* piece = cell ? cell->item.Get() : nullptr)
+                cells[index(r, c)] = {piece, piece->Matchable() ? piece->color : -1, piece->Movable()};
+        }
+    // Offsets of each shape's mover and line cells in the table.
+    int shapes[std::size(kShapes)][3];
+    for (size_t n = 0; n < std::size(kShapes); ++n)
+    {
+        const Shape& shape = kShapes[n];
+        shapes[n][0] = shape.mover.di * stride + shape.mover.dj;
+        shapes[n][1] = shape.a.di * stride + shape.a.dj;
+        shapes[n][2] = shape.b.di * stride + shape.b.dj;
+    }
+    const int sides[] = {-1, +1, -stride, +stride};
+    size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
     for (int k : Shuffle(level->usingColors))
         for (int c = 0; c < GridColumns(); ++c)
             for (int r = 0; r < GridRows(); ++r)
             {
-                Node* target = GetNode(r, c);
-                if (!MovableAt(target)) continue;
-                for (const Shape& shape : kShapes)
+                // Cells past the built grid hold nothing (a level larger than its grid).
+                if (r >= rows || c >= columns) continue;
+                const size_t t = index(r, c);
+                if (!cells[t].piece || !cells[t].movable) continue;
+                const Cell* at = &cells[t];
+                for (const auto& shape : shapes)
                 {
-                    CheckHintNode(GetNode(r + shape.mover.di, c + shape.mover.dj), k, true);
-                    CheckHintNode(GetNode(r + shape.a.di, c + shape.a.dj), k, false);
-                    CheckHintNode(GetNode(r + shape.b.di, c + shape.b.dj), k, false);
-                    if (hintItems.size() == 3) return true;
-                    hintItems.clear();
+                    const Cell &m = at[shape[0]], &a = at[shape[1]], &b = at[shape[2]];
+                    // CheckHintNode's test: the colour, matchable, and movable for the mover.
+                    const bool took[] = {m.color == k && m.movable, a.color == k, b.color == k};
+                    if (held + took[0] + took[1] + took[2] == 3)
+                    {
+                        const Cell* line[] = {&m, &a, &b};
+                        for (size_t n = 0; n < 3; ++n)
+                            if (took[n]) hintItems.push_back(line[n]->piece);
+                        return true;
+                    }
+                    held = 0;
                 }
-                if (CrossHint(*target, k)) return true;
+                hintItems.clear();
+                // The cross needs three neighbours of colour k: fewer never make one.
+                int around = 0;
+                for (const int side : sides) around += at[side].color == k;
+                if (around >= 3 && CrossHint(*GetNode(r, c), k)) return true;
                 hintItems.clear();
             }
     return false;

@@ -61,10 +61,12 @@ void BuildTopBar(GameObject* canvas, UITop* top)
     Text* level = Caption(bar, "", classic ? Vector3{8, 70, 0} : Vector3{86, 70, 0}, 40, LabelStyle::Number,
                           classic ? 280.0f : 140.0f, classic ? TextAlign::Center : TextAlign::Left);
     level->gameObject->name = "LevelText";
+    level->bestFit = true;
     top->levelText = Handle<Text>(level);
     Caption(bar, "Score", {-62, 16, 0}, 34, LabelStyle::Heading, 140, TextAlign::Right);
     Text* score = Caption(bar, "0", {86, 16, 0}, 40, LabelStyle::Number, 140, TextAlign::Left);
     score->gameObject->name = "ScoreText";
+    score->bestFit = true; // a long score shrinks rather than run under the moves badge
     top->scoreText = Handle<Text>(score);
 
     GameObject* track =
@@ -87,8 +89,9 @@ void BuildTopBar(GameObject* canvas, UITop* top)
 
     GameObject* badge = Dialogs::Picture(bar, "Moves", PlayHud::MovesBadgePicture(), {250, 2, 0}, {178, 178});
     Dialogs::Label(badge, "Moves", {0, 46, 0}, 30, LabelStyle::Title)->name = "Caption";
-    GameObject* moves = Dialogs::Label(badge, "0", {0, -14, 0}, 80, LabelStyle::Number);
+    GameObject* moves = Dialogs::Label(badge, "0", {0, -14, 0}, 80, LabelStyle::Number, 128);
     moves->name = "MovesText";
+    moves->GetComponent<Text>()->bestFit = true;
     top->movesText = Handle<Text>(moves->GetComponent<Text>());
 }
 
@@ -122,9 +125,10 @@ std::vector<Vector3> BuildTargetPanel(GameObject* canvas, UITarget* panel)
         GameObject* o = GameObject::Create("Target" + std::to_string(slot), root);
         o->localPosition = {x, 0, 0};
         GameObject* icon = Dialogs::Picture(o, "Icon", "", {0, 14, 0}, {86, 86});
-        GameObject* amount = Dialogs::Label(o, "0", {0, -40, 0}, 38, LabelStyle::Number);
+        GameObject* amount = Dialogs::Label(o, "0", {0, -50, 0}, 38, LabelStyle::Number, kTargetSpacing - 8);
         amount->name = "Amount";
-        GameObject* tick = Dialogs::Picture(o, "Tick", PlayHud::TickPicture(), {0, -38, 0}, {54, 54});
+        amount->GetComponent<Text>()->bestFit = true;
+        GameObject* tick = Dialogs::Picture(o, "Tick", PlayHud::TickPicture(), {0, -44, 0}, {54, 54});
         tick->SetActive(false);
         *iconFields[slot - 1] = Handle<Image>(icon->GetComponent<Image>());
         *amountFields[slot - 1] = Handle<Text>(amount->GetComponent<Text>());

@@ -180,6 +180,12 @@ void Open(const Handle<PopupOpener>& opener)
     if (PopupOpener* o = opener.Get()) o->OpenPopup();
 }
 
+// The level's last dialog (won, lost or the rating), kept for FinalPopupOpened.
+void OpenFinal(Handle<GameObject>& finalPopup, const Handle<PopupOpener>& opener)
+{
+    if (PopupOpener* o = opener.Get()) finalPopup = Handle<GameObject>(o->OpenPopup());
+}
+
 } // namespace
 
 // ---- the level start ----------------------------------------------------------------------
@@ -364,6 +370,7 @@ void Board::SaveLevelInfo()
     if (!level) return;
     star = score < level->score1Star ? 0 : score < level->score2Star ? 1 : score < level->score3Star ? 2 : 3;
     GameData* data = GameData::instance;
+    const GameData::SaveTogether together; // the record, the next level and the bonus, or none of them
     if (data) data->SaveLevelStatistics(level->level, score, star);
     if (level->level >= PlayerPrefs::GetInt(SettingsKeys::LevelMax, 0))
         PlayerPrefs::SetInt(SettingsKeys::LevelMax, level->level);
@@ -498,9 +505,9 @@ Routine Board::PreWinAutoPlay()
     SaveLevelInfo();
     PopupWinAudio();
     if (RateLevel() && !Classic())
-        Open(ratePopup);
+        OpenFinal(finalPopup, ratePopup);
     else
-        Open(Classic() ? winpopupClassic : winPopup);
+        OpenFinal(finalPopup, Classic() ? winpopupClassic : winPopup);
 }
 
 void Board::WinOrLose()
@@ -511,16 +518,16 @@ void Board::WinOrLose()
         state = GAME_STATE::OPENING_POPUP;
         PopupWinAudio();
         if (RateLevel())
-            Open(ratePopup);
+            OpenFinal(finalPopup, ratePopup);
         else
         {
-            Open(Classic() ? winpopupClassic : winPopup);
+            OpenFinal(finalPopup, Classic() ? winpopupClassic : winPopup);
             ShowAds();
         }
         return;
     }
     state = GAME_STATE::OPENING_POPUP;
-    Open(Classic() ? losePopupClassic : losePopup);
+    OpenFinal(finalPopup, Classic() ? losePopupClassic : losePopup);
     if (AudioManager::instance) AudioManager::instance->PopupLoseAudio();
     ShowAds();
 }
@@ -528,10 +535,8 @@ void Board::WinOrLose()
 bool Board::FinalPopupOpened() const
 {
     if (state != GAME_STATE::OPENING_POPUP) return false;
-    for (const char* name : {"WinPopup(Clone)", "WinPopupClassic(Clone)", "LosePopup(Clone)",
-                             "LosePopupClassic(Clone)", "RatePopup(Clone)"})
-        if (GameObject::Find(name)) return true;
-    return false;
+    const GameObject* popup = finalPopup.Get();
+    return popup && popup->ActiveInHierarchy();
 }
 
 void Board::ShowAds() {}

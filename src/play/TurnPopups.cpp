@@ -38,7 +38,11 @@ GameObject* BuildTargetPopup()
     const bool classic = PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1;
     Dialogs::Title(d, classic ? "Classic" : "Level " + std::to_string(level ? level->level : 0));
     const std::string goal = level && !level->targetText.empty() ? level->targetText : "Reach the targets!";
-    Dialogs::Label(d, goal, {0, 138, 0}, 38, LabelStyle::Heading, 520)->name = "Goal";
+    // Between the ribbon and the targets, smaller when the goal is long.
+    GameObject* words = Dialogs::Label(d, goal, {0, 132, 0}, 38, LabelStyle::Heading, 520);
+    words->name = "Goal";
+    words->GetComponent<Text>()->bestFit = true;
+    words->GetComponent<Text>()->maxHeight = 140;
 
     std::vector<int> shown;
     for (int slot = 1; level && slot <= 4; ++slot)
@@ -58,8 +62,10 @@ GameObject* BuildTargetPopup()
                                {x, -6, 0}, {120, 120});
         if (const float scale = UITarget::IconScaleOf(type); scale > 0)
             box->FindChild("Picture")->localScale = {scale, scale, 1};
-        Dialogs::Label(box, std::to_string(amounts[slot - 1]), {0, -84, 0}, 44, LabelStyle::Number)->name =
-            "Amount";
+        GameObject* amount = Dialogs::Label(box, std::to_string(amounts[slot - 1]), {0, -84, 0}, 44,
+                                            LabelStyle::Number, gap - 8);
+        amount->name = "Amount";
+        amount->GetComponent<Text>()->bestFit = true;
     }
     if (shown.empty()) // a score to reach, and nothing to collect
     {

@@ -24,7 +24,7 @@ constexpr const char* kChocolate = "#6e3b22";
 const Color kChocolateText = Color::Rgb8(110, 59, 34);
 const Color kBodyText = Color::Rgb8(122, 74, 46);
 const Color kRibbonDark = Color::Rgb8(122, 26, 48);
-constexpr float kPanelShadow = 12; // the panel's shadow below it
+constexpr float kPanelShadow = Dialogs::kPanelShadow;
 
 struct ButtonPaint
 {
@@ -231,6 +231,7 @@ void Dialogs::AddPressedAnimation(GameObject* button)
 GameObject* Dialogs::MakeDialog(const std::string& name, Vector2 size)
 {
     GameObject* dialog = GameObject::Create(name);
+    dialog->localPosition = {0, kDialogCentreY, 0};
     dialog->AddComponent<Popup>();
     AddOpenCloseAnimation(dialog);
     // The panel's picture is taller than the panel by its shadow.

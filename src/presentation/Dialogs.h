@@ -44,8 +44,17 @@ enum class LabelStyle
 
 struct Dialogs
 {
+    // The strip along the screen's bottom edge that the advert banner takes, on every screen and
+    // over every dialog: nothing of the game's own that a player taps or reads lies in it.
+    static constexpr float kBannerStrip = 100;
+    // Dialogs stand in the middle of the room above the banner's strip.
+    static constexpr float kDialogCentreY = kBannerStrip / 2;
+    // A panel's shadow below it, drawn under the panel's own size.
+    static constexpr float kPanelShadow = 12;
+
     // A dialog's root object, named after its template: its Popup, an animation controller with
-    // the states "Open" (the default) and "Close", and the panel picture under it ("Panel").
+    // the states "Open" (the default) and "Close", and the panel picture under it ("Panel"). It
+    // stands at kDialogCentreY.
     static pv::GameObject* MakeDialog(const std::string& name, pv::Vector2 size);
     // The ribbon title across the top edge of the dialog ("Title", its text in "Title/Text").
     static pv::GameObject* Title(pv::GameObject* dialog, const std::string& text);

@@ -9,6 +9,7 @@ using namespace pv;
 
 void Popup::Close()
 {
+    closing = true;
     if (auto* animator = gameObject->GetComponent<Animator>(); animator && animator->IsInState("Open"))
         animator->Play("Close");
     if (GameObject* background = m_background.Get())

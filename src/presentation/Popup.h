@@ -16,4 +16,9 @@ public:
 
     void Open() {}
     void Close();
+    // Close has been called: the dialog is on its way out.
+    bool Closing() const { return closing; }
+
+private:
+    bool closing = false;
 };

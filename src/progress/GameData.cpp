@@ -153,6 +153,26 @@ void GameData::OnDestroy() { ReleaseSingleInstance(this); }
 
 // ---- operations ---------------------------------------------------------------------------
 
+void GameData::Save()
+{
+    if (held > 0)
+        heldSave = true;
+    else
+        SaveGameData(PrepareGameData());
+}
+
+GameData::SaveTogether::SaveTogether() : data(GameData::instance)
+{
+    if (data) ++data->held;
+}
+
+GameData::SaveTogether::~SaveTogether()
+{
+    if (!data || GameData::instance != data || --data->held > 0 || !data->heldSave) return;
+    data->heldSave = false;
+    data->Save();
+}
+
 void GameData::SaveCounter(int GameData::*field, int value)
 {
     this->*field = value;

@@ -104,6 +104,21 @@ public:
     // last save (of the game data and of the settings) went through.
     std::string UnsavedReason() const;
 
+    // While one of these lives, the saves of the operations above are held and made as one write
+    // when the last one ends: the changes of one player action (a level won, a package bought)
+    // reach the file together or not at all.
+    class SaveTogether
+    {
+      public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+
+      private:
+        GameData* data;
+    };
+
     // Adds the player data, under the fields' own names, to a "state" dump.
     void AddToDump(nlohmann::json& into) const;
 
@@ -132,7 +147,7 @@ private:
     void Apply(const Payload& payload, const std::string& source);
     // Brings every number within what the game shows; returns what changed, for the log.
     std::string KeepInBounds();
-    void Save() { SaveGameData(PrepareGameData()); }
+    void Save();
     void SaveCounter(int GameData::*field, int value);
     // Reads the file or its recovery copy; one that exists but is damaged is logged and set aside.
     std::optional<Copy> ReadCopy(const std::string& name);
@@ -143,4 +158,6 @@ private:
     bool backupLocked = false;
     std::optional<pv::WriteError> unsaved; // why the last save failed; nothing after one went through
     bool told = false;                     // the player has seen the dialog this run
+    int held = 0;                          // SaveTogether scopes open
+    bool heldSave = false;                 // a save waits for the last of them
 };

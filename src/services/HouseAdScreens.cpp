@@ -15,6 +15,9 @@
 
 using namespace pv;
 
+static_assert(HouseAdScreens::kBannerSize.y <= Dialogs::kBannerStrip,
+              "the banner fits the strip kept for it");
+
 namespace
 {
 

@@ -17,7 +17,8 @@ class GameObject;
 
 struct HouseAdScreens
 {
-    // A standard banner: 320 by 50 points on a phone 360 points across.
+    // A standard banner: 320 by 50 points on a phone 360 points across. It fills the strip the
+    // game keeps free for it (Dialogs::kBannerStrip).
     static constexpr pv::Vector2 kBannerSize{640, 100};
 
     // Registers the templates of the two full-screen adverts.

@@ -63,11 +63,14 @@ GameObject* NamedLabel(GameObject* parent, const char* name, const std::string& 
     return o;
 }
 
-// The sheet rises from the bottom of the screen, as a phone's store sheet does.
+// The sheet rises from the bottom of the screen, as a phone's store sheet does, and rests on the
+// banner's strip, which stays the banner's over every dialog.
 GameObject* BuildSheet()
 {
-    GameObject* d = Dialogs::MakeDialog("HouseStoreSheet", {680, 620});
-    d->localPosition = {0, -290, 0};
+    constexpr Vector2 size{680, 620};
+    GameObject* d = Dialogs::MakeDialog("HouseStoreSheet", size);
+    const float strip = -kReferenceHeight / 2 + Dialogs::kBannerStrip; // the strip's top edge
+    d->localPosition = {0, strip + Dialogs::kPanelShadow + size.y / 2, 0};
     GameObject* head = NamedLabel(d, "Store", "Plumvale Store", {0, 262, 0}, 34, LabelStyle::Heading);
     head->GetComponent<Text>()->color = kInk;
     NamedLabel(d, "Note", "Stand-in store: no money changes hands", {0, 218, 0}, 25, LabelStyle::Body, 600);

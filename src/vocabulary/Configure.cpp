@@ -1,7 +1,8 @@
-// Configure.cpp: reading the tuning file, the single instance, the lives state on pause and quit.
+// Configure.cpp: reading the tuning file, the single instance, saving the lives state.
 #include "vocabulary/Configure.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,10 @@ void Configure::Awake()
     const std::string path = Pictures::AssetsDir() + "/Tuning/configure.json";
     if (auto text = ReadWholeFile(path)) ReadTuning(*text);
     else Log::Write("cannot read the tuning file " + path + "; the game runs on its built-in values");
-    life = maxLife;
+    // The lives as last saved, also for a game that starts in a level and saves them there.
+    life = PlayerPrefs::GetInt(stringLife, maxLife);
+    timer = PlayerPrefs::GetFloat(stringTimer, 0);
+    exitDateTime = PlayerPrefs::GetString(exit_date_time, DateTime::Zero().ToString());
 }
 
 void Configure::OnDestroy() { ReleaseSingleInstance(this); }
@@ -115,20 +119,24 @@ float Configure::ProductPrice(int pack) const
 
 std::string Configure::PriceText(float dollars)
 {
+    // The shortest decimal that reads back as the same price (9.99, not 9.9899997).
     char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, dollars);
-    return "$" + std::string(digits, written.ptr);
+    for (int precision = 1; precision <= 9; ++precision)
+    {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(dollars));
+        if (std::strtof(digits, nullptr) == dollars) break;
+    }
+    return "$" + std::string(digits);
 }
 
-void Configure::SaveLivesState()
+void Configure::SaveLifeInfo()
 {
-    PlayerPrefs::SetFloat(stringTimer, timer);
+    const bool full = life >= maxLife;
+    // Full lives show no countdown, and none is caught up on.
+    PlayerPrefs::SetFloat(stringTimer, full ? 0 : timer);
     PlayerPrefs::SetInt(stringLife, life);
-    // Away from the map the countdown has stood still since the map was left (the lives bar
-    // wrote that time), so the catch-up must count from then, not from now.
-    const bool countdownStill = !GameObject::Find("LifeBar") && life < maxLife && DateTime::Parse(exitDateTime) &&
-                                exitDateTime != DateTime::Zero().ToString();
-    PlayerPrefs::SetString(exit_date_time, countdownStill ? exitDateTime : Clock::Now().ToString());
+    const bool since = !full && exitDateTime != DateTime::Zero().ToString() && DateTime::Parse(exitDateTime);
+    PlayerPrefs::SetString(exit_date_time, since ? exitDateTime : Clock::Now().ToString());
     PlayerPrefs::Save();
 }
 
@@ -137,7 +145,7 @@ void Configure::OnApplicationPause(bool paused)
     if (instance != this) return;
     if (paused)
     {
-        SaveLivesState();
+        SaveLifeInfo();
         return;
     }
     if (GameObject::Find("LifeBar"))
@@ -150,7 +158,7 @@ void Configure::OnApplicationPause(bool paused)
 
 void Configure::OnApplicationQuit()
 {
-    if (instance == this) SaveLivesState();
+    if (instance == this) SaveLifeInfo();
 }
 
 std::string Configure::HelpStep(int level, int step)

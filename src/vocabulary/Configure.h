@@ -23,9 +23,11 @@ public:
     // Reads the tuning values from a JSON text (comments allowed); false, and a log line, when
     // the text is unreadable. Values the text lacks keep what they had.
     bool ReadTuning(const std::string& text);
-    // Saves the lives state (timer, life, the local date and time the catch-up counts from) and
-    // flushes the settings.
-    void SaveLivesState();
+    // Saves the lives state (life, timer and the local date and time they stood so, from which
+    // the catch-up counts) and flushes the settings: called at every change of the lives and when
+    // the game is paused or quits, so a game killed at any moment comes back with the lives it
+    // showed.
+    void SaveLifeInfo();
 
     // Times in seconds.
     float swapTime = 0;
@@ -70,6 +72,8 @@ public:
     bool touchIsSwallowed = false;
     int life = 0;
     float timer = 0;
+    // When life and timer stood as they are: the map's lives bar keeps it at now while its
+    // countdown runs; elsewhere it is when the map was left or a life was spent.
     std::string exitDateTime;
 
     // Stored names: the game data file, its payload members, the lives keys of the settings.

@@ -50,5 +50,8 @@ inline const std::string VideoCountDate = "video_count_date";
 // int, the highest level whose item bonus the win popup has paid (gifts are paid once, in level
 // order, so a level won again as the current one pays nothing); default 0.
 inline const std::string GiftPaidLevel = "gift_paid_level";
+// int, the prize (a LUCKY_SPIN_REWARDS value) of a wheel turn that has started and not yet paid;
+// absent otherwise. A game stopped in the middle of a turn pays it when the map next starts.
+inline const std::string LuckySpinPending = "lucky_spin_pending";
 
 } // namespace SettingsKeys

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "support/Command.h"
@@ -17,8 +18,12 @@ namespace
 
 struct Player
 {
-    fs::path folder = fs::temp_directory_path() / ("plumvale-gifts-" + std::to_string(getpid()));
-    Player() { fs::remove_all(folder); }
+    explicit Player(const std::string& name = "player")
+        : folder(fs::temp_directory_path() / ("plumvale-gifts-" + name + "-" + std::to_string(getpid())))
+    {
+        fs::remove_all(folder);
+    }
+    fs::path folder;
     ~Player() { fs::remove_all(folder); }
 
     // The run's outcome on this player's data, at this clock, from the map.
@@ -69,4 +74,25 @@ TEST(GiftsRun, TheWheelTurnsOnceForFreeAndAgainADayLater)
     EXPECT_EQ(soon.status, 1) << "the free turn comes back after 24 hours, not before (a press looks for its button for 10 s)";
     const json next = p.State("2026-06-02T09:00:01", spin);
     EXPECT_GT(next["playerCoin"].get<int>() + Stock(next), won);
+}
+
+TEST(GiftsRun, AGameStoppedInTheMiddleOfATurnPaysItsPrizeOnceWhenTheMapStartsAgain)
+{
+    const std::string clock = "2026-06-01T09:00";
+    const Player whole("whole"), stopped("stopped");
+    const json started = whole.State(clock, "--press LuckySpinButton --press FreeTurnButton");
+    const int spinAt = started["frames"];
+    const json paid = whole.State(clock, "--wait 1");
+    const int prize = paid["playerCoin"].get<int>() + Stock(paid);
+    ASSERT_GT(prize, 0);
+
+    // The same turn (same seed, same taps), the game killed a second into it.
+    ::setenv("PLUMVALE_KILL_AT_FRAME", std::to_string(spinAt + 60).c_str(), 1);
+    const CommandOutcome killed = stopped.On(clock, "--press LuckySpinButton --press FreeTurnButton --wait 10");
+    ::unsetenv("PLUMVALE_KILL_AT_FRAME");
+    ASSERT_NE(killed.status, 0) << "killed mid-turn";
+    const json back = stopped.State(clock, "--wait 1");
+    EXPECT_EQ(back["playerCoin"].get<int>() + Stock(back), prize) << "the turn's prize, once";
+    const json later = stopped.State(clock, "--wait 1");
+    EXPECT_EQ(later["playerCoin"].get<int>() + Stock(later), prize) << "and never again";
 }

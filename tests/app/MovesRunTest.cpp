@@ -97,9 +97,8 @@ TEST_F(MovesRun, AScriptEndsTheSameAtAnyFrameRate)
 
 TEST_F(MovesRun, AScriptedLevelPlaysToItsFinalPopupAndSavesTheResult)
 {
-    LevelText t = GridText({"b b r", "g g b", "r y o"});
+    LevelText t = WonByOneMove();
     t.properties["moves"] = "3";
-    t.properties["target_1"] = "2,3,1";
     const std::string path = (dir / "level.json").string();
     std::ofstream(path) << t.Build();
     const Outcome r = Plumvale("sim --data-dir " + (dir / "data").string() + " --level-file " + path +

@@ -1,8 +1,9 @@
 // The play scene from the command line: the level and board dumps, the Tiled-saved form giving
-// the same board, repeatable runs, and a level that cannot be loaded stopping the run with the
-// loader's message.
+// the same board, repeatable runs, a level that cannot be loaded stopping the run with the
+// loader's message, and `play N` refused before the window when level N has no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,4 +80,13 @@ TEST(PlayRun, AMalformedOrMissingLevelStopsTheRunWithTheLoadersMessage)
     const Outcome missing = Plumvale("sim --level 98765");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Can not load level data: Levels/98765"), std::string::npos) << missing.err;
+}
+
+TEST(PlayRun, PlayingALevelWithoutAFileIsRefusedInOneLineBeforeAnyWindow)
+{
+    const Outcome r = Plumvale("play 101"); // the game ships levels 1 to 100
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("plumvale: level 101 has no level file (", 0), 0u) << r.err;
 }

@@ -57,6 +57,8 @@ TEST_F(TutorialRun, ANewPlayersFirstLevelOpensWithItsFirstOverlay)
     EXPECT_TRUE(Has(parts, "SkipButton"));
     EXPECT_TRUE(Has(parts, "Mask"));
     EXPECT_TRUE(OverlayParts(doc, "Level 1 Step 2").empty());
+    // A modal layer of its own, listed as a dialog is.
+    EXPECT_EQ(doc["ui"]["popups"], json::array({"Level 1 Step 1"}));
 }
 
 TEST_F(TutorialRun, OnlyTheGuidedSwapIsTakenWhileItsStepIsShown)

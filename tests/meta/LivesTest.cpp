@@ -66,6 +66,17 @@ TEST(Lives, BackAfterSixtyFiveMinutesGainsTwoLivesAndKeepsFiveMinutesOfTheCountd
     EXPECT_EQ(Bar().timerText->text, "04:59");
 }
 
+TEST(Lives, BackAfterWholePeriodsAndMoreThanTheCountdownLeftGainsTheLifeDueAfterThem)
+{
+    MapWorld w;
+    Tune();
+    w.EnterMap();
+    // Lives were due 10 s and 30 min 10 s after leaving; 5 s of the next countdown have gone.
+    AwayFor(w, 2, 10, 30 * 60 + 15);
+    EXPECT_EQ(Lives().life, 4);
+    EXPECT_NEAR(Lives().timer, 30 * 60 - 5, 0.1);
+}
+
 TEST(Lives, AwayLongerThanTheMissingLivesTakeFillsThemAndStopsTheCountdown)
 {
     MapWorld w;
@@ -94,6 +105,68 @@ TEST(Lives, TimeWithTheGameClosedIsCaughtUpWhenTheMapOpens)
     w.engine.NotifyQuit();
     EXPECT_EQ(PlayerPrefs::GetInt(Configure::stringLife), 4);
     EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), Clock::Now().ToString());
+}
+
+// What a game killed at any moment reads back is what the bar showed: each change of the lives
+// is in the settings at once, with the time its countdown stood at, and the countdown between
+// changes is not written.
+TEST(Lives, EveryChangeIsSavedAsItHappens)
+{
+    MapWorld w;
+    Tune(0, 0, 2); // a life every two seconds
+    w.EnterMap();
+    GameData::instance->playerCoin = 100;
+    auto stored = [] { return PlayerPrefs::GetInt(Configure::stringLife, -1); };
+    auto storedTimer = [] { return PlayerPrefs::GetFloat(Configure::stringTimer, -1); };
+
+    Bar().ReduceLife(1); // spent: the countdown starts with it
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(storedTimer(), 2);
+    EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), Clock::Now().ToString());
+    w.Step(60);
+    EXPECT_EQ(storedTimer(), 2) << "the countdown itself is caught up from the saved time";
+    w.Step(65);
+    EXPECT_EQ(Lives().life, 5);
+    EXPECT_EQ(stored(), 5) << "back on the countdown";
+
+    Bar().ReduceLife(1);
+    Bar().ReduceLife(1);
+    w.Step(30);
+    EXPECT_EQ(stored(), 3);
+    Bar().AddLife(1); // a video's life
+    EXPECT_EQ(stored(), 4);
+    EXPECT_NEAR(storedTimer(), Lives().timer, 1e-4) << "with the countdown as it stands";
+    EXPECT_EQ(PlayerPrefs::GetString(Configure::exit_date_time), Clock::Now().ToString());
+
+    GameObject* popup = w.Map().lifePopup->OpenPopup();
+    w.Step(30);
+    w.Tap(popup->GetComponent<LifePopup>()->recoveryButton.Get());
+    EXPECT_EQ(stored(), 5) << "refilled for coins";
+    EXPECT_EQ(storedTimer(), 0);
+
+    // Away for a while: the lives the catch-up gives are saved when it gives them.
+    Bar().ReduceLife(1);
+    Bar().ReduceLife(1);
+    w.engine.LoadSceneNow("start");
+    w.Clock().offsetSeconds += 3;
+    w.EnterMap();
+    EXPECT_EQ(Lives().life, 4);
+    EXPECT_EQ(stored(), 4);
+}
+
+// Spent on the popup and straight into the level, with no frame of the map between: the way back
+// counts the time away from a countdown that began with the spending.
+TEST(Lives, ALifeSpentAsTheMapIsLeftIsNotGivenBackOnTheWayBack)
+{
+    MapWorld w;
+    Tune();
+    w.EnterMap();
+    Bar().ReduceLife(1);
+    w.engine.LoadSceneNow("play");
+    w.Step(10 * 60);
+    w.EnterMap();
+    EXPECT_EQ(Lives().life, 4);
+    EXPECT_NEAR(Lives().timer, 30 * 60 - 10, 0.5);
 }
 
 TEST(Lives, TheFirstStartFillsTheLivesAndWritesThemAtOnce)

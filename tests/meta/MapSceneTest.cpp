@@ -146,22 +146,22 @@ TEST(MapScene, TheClassicStallPlaysAClassicLevelInTheClassicPopup)
 TEST(MapScene, ALevelWithoutItsFileIsStillBakingAndTappingItShowsANote)
 {
     MapWorld w;
-    Configure::instance->maxLevel = 12; // the game ships levels 1 to 10
-    GameData::instance->openedLevel = 11;
+    Configure::instance->maxLevel = 102; // the game ships levels 1 to 100
+    GameData::instance->openedLevel = 101;
     w.EnterMap();
-    UILevel& missing = w.Button(11);
+    UILevel& missing = w.Button(101);
     EXPECT_EQ(missing.status, MAP_LEVEL_STATUS::CURRENT);
     EXPECT_FALSE(missing.available);
     EXPECT_EQ(missing.background->picture, MapLayout::SoonFace());
     EXPECT_TRUE(missing.soonLabel->activeSelf());
-    EXPECT_EQ(w.Button(12).background->picture, MapLayout::LockedFace());
-    EXPECT_TRUE(w.Button(10).available);
+    EXPECT_EQ(w.Button(102).background->picture, MapLayout::LockedFace());
+    EXPECT_TRUE(w.Button(100).available);
 
     w.Tap(missing.button.Get());
     EXPECT_EQ(MapWorld::Dialog(kLevelPopup), nullptr);
     GameObject* note = MapWorld::Dialog(kNote);
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->FindChild("Title/Text")->GetComponent<Text>()->text, "Level 11");
+    EXPECT_EQ(note->FindChild("Title/Text")->GetComponent<Text>()->text, "Level 101");
 }
 
 TEST(MapScene, TheStripCentresTheCurrentLevelOrTheOneThePlayerComesBackFrom)
@@ -293,7 +293,8 @@ TEST(MapScene, ThePopupAskedForOpensByItselfHalfASecondAfterArrival)
 TEST(MapScene, AfterTheLastLevelThereIsNoPopupButANote)
 {
     MapWorld w;
-    Configure::instance->autoPopup = 11; // the win popup of level 10 asks for level 11
+    Configure::instance->maxLevel = 101; // one level more than the game ships
+    Configure::instance->autoPopup = 101; // the win popup of level 100 asks for level 101
     w.EnterMap();
     w.Step(40);
     EXPECT_EQ(MapWorld::Dialog(kLevelPopup), nullptr);

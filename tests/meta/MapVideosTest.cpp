@@ -8,7 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Render.h"
+#include "presentation/Popup.h"
 #include "progress/GameData.h"
 #include "support/MapWorld.h"
 #include "support/Taps.h"
@@ -33,7 +35,12 @@ class MapVideos : public ::testing::Test
     MapScene& Map() { return w.Map(); }
     // The local clock reads this from now on.
     void SetClock(const DateTime& at) { w.Clock().offsetSeconds += at.SecondsSince(Clock::Now()); }
-    bool Shown(const Handle<GameObject>& panel) const { return panel->activeSelf(); }
+    // A panel's dialog is open, not on its way out.
+    bool Shown(const Handle<GameObject>& panel) const
+    {
+        const GameObject* p = panel.Get();
+        return p && !p->IsRemoved() && !p->GetComponent<Popup>()->Closing();
+    }
     std::string Info() { return Map().text_video_infor->text; }
     int Coins() const { return GameData::instance->playerCoin; }
     int Requests() const
@@ -148,6 +155,18 @@ TEST_F(MapVideos, TwoQuickTapsAskForOneVideo)
     FinishVideo(w.engine, true);
     w.Press("VideoCountOkButton");
     EXPECT_EQ(Coins(), 20) << "one reward";
+}
+
+TEST_F(MapVideos, TheBackKeyAnswersTheDialogAfterAVideoAsItsButtonDoes)
+{
+    w.Press("VideoCoinButton", 10);
+    FinishVideo(w.engine, true);
+    ASSERT_TRUE(Shown(Map().panel_video_count));
+    w.engine.input.Push({PointerEvent::Type::Back, {}});
+    w.Step(40);
+    EXPECT_FALSE(Shown(Map().panel_video_count));
+    EXPECT_EQ(Coins(), 20) << "paid as Collect pays";
+    EXPECT_FALSE(w.engine.quitRequested);
 }
 
 TEST_F(MapVideos, ThePopupOfNoVideoTriesAgainAndPaysTheVideosCoins)

@@ -14,8 +14,11 @@
 #include "platform/Render.h"
 #include "platform/Storage.h"
 #include "presentation/AnimatedButton.h"
+#include "presentation/AudioManager.h"
 #include "presentation/PopupOpener.h"
 #include "services/AdmobManager.h"
+#include "support/Boards.h"
+#include "support/Links.h"
 #include "support/LevelText.h"
 #include "support/Links.h"
 #include "support/TestWorld.h"
@@ -88,6 +91,32 @@ TEST(WinPopup, ShowsTheResultAndItsStarsOneByOneThenTheWayToTheMap)
     EXPECT_EQ(w.engine.activeScene, "map");
 }
 
+TEST(WinPopup, AWinWithNoStarStillSaysAndSoundsSo)
+{
+    TestWorld w;
+    LevelText text = WonByOneMove();
+    text.properties["score_1_star"] = "100000";
+    text.properties["score_2_star"] = "200000";
+    text.properties["score_3_star"] = "300000";
+    ASSERT_TRUE(w.Load(text.Build()));
+    Board& b = w.Build();
+    AdmobManager::instance->isInterstitialEnable = false; // the advert before the stars: WinAdvert
+    Drag(w, 1, 2, SWAP_DIRECTION::TOP);
+    for (int k = 0; k < 3600 && !b.FinalPopupOpened(); ++k) w.Step();
+    ASSERT_TRUE(b.FinalPopupOpened());
+    w.Step(240);
+    GameObject* popup = GameObject::Find("WinPopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(b.star, 0);
+    const pv::Text* said = popup->FindChild("Complete")->GetComponent<pv::Text>();
+    EXPECT_EQ(said->text, "Level complete!");
+    EXPECT_TRUE(said->gameObject->activeSelf());
+    const auto& audio = static_cast<pv::RecordingAudio&>(pv::Application::Audio());
+    EXPECT_EQ(audio.CountOf(AudioManager::instance->UIPopupWin), 1);
+    EXPECT_EQ(audio.CountOf(AudioManager::instance->UIPopupLose), 0);
+    EXPECT_TRUE(popup->FindChild("ContinueButton")->activeSelf());
+}
+
 TEST(WinPopup, TheRatePopupOpensTheStorePageAndRemembersIt)
 {
     TestWorld w;
@@ -144,5 +173,47 @@ TEST(PlaySettings, OpenOnlyWhileTheBoardWaitsAndResumeGivesItBack)
     Click(popup, "ResumeButton");
     EXPECT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
     w.Step(31);
+    EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+}
+
+TEST(PlaySettings, TheBackKeyClosesTheDialogOnTopOrPausesAndASecondPressResumes)
+{
+    TestWorld w;
+    EXPECT_TRUE(w.Load(LevelText(3, 3).Build()));
+    Board& b = w.BuildGrid();
+    auto back = [&]
+    {
+        w.engine.input.Push({pv::PointerEvent::Type::Back, {}});
+        w.Step();
+    };
+    // The target intro on the screen: the key closes it, and the level begins as after the intro.
+    w.Step(50);
+    ASSERT_NE(GameObject::Find("TargetPopup(Clone)"), nullptr);
+    back();
+    EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+    w.Step(31);
+    EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr);
+    w.Step(120);
+    ASSERT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
+
+    // Nothing open: the pause; again: resumed, through the popup's close button.
+    back();
+    EXPECT_EQ(b.state, GAME_STATE::OPENING_POPUP);
+    ASSERT_NE(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+    w.Step(30);
+    back();
+    w.Step(10);
+    EXPECT_EQ(b.state, GAME_STATE::WAITING_USER_SWAP);
+    w.Step(31);
+    EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
+
+    // At the level's end the key leaves the final popup to its buttons.
+    b.state = GAME_STATE::OPENING_POPUP;
+    GameObject* lose = b.losePopup->OpenPopup();
+    b.finalPopup = pv::Handle<GameObject>(lose); // as the turn flow does when it opens it
+    w.Step(30);
+    back();
+    w.Step(40);
+    EXPECT_EQ(GameObject::Find("LosePopup(Clone)"), lose);
     EXPECT_EQ(GameObject::Find("SettingsPopup(Clone)"), nullptr);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/CountedShare.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Tween.h"
 
 using namespace pv;
 
@@ -266,4 +268,35 @@ TEST_F(Fixture, ACountHeldInARoutineComesDownHoweverItEnds)
     EXPECT_EQ(counter->busy, 1);
     withChild.Stop(); // the child awaited in place stops with its parent
     EXPECT_EQ(counter->busy, 0);
+}
+
+// What a window at rest asks the engine: how long nothing needs a frame.
+TEST_F(Fixture, TheTimeToTheNextWorkIsTheFirstDueWaitAndNoneWhileAnythingMoves)
+{
+    EXPECT_EQ(engine.SecondsToNextWork(), std::numeric_limits<double>::infinity());
+    host->StartCoroutine(Waits("slow", WaitSeconds(2), 1));
+    engine.Steps(30);
+    EXPECT_NEAR(engine.SecondsToNextWork(), 1.5, 0.02);
+    Destroy(GameObject::Create("leaving"), 0.25);
+    EXPECT_NEAR(engine.SecondsToNextWork(), 0.25, 0.02);
+
+    // An endless loop keeps every frame busy until it is held; any other animation always does.
+    GameObject* marker = GameObject::Create("marker");
+    Tweens::MoveBy(marker, {0, 1, 0}, 1).SetLoops(-1, LoopType::PingPong);
+    EXPECT_EQ(engine.SecondsToNextWork(), 0);
+    engine.tweens.holdEndless = true;
+    engine.Steps(10);
+    const Vector3 held = marker->Position();
+    EXPECT_GT(engine.SecondsToNextWork(), 0);
+    engine.Steps(10);
+    EXPECT_EQ(marker->Position().y, held.y);
+    Tweens::MoveBy(GameObject::Create("once"), {1, 0, 0}, 1);
+    EXPECT_EQ(engine.SecondsToNextWork(), 0);
+    engine.tweens.holdEndless = false;
+    engine.Steps(10);
+    EXPECT_NE(marker->Position().y, held.y);
+
+    host->StartCoroutine(Waits("frames", WaitNextFrame(), 5));
+    engine.tweens.Clear();
+    EXPECT_EQ(engine.SecondsToNextWork(), 0);
 }

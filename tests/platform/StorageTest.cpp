@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
 #include "platform/Storage.h"
 
 using namespace pv;
@@ -26,7 +29,57 @@ struct TempDir
     }
     ~TempDir() { fs::remove_all(path); }
 };
+// Changes the settings in its Update and at the end of the frame, the way the game's screens do.
+struct Changer : Component
+{
+    int frame = 0;
+    void Update() override
+    {
+        PlayerPrefs::SetInt("shown", ++frame);
+        StartCoroutine(AtTheEnd(frame));
+    }
+    static Routine AtTheEnd(int frame)
+    {
+        co_await WaitEndOfFrame();
+        PlayerPrefs::SetInt("after", frame);
+    }
+};
+
+// What the settings file holds each time a frame is drawn.
+struct FileAtDrawing : RenderBackend
+{
+    std::string path;
+    std::vector<int> shown;
+    void Present(const DrawList&) override
+    {
+        SettingsStore onDisk;
+        onDisk.Open(path);
+        shown.push_back(onDisk.GetInt("shown"));
+    }
+};
+
 } // namespace
+
+// A frame's changes are on disk before it is drawn, and those made after the drawing before the
+// frame ends: a game killed while a frame is shown, or between frames, loses nothing it showed.
+TEST(Settings, AFramesChangesAreOnDiskBeforeItIsShownAndBeforeItEnds)
+{
+    TempDir dir;
+    EngineOptions o;
+    o.dataDir = dir.path;
+    Engine e(o);
+    FileAtDrawing screen;
+    screen.path = (dir.path / "settings.json").string();
+    e.renderer = &screen;
+    GameObject::Create("screen")->AddComponent<Changer>();
+    e.Steps(3);
+    e.renderer = nullptr;
+    EXPECT_EQ(screen.shown, (std::vector<int>{1, 2, 3}));
+    SettingsStore onDisk;
+    onDisk.Open(screen.path);
+    EXPECT_EQ(onDisk.GetInt("after"), 3);
+    EXPECT_FALSE(e.settings.Dirty());
+}
 
 TEST(Settings, SurviveARestartOfTheGame)
 {

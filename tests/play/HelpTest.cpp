@@ -179,11 +179,20 @@ TEST(Help, TheMapOverlayGoesWithItsBoosterOrItsPopup)
         EXPECT_EQ(Shown("Level 10 Begin Step 1"), nullptr);
     }
     {
-        // Closing the popup takes the overlay with it.
+        // While it is up the popup's other buttons take no tap; closing the popup takes the
+        // overlay with it.
         MapWorld w;
         OpenPopup(w, 10, 10);
-        w.Tap(MapWorld::Dialog("LevelPopup(Clone)")->FindChild("Close"), 60);
-        EXPECT_EQ(MapWorld::Dialog("LevelPopup(Clone)"), nullptr);
+        const int lives = Configure::instance->life;
+        GameObject* popup = MapWorld::Dialog("LevelPopup(Clone)");
+        for (const char* button : {"Close", "PlayButton"})
+        {
+            w.Tap(popup->FindChild(button), 60);
+            ASSERT_NE(MapWorld::Dialog("LevelPopup(Clone)"), nullptr) << button;
+            EXPECT_NE(Shown("Level 10 Begin Step 1"), nullptr) << button;
+        }
+        EXPECT_EQ(Configure::instance->life, lives) << "no level started";
+        w.CloseDialog("LevelPopup(Clone)");
         EXPECT_EQ(Shown("Level 10 Begin Step 1"), nullptr);
     }
     {

@@ -53,17 +53,30 @@ TEST(TopBar, StartsFromTheLevelAndCountsTheScoreUp)
     const int midway = std::stoi(top.scoreText->text);
     EXPECT_GT(midway, 100);
     EXPECT_LT(midway, 300);
-    // A second update while the first counts: each counts from the last finished value, and the
-    // last to finish leaves its own.
+    // A second update while the first counts takes over: the label counts on from what it shows
+    // to the newest score, and nothing else writes it meanwhile.
     top.UpdateScoreAmount(600);
-    w.Step(16);
-    EXPECT_EQ(top.start, 400);
-    const int later = std::stoi(top.scoreText->text);
-    EXPECT_GT(later, 400);
-    EXPECT_LT(later, 600);
-    w.Step(15);
+    EXPECT_EQ(top.start, midway);
+    int last = midway;
+    for (int frame = 0; frame < 31; ++frame)
+    {
+        w.Step(1);
+        const int now = std::stoi(top.scoreText->text);
+        EXPECT_GE(now, last) << "frame " << frame;
+        last = now;
+    }
     EXPECT_EQ(top.scoreText->text, "600");
     EXPECT_EQ(top.start, 600);
+    // Many scores in quick succession (a cascade) leave one count-up running, not one a score.
+    const size_t before = w.engine.scheduler.Count();
+    for (int score = 700; score <= 1600; score += 100)
+    {
+        top.UpdateScoreAmount(score);
+        w.Step(1);
+    }
+    EXPECT_LE(w.engine.scheduler.Count(), before + 1);
+    w.Step(31);
+    EXPECT_EQ(top.scoreText->text, "1600");
 }
 
 TEST(TopBar, MovesNeverShowBelowZero)

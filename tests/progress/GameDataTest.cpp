@@ -174,6 +174,42 @@ TEST_F(GameDataTest, EverySaveReachesTheFileBeforeItReturns)
     EXPECT_EQ(PayloadOf("cookie.dat"), Payload("40", "3", "[]"));
 }
 
+// The saves of one action (here a level won: its record, the next level, the star coins) reach the
+// file together at the end of the outermost scope, or, when that write fails, none of them does.
+TEST_F(GameDataTest, SavesHeldTogetherAreOneWrite)
+{
+    GameData& data = Run();
+    const std::string before = PayloadOf("cookie.dat");
+    {
+        const GameData::SaveTogether together;
+        data.SaveLevelStatistics(1, 900, 2);
+        {
+            const GameData::SaveTogether inner;
+            data.SaveOpendedLevel(2);
+        }
+        data.SavePlayerCoin(30);
+        EXPECT_EQ(PayloadOf("cookie.dat"), before) << "held until the last scope ends";
+    }
+    EXPECT_EQ(
+        PayloadOf("cookie.dat"),
+        R"({"player_coin":30,"opened_level":2,"single_breaker":0,"row_breaker":0,"column_breaker":0,)"
+        R"("rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,)"
+        R"("begin_bomb_breaker":0,"level_statistics":[{"level_number":1,"level_score":900,"level_star":2}]})");
+
+    const std::string saved = PayloadOf("cookie.dat");
+    pv::AtomicWriteFault::crashBeforeRename = true;
+    {
+        const GameData::SaveTogether together;
+        data.SaveLevelStatistics(2, 500, 1);
+        data.SaveOpendedLevel(3);
+    }
+    EXPECT_EQ(PayloadOf("cookie.dat"), saved) << "the one write failed: nothing of the action is in the file";
+    data.SavePlayerCoin(31); // the next change writes it all
+    EXPECT_NE(PayloadOf("cookie.dat").find(R"("opened_level":3)"), std::string::npos);
+    EXPECT_NE(PayloadOf("cookie.dat").find(R"({"level_number":2,"level_score":500,"level_star":1})"),
+              std::string::npos);
+}
+
 TEST_F(GameDataTest, AFileWeWroteReadsBackIdentically)
 {
     GameData& data = Run();

@@ -302,9 +302,7 @@ namespace
 // without a tutorial).
 void WinLevel(TestWorld& w)
 {
-    LevelText text = GridText({"b b r", "g g b", "r y o"});
-    text.properties["moves"] = "1";
-    text.properties["target_1"] = "2,3,1";
+    LevelText text = WonByOneMove();
     text.properties["score_1_star"] = "20";
     text.properties["score_2_star"] = "400";
     text.properties["score_3_star"] = "100000";

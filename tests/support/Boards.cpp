@@ -109,6 +109,14 @@ Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows, const std::
     return w.Build();
 }
 
+LevelText WonByOneMove()
+{
+    LevelText text = GridText({"b b r", "g g b", "r y o"});
+    text.properties["moves"] = "1";
+    text.properties["target_1"] = "2,3,1";
+    return text;
+}
+
 std::string TokenOf(ITEM_TYPE type)
 {
     const int t = Value(type);

@@ -26,6 +26,9 @@ class TestWorld;
 
 // The level of the rows; colours are the level's colour flags ("1,1,1,1,1,1").
 LevelText GridText(const std::vector<std::string>& rows, const std::string& colours = "1,1,1,1,1,1");
+// A level won by its one move: swapping cell 5, (1, 2), up lines three blue pieces along the top
+// row, the level's one target (three blue pieces).
+LevelText WonByOneMove();
 // Loads the rows and builds the board (failing the test when the level is refused).
 Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows,
                  const std::string& colours = "1,1,1,1,1,1");

@@ -1,27 +1,11 @@
-// Moves.cpp: the swaps a board takes, a drag through the pointer, and stepping to a still or a
-// settled board.
+// Moves.cpp: a drag through the pointer, and stepping to a still or a settled board.
 #include "support/Moves.h"
 
 #include "board/Board.h"
-#include "board/Node.h"
 #include "board/Item.h"
+#include "board/Node.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-
-std::vector<PlayerSwap> LegalSwaps(const Board& board)
-{
-    std::vector<PlayerSwap> swaps;
-    for (int i = 0; board.GetNode(i, 0); ++i)
-        for (int j = 0; board.GetNode(i, j); ++j)
-        {
-            const Node* cell = board.GetNode(i, j);
-            if (const Node* right = cell->RightNeighbor(); right && board.TakesSwap(*cell, *right))
-                swaps.push_back({i, j, SWAP_DIRECTION::RIGHT});
-            if (const Node* below = cell->BottomNeighbor(); below && board.TakesSwap(*cell, *below))
-                swaps.push_back({i, j, SWAP_DIRECTION::BOTTOM});
-        }
-    return swaps;
-}
 
 void DragThroughPointer(pv::Engine& engine, const Board& board, int i, int j, SWAP_DIRECTION direction)
 {

@@ -1,5 +1,6 @@
 // Moves.h: playing the board as a player would, for the soak and the benchmarks: the swaps the
-// board would take (Board::TakesSwap: a line or a combination of two special pieces), a drag
+// board would take (the bot's LegalSwaps, by Board::TakesSwap: a line or a combination of two
+// special pieces), a drag
 // through the pointer, and stepping until the board is still or has settled. Needs no test
 // framework.
 #pragma once
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotPolicy.h" // PlayerSwap and LegalSwaps
 #include "vocabulary/Enums.h"
 
 class Board;
@@ -15,14 +17,6 @@ namespace pv
 class Engine;
 }
 
-struct PlayerSwap
-{
-    int i, j;
-    SWAP_DIRECTION direction;
-};
-
-// Every swap to the right or downwards that the board would accept, in cell order.
-std::vector<PlayerSwap> LegalSwaps(const Board& board);
 // Presses on the piece of cell (i, j), drags half a cell towards the neighbour over four frames
 // and releases: six frames.
 void DragThroughPointer(pv::Engine& engine, const Board& board, int i, int j, SWAP_DIRECTION direction);

@@ -8,15 +8,16 @@ level editor opens as it is, with the shared tileset of tileset.json embedded.
 
 Cells written "_" in a tutorial level's item grid are filled here with fixed colours: the first
 seed whose board has no line at the start and plays every guided swap as its "guide" lines say
-(checked with board_sim) is kept, so regenerating always gives the same files.
+(the game itself plays them, tutorial.py) is kept, so regenerating always gives the same files.
 Usage: tools/levels/levelgen.py [name ...]   (all descriptions when no name is given)
 """
 import json
 import os
 import random
 import sys
+import tempfile
 
-import board_sim
+import tiles
 import tutorial
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -139,46 +140,45 @@ class Description:
         return names
 
 
-def fill_tutorial(desc):
+def fill_tutorial(desc, tileset):
     """Chooses the colours of the filler cells; returns the item tile names."""
     codes = desc.cells("items")
-    playable = [n in ("light_tile", "dark_tile") for n in desc.tile_names()]
     if FILLER not in codes:
         return [item_name(c) for c in codes]
     if not desc.fill:
         raise SystemExit("%s: filler cells need a 'fill' line" % desc.name)
+    if not desc.name.isdigit() or int(desc.name) not in tutorial.GATE:
+        raise SystemExit("%s: filler cells are for the tutorial levels %s" % (desc.name, sorted(tutorial.GATE)))
     w, h = desc.width, desc.height
-    for seed in range(1, 401):
-        rng = random.Random(seed * 7919 + sum(map(ord, desc.name)))
-        names = [None if c == FILLER else item_name(c) for c in codes]
-        types = [board_sim.ITEM_OF_NAME[n] if n else board_sim.NONE for n in names]
-        for o, c in enumerate(codes):
-            if c != FILLER:
-                continue
-            i, j = divmod(o, w)
-            choices = desc.fill[:]
-            rng.shuffle(choices)
-            for colour in choices:
-                t = board_sim.cookie(colour)
-                if not _completes_line(types, w, h, i, j, colour):
-                    types[o] = t
-                    break
-            else:
-                types[o] = board_sim.cookie(choices[0])
-        items = [t if playable[o] else board_sim.NONE for o, t in enumerate(types)]
-        quick = tutorial.check(desc.name, w, h, items, playable, desc.weights(), desc.guides, runs=20)
-        problems = quick or tutorial.check(desc.name, w, h, items, playable, desc.weights(), desc.guides)
-        if not problems:
-            return [board_sim.NAME_OF_ITEM[t] if t else None for t in types]
+    problems = []
+    with tempfile.TemporaryDirectory() as folder:
+        candidate = os.path.join(folder, desc.name + ".json")
+        for seed in range(1, 401):
+            rng = random.Random(seed * 7919 + sum(map(ord, desc.name)))
+            names = [None if c == FILLER else item_name(c) for c in codes]
+            for o, c in enumerate(codes):
+                if c != FILLER:
+                    continue
+                i, j = divmod(o, w)
+                choices = desc.fill[:]
+                rng.shuffle(choices)
+                names[o] = next((tiles.COLOURS[colour - 1] for colour in choices
+                                 if not _completes_line(names, w, h, i, j, tiles.COLOURS[colour - 1])),
+                                tiles.COLOURS[choices[0] - 1])
+            write_map(candidate, build_map(desc, tileset, names), w)
+            level = int(desc.name)
+            problems = tutorial.check(candidate, level, desc.guides, runs=20) or \
+                tutorial.check(candidate, level, desc.guides)
+            if not problems:
+                return names
     raise SystemExit("%s: no filler colours satisfy the guided swaps; last problems: %s" % (desc.name, problems))
 
 
-def _completes_line(types, w, h, i, j, colour):
+def _completes_line(names, w, h, i, j, colour):
+    """Whether a piece of the colour (a colour word) at (i, j) would stand in a line of three of
+    plain pieces: the generator keeps the fixed pieces from lining up by themselves."""
     def same(r, c):
-        if not (0 <= r < h and 0 <= c < w):
-            return False
-        t = types[r * w + c]
-        return board_sim.matchable(t) and board_sim.colour_of(t) == colour
+        return 0 <= r < h and 0 <= c < w and names[r * w + c] == colour
     for di, dj in ((0, 1), (1, 0)):
         run = 1
         r, c = i - di, j - dj
@@ -192,7 +192,9 @@ def _completes_line(types, w, h, i, j, colour):
     return False
 
 
-def build_map(desc, tileset):
+def build_map(desc, tileset, items=None):
+    """The level map; items: the item tile names per cell, or those of the description (its
+    filler cells chosen by fill_tutorial)."""
     names = tileset["tiles"]
     gid = {name: k + 1 for k, name in enumerate(names)}  # firstgid is 1
     prefix = "../tiles/" if desc.name.startswith("C") else "tiles/"
@@ -200,7 +202,7 @@ def build_map(desc, tileset):
     layers_data = {
         "tile_layer": [gid[n] for n in desc.tile_names()],
         "waffle_layer": [gid[WAFFLE_CODES[c]] if WAFFLE_CODES[c] else 0 for c in desc.cells("waffles")],
-        "item_layer": [gid[n] if n else 0 for n in fill_tutorial(desc)],
+        "item_layer": [gid[n] if n else 0 for n in (items if items is not None else fill_tutorial(desc, tileset))],
         "cage_layer": [gid[CAGE_CODES[c]] if CAGE_CODES[c] else 0 for c in desc.cells("cages")],
     }
     layers = [{"data": data, "height": h, "id": k + 1, "name": name, "opacity": 1, "type": "tilelayer",

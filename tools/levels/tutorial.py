@@ -1,14 +1,16 @@
-"""The guided swaps of the first levels and the proof that each of them works.
+"""The guided swaps of the first levels and the proof, by the game itself, that each works.
 
-GATE is the game's table of guided swaps: on those levels and tutorial steps the only swap the
-board accepts is the piece in the first cell moved in the first direction, or the same swap
-started from the other piece. check() plays the guided swaps in step order on the level's board
-many times over, each time with other random drops and starting from either piece, and reports
-every guided swap that does not do what the level's description says often enough.
+GATE is the game's table of guided swaps (Item::CheckHelpSwapable): on those levels and tutorial
+steps the only swap the board accepts is the piece in the first cell moved in the first
+direction, or the same swap started from the other piece. check() has the game play the guided
+swaps in step order (`plumvale sim --move`, after the overlay buttons a player presses before
+them, `--press`) many times over, with other seeds and so other
+random pieces and drops, starting each swap from either of its pieces, and reads from the sim's
+report of each swap what its first wave did: the lines it lined up, the special pieces it made
+and set off, the combination it was. It reports every guided swap that does not do what the
+level's description says often enough.
 """
-import random
-
-import board_sim
+import game
 
 GATE = {
     1: [(2, (5, "BOTTOM"), (14, "TOP"))],
@@ -20,6 +22,10 @@ GATE = {
     6: [(1, (45, "RIGHT"), (46, "LEFT"))],
 }
 
+# Buttons of an overlay a player presses before a guided step's swap: level 1 opens with two
+# overlays that explain the game, and its Next button leads to the guided swap.
+PRESSES = {(1, 2): ["NextButton"]}
+
 RUNS = 200
 # A later guided swap may be spoilt by a rare cascade of random drops; the game then moves the
 # swap back and ends the tutorial. This is the share of plays that must go as designed.
@@ -28,14 +34,12 @@ REQUIRED_SHARE = 0.97
 
 def outcome(report):
     """What a swap did, in the words of a description's guide line."""
-    first = report.get("first", {})
     if "combo" in report:
         return {"combo": report["combo"]}
-    lines = sorted((len(l) for l in first.get("lines", [])), reverse=True)
     return {
-        "lines": "+".join(str(n) for n in lines) or "none",
-        "makes": "+".join(sorted({k for _, k in first.get("made", [])})) or "none",
-        "fires": "+".join(sorted({k for _, k in first.get("fired", [])})) or "none",
+        "lines": "+".join(str(n) for n in report.get("lines", [])) or "none",
+        "makes": "+".join(sorted(set(report.get("made", [])))) or "none",
+        "fires": "+".join(sorted(set(report.get("fired", [])))) or "none",
     }
 
 
@@ -49,74 +53,54 @@ def matches(expected, actual):
         ("lines" not in want or want["lines"] == actual["lines"])
 
 
-def random_start(types, width, height, rng, bag):
-    """Random pieces of the level get colours that make no line, as the game's start does."""
-    types = list(types)
-    for o, t in enumerate(types):
-        if t != board_sim.COOKIE_RAMDOM:
-            continue
-        i, j = divmod(o, width)
-        colours = sorted(set(bag), key=lambda c: rng.random())
-        types[o] = board_sim.cookie(colours[0])
-        for c in colours:
-            if not any(_pair(types, width, height, i, j, di, dj, c) for di, dj in
-                       ((0, -1), (0, 1), (-1, 0), (1, 0), (0, 0))):
-                types[o] = board_sim.cookie(c)
-                break
-    return types
+def describe(report):
+    if report.get("outcome") != "swapped":
+        return "the board did not take it (%s)" % report.get("outcome")
+    actual = outcome(report)
+    if "combo" in actual:
+        return "combo=" + actual["combo"]
+    return " ".join("%s=%s" % (k, actual[k]) for k in ("lines", "makes", "fires"))
 
 
-def _pair(types, w, h, i, j, di, dj, colour):
-    """True when colour at (i, j) would complete a line of three in the given window."""
-    if (di, dj) == (0, 0):
-        windows = [((i, j - 1), (i, j + 1)), ((i - 1, j), (i + 1, j))]
-    else:
-        windows = [((i + di, j + dj), (i + 2 * di, j + 2 * dj))]
-    for cells in windows:
-        if all(0 <= r < h and 0 <= c < w and board_sim.matchable(types[r * w + c]) and
-               board_sim.colour_of(types[r * w + c]) == colour for r, c in cells):
-            return True
-    return False
+def play(path, level, run):
+    """The sim's reports of the guided swaps of one run (seed run + 1), each from either piece."""
+    moves = []
+    for k, (step, first, second) in enumerate(GATE[level]):
+        order, direction = (first, second)[(run >> k) & 1]
+        for button in PRESSES.get((level, step), []):
+            moves += ["--press", button]
+        moves += ["--move", "%d:%s" % (order, direction)]
+    return game.output(["sim", "--level-file", path, "--seed", run + 1] + moves)["moves"]
 
 
-def check(name, width, height, items, playable, weights, guides=(), runs=RUNS):
-    """Problems (texts) of the tutorial of level `name`; empty when everything works.
-    items: item types per cell (random pieces as COOKIE_RAMDOM); weights: (colour, weight)
-    pairs of the level; guides: the description's (step, order, direction, expected) lines,
-    which say what each guided swap must make beyond a line."""
-    problems = []
-    if board_sim.Board(width, height, items, playable).get_matches():
-        return ["a line of three exists among the fixed pieces at the start"]
-    level = int(name) if name.isdigit() else None
+def check(path, level, guides=(), runs=RUNS):
+    """Problems (texts) of the tutorial of numbered level `level` in the file; empty when every
+    guided swap works. guides: the description's (step, order, direction, expected) lines, which
+    say what each guided swap must make beyond a line."""
     steps = GATE.get(level, [])
+    problems = []
     expected = {step: text for step, _, _, text in guides}
     for step in expected:
         if step not in [s for s, _, _ in steps]:
             problems.append("guide for step %d, which has no guided swap" % step)
+    if not steps:
+        return problems
     failures = {}
-    for run in range(runs):
-        rng = random.Random(run)
-        board = board_sim.Board(width, height, [], playable, rng, weights)
-        board.cells = board_sim.Board(width, height, random_start(items, width, height, rng, board.bag),
-                                      playable).cells
+    for run, reports in enumerate(game.parallel(lambda r: play(path, level, r), range(runs))):
         for k, (step, first, second) in enumerate(steps):
             order, direction = (first, second)[(run >> k) & 1]
-            where = "step %d, cell %d %s" % (step, order, direction)
-            report = board.swap(order, board_sim.DIRECTIONS[direction])
+            report = reports[k]
             why = None
-            if not report["ok"]:
-                why = report["why"]
+            if report["outcome"] != "swapped":
+                why = "the board did not take it (%s)" % report["outcome"]
             elif step in expected and not matches(expected[step], outcome(report)):
-                why = "%s, not %s" % (board_sim.describe(report, width), expected[step])
-            elif board.unmodelled and k + 1 < len(steps):
-                why = "the model cannot follow what happens next"
+                why = "%s, not %s" % (describe(report), expected[step])
             if why:
-                failures.setdefault((k, where, why), 0)
-                failures[(k, where, why)] += 1
+                key = (k, "step %d, cell %d %s" % (step, order, direction), why)
+                failures[key] = failures.get(key, 0) + 1
                 break
     for (k, where, why), count in sorted(failures.items()):
-        share = count / runs
         # The first guided swap works on the fixed pieces alone: it must never fail.
-        if k == 0 or share > 1 - REQUIRED_SHARE:
+        if k == 0 or count / runs > 1 - REQUIRED_SHARE:
             problems.append("%s: %s (%d of %d plays)" % (where, why, count, runs))
     return problems

@@ -29,6 +29,7 @@ import os
 import queue
 import re
 import selectors
+import socket
 import signal
 import sqlite3
 import ssl
@@ -524,6 +525,23 @@ class PooledHTTPServer(http.server.HTTPServer):
                 return
             selector.register(conn, selectors.EVENT_READ)
             waiting[conn] = (address, now)
+
+    def shutdown_request(self, request):
+        # A request refused before it was read whole (an oversized line, say) leaves bytes unread:
+        # closing then would reset the connection and lose the answer on its way. So the answer
+        # is sent off first, and what the client still sends is read and dropped for a moment.
+        try:
+            request.shutdown(socket.SHUT_WR)
+            request.settimeout(0.5)
+            drained, deadline = 0, time.monotonic() + 0.5
+            while drained < (1 << 20) and time.monotonic() < deadline:
+                chunk = request.recv(65536)
+                if not chunk:
+                    break
+                drained += len(chunk)
+        except OSError:
+            pass
+        self.close_request(request)
 
     def work(self, pending):
         while (item := pending.get()) is not None:

@@ -225,8 +225,11 @@ class RequestsTest(Fixture):
     def raw(self, request):
         """The status line of the answer to these bytes."""
         with socket.create_connection(("127.0.0.1", self.scores.server.server_address[1]), timeout=10) as s:
-            s.sendall(request)
-            s.shutdown(socket.SHUT_WR)
+            try:
+                s.sendall(request)
+                s.shutdown(socket.SHUT_WR)
+            except OSError:  # the server may answer and stop reading before all is sent
+                pass
             answer = b""
             while chunk := s.recv(4096):
                 answer += chunk
