@@ -472,12 +472,15 @@ Routine Board::PreWinAutoPlay()
     co_await WaitSeconds(0.5);
 
     // Then every special piece is set off, one at a time, with the board falling after each; when
-    // none is left a cascade clears what the falls lined up, which may make new ones.
+    // none is left a cascade clears what the falls lined up, which may make new ones. The cascade
+    // runs even when no special piece was made: a chosen piece in a cage only breaks its cage, and
+    // the piece it frees may have a cell below it to slide into.
     int picks = 0;
     // The cascades between picks can make new special pieces, pass after pass: the set-off ends
     // after one pick a cell, and whatever special pieces are left stay on the board.
     const int limit = std::max(1, static_cast<int>(nodes.size()));
-    for (std::vector<Handle<Item>> specials = GetAllSpecialItems(); !specials.empty() && picks < limit;)
+    std::vector<Handle<Item>> specials = GetAllSpecialItems();
+    do
     {
         while (!specials.empty() && picks++ < limit)
         {
@@ -493,7 +496,7 @@ Routine Board::PreWinAutoPlay()
         }
         co_await DestroyMatches();
         specials = GetAllSpecialItems();
-    }
+    } while (!specials.empty() && picks < limit);
     if (picks >= limit) Log::Write("the bonus phase stopped: special pieces kept coming back");
 
     // A rainbow set off above clears its colour on its own schedule and then cascades: the score

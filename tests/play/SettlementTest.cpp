@@ -110,6 +110,16 @@ TEST(Settlement, ABombSwappedOntoARainbowBesideASecondRainbowOnLevelNinesBoardSe
                 << "seed " << seed << ", ending " << int(ending);
 }
 
+TEST(Settlement, ABonusMoveSpentOnACagedPieceStillLetsTheBoardFall)
+{
+    // Found by the long soak on level 24: the only plain pieces left for the bonus phase are in
+    // cages, so its moves break cages and make no special piece; the pieces they free can slide
+    // into the cells the line left below them, and the board must fall before the win.
+    const std::vector<std::string> cagedAboveTheLine = {". . . .", ". g# r# g#", "r m r r"};
+    for (uint64_t seed = 1; seed <= 3; ++seed)
+        EXPECT_EQ(PlayOut(cagedAboveTheLine, seed, Ending::Targets, 2, 0), "") << "seed " << seed;
+}
+
 TEST(Settlement, ThePlayersNextSwapKeepsItsLockUntilItsOwnTurnHasSettled)
 {
     // The combination first; then, as soon as the board takes input, a swap: from its start to
