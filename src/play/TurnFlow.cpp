@@ -480,8 +480,7 @@ Routine Board::PreWinAutoPlay()
     // after one pick a cell, and whatever special pieces are left stay on the board.
     const int limit = std::max(1, static_cast<int>(nodes.size()));
     std::vector<Handle<Item>> specials = GetAllSpecialItems();
-    do
-    {
+    do {
         while (!specials.empty() && picks++ < limit)
         {
             Item* piece = specials[static_cast<size_t>(Random::Range(0, static_cast<int>(specials.size())))].Get();
