@@ -31,6 +31,7 @@
 #include "platform/Engine.h"
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
+#include "play/Booster.h"
 #include "progress/GameData.h"
 #include "progress/NrbfString.h"
 #include "services/Services.h"
@@ -289,8 +290,12 @@ BotRun PlayBotRun(const BotLevel& level, uint64_t seed, BotPolicy::Kind kind, co
             // The next swap or booster, as soon as the board takes one.
             if (board->IsStill() && board->state == GAME_STATE::WAITING_USER_SWAP && board->moveLeft > 0)
             {
+                // Only what the bar shows on this level, and never under a tutorial overlay: a
+                // player reaches the bar's buttons once the overlay is gone.
                 std::vector<BOOSTER_TYPE> types;
-                for (const auto& [type, stock] : held) types.push_back(type);
+                if (!PressableButton(kSkipButton))
+                    for (const auto& [type, stock] : held)
+                        if (Booster::ShownFromLevel(type) <= loader->level) types.push_back(type);
                 PlayerSwap swap;
                 const bool canSwap = policy.Choose(*board, *loader, refused, swap);
                 BotPolicy::BoosterUse use;

@@ -107,6 +107,7 @@ void Board::GenerateBoard()
     GenerateCageLayer();
     GenerateCollectibleBoxByColumn();
     GenerateCollectibleBoxByNode();
+    hintShuffle.emplace(Random::NewSeed());
 }
 
 // Puts a cell's layer object (tile, waffle or cage) from its template and points it at the cell.

@@ -2,15 +2,19 @@
 // construction from the loaded level. This header declares the fields and operations the game
 // names for the board; each is defined with the subsystem that owns it (Board.cpp here for the
 // grid and its construction; the turn flow, matching, gravity, hints and boosters add theirs).
+// The board's rules keep time on the fixed clock (WaitFixedSeconds, animations SetFixed), so a
+// level plays out the same at any frame rate; only what merely shows runs on the frames.
 // Look next: Node.h, level/LevelLoader.h, PlayScene.h, play/TurnFlow.cpp.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 #include "vocabulary/Enums.h"
 
 class Cage;
@@ -32,6 +36,9 @@ class Board : public pv::Component
     // The input gate: presses and releases on pieces while the board waits for the player, then
     // the drag step of the pieces being dragged (match/Swap.cpp).
     void Update() override;
+    // A board left in DESTROYING_ITEMS with nothing running waits for the player again; on the
+    // fixed clock, as every rule of the board (match/Swap.cpp).
+    void FixedUpdate() override;
 
     std::vector<pv::Handle<Node>> nodes; // W x H cells in index order
     std::vector<pv::Handle<Item>> hintItems;
@@ -246,7 +253,11 @@ class Board : public pv::Component
     bool GetHintByBreaker();
     bool GetHintByColor();
     void CheckHintNode(Node* node, int color, bool needMove);
-    static std::vector<int>& Shuffle(std::vector<int>& list);
+    // The list in a new order drawn from the hint search's own generator, seeded from the game's
+    // source when the board is built: how often the search runs (how long the player idles)
+    // never changes the game's draws, nor the level's colours that the refills draw from.
+    std::vector<int> Shuffle(std::vector<int> list);
+    std::optional<pv::RandomSource> hintShuffle;
     // Every movable plain piece takes a new colour of the level's draw.
     void NoMoveRegenerate();
     // Colourings tried, one a frame, before the pieces are laid out with a move.

@@ -45,11 +45,11 @@ Routine Board::DestroyMatches()
             for (Item* piece : line)
                 if (piece) piece->Destroy(false);
         }
-        while (destroyingItems > 0) co_await WaitSeconds(0.1);
-        co_await WaitEndOfFrame();
+        while (destroyingItems > 0) co_await WaitFixedSeconds(0.1);
+        co_await WaitEndOfFixedStep();
         Drop();
-        while (droppingItems > 0) co_await WaitSeconds(0.1);
-        co_await WaitEndOfFrame();
+        while (droppingItems > 0) co_await WaitFixedSeconds(0.1);
+        co_await WaitEndOfFixedStep();
         if (spent || (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible())) break;
         if (cascadePasses >= kMaxCascadePasses)
         {
@@ -59,8 +59,8 @@ Routine Board::DestroyMatches()
         }
         dropTime += 1;
     }
-    while (flyingItems > 0) co_await WaitSeconds(0.1);
-    co_await WaitEndOfFrame();
+    while (flyingItems > 0) co_await WaitFixedSeconds(0.1);
+    co_await WaitEndOfFixedStep();
     if (matching >= 2 || sweeping > 0)
     {
         // Another cascade is still running, or a timed clear that starts one when it ends: that
@@ -83,14 +83,14 @@ Routine Board::DestroyMatches()
             {
                 if (MoveGingerbread())
                 {
-                    co_await WaitSeconds(tuning::SwapTime());
-                    co_await WaitSeconds(0.2);
+                    co_await WaitFixedSeconds(tuning::SwapTime());
+                    co_await WaitFixedSeconds(0.2);
                     FindMatches();
                     handedOver = true;
                 }
                 if (GenerateGingerbread())
                 {
-                    co_await WaitSeconds(0.2);
+                    co_await WaitFixedSeconds(0.2);
                     FindMatches();
                     handedOver = true;
                 }
@@ -107,7 +107,7 @@ Routine Board::DestroyMatches()
     if (dropTime >= tuning::EncouragingPopup() && state == GAME_STATE::WAITING_USER_SWAP &&
         !showingInspiringPopup)
         ShowInspiringPopup();
-    co_await WaitSeconds(0.2);
+    co_await WaitFixedSeconds(0.2);
     if (!handedOver)
     {
         lockSwap = false;

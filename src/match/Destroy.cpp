@@ -63,6 +63,7 @@ void Item::Destroy(bool forced)
         return;
     }
     Tweens::ScaleTo(gameObject, Vector3::zero(), tuning::DestroyTime())
+        .SetFixed()
         .Hold(CountedShare(b, b->destroyingItems))
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });
@@ -70,7 +71,7 @@ void Item::Destroy(bool forced)
 
 Routine Item::ResetDestroying()
 {
-    co_await WaitSeconds(tuning::DestroyTime());
+    co_await WaitFixedSeconds(tuning::DestroyTime());
     destroying = false;
 }
 
@@ -402,7 +403,9 @@ void Item::DestroyItemsSameColor(int sameColor)
 void Board::BeginSweep(bool holdState)
 {
     if (sweeping++ == 0) sweptState = state;
-    if (holdState) state = GAME_STATE::DESTROYING_ITEMS;
+    // The bonus phase keeps its state: every piece it clears scores the bonus rate, whether a
+    // timed clear is running or not.
+    if (holdState && state != GAME_STATE::PRE_WIN_AUTO_PLAYING) state = GAME_STATE::DESTROYING_ITEMS;
 }
 
 void Board::EndSweep()
@@ -419,7 +422,7 @@ void Board::DestroySameColorList()
 Routine Board::StartDestroySameColorList()
 {
     BeginSweep(true);
-    co_await WaitSeconds(0.1);
+    co_await WaitFixedSeconds(0.1);
     // A second clear started meanwhile appends to the same list; the clearing guard keeps every
     // piece from being cleared twice.
     for (size_t k = 0; k < sameColorList.size(); ++k)
@@ -428,7 +431,7 @@ Routine Board::StartDestroySameColorList()
         if (!piece || piece->destroying) continue;
         SpawnEffect(Configure::RainbowExplosion(), piece->gameObject->Position());
         piece->Destroy(false);
-        co_await WaitSeconds(0.1);
+        co_await WaitFixedSeconds(0.1);
     }
     sameColorList.clear();
     EndSweep();
@@ -463,16 +466,16 @@ void Board::DestroyChangingList()
 Routine Board::StartDestroyChangingList()
 {
     BeginSweep(true);
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
     // Every converted piece explodes on its own, the board falling and refilling after each.
     for (size_t k = 0; k < changingList.size(); ++k)
     {
         if (Item* piece = changingList[k].Get()) piece->Destroy(false);
-        while (destroyingItems > 0) co_await WaitSeconds(0.1);
-        co_await WaitEndOfFrame();
+        while (destroyingItems > 0) co_await WaitFixedSeconds(0.1);
+        co_await WaitEndOfFixedStep();
         Drop();
-        while (droppingItems > 0) co_await WaitSeconds(0.1);
-        co_await WaitEndOfFrame();
+        while (droppingItems > 0) co_await WaitFixedSeconds(0.1);
+        co_await WaitEndOfFixedStep();
     }
     changingList.clear();
     EndSweep();
@@ -495,7 +498,7 @@ Routine Board::DestroyWholeBoard()
                 SpawnEffect(Configure::RainbowExplosion(), piece->gameObject->Position());
                 piece->Destroy(false);
             }
-        co_await WaitSeconds(0.2);
+        co_await WaitFixedSeconds(0.2);
     }
     EndSweep();
     FindMatches();
@@ -513,6 +516,7 @@ void Item::ChangeToBig()
         s->visibleInsideMask = false; // it grows over its neighbours and past the board's edge
     }
     Tweens::ScaleTo(gameObject, {2.5f, 2.5f, 0}, tuning::ChangingTime())
+        .SetFixed()
         .OnComplete([this] { CompleteChangeToBig(); });
 }
 

@@ -264,6 +264,7 @@ void Item::Drop()
             .SetName(kDropTween)
             .Hold(CountedShare(b, b->droppingItems))
             .SetLocal()
+            .SetFixed()
             .OnStart([this] { OnStartDrop(); })
             .OnComplete([this] { OnCompleteDrop(); });
         return;
@@ -277,6 +278,7 @@ void Item::Drop()
         .SetName(kDropTween)
         .Hold(CountedShare(b, b->droppingItems))
         .SetLocal()
+        .SetFixed()
         .OnStart([this] { OnStartDrop(); })
         .OnComplete([this] { OnCompleteDrop(); });
 }

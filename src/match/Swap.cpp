@@ -76,14 +76,17 @@ void Board::Update()
             }
         }
     }
+    std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
+    for (size_t k = 0; k < draggedItems.size(); ++k)
+        if (Item* piece = draggedItems[k].Get(); piece && piece->drag) piece->DragStep();
+}
+
+void Board::FixedUpdate()
+{
     // A timed clear holds DESTROYING_ITEMS between its pieces, when nothing else may be running.
     if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && destroyingItems == 0 && droppingItems == 0 &&
         flyingItems == 0 && matching == 0 && sweeping == 0)
         state = GAME_STATE::WAITING_USER_SWAP;
-
-    std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
-    for (size_t k = 0; k < draggedItems.size(); ++k)
-        if (Item* piece = draggedItems[k].Get(); piece && piece->drag) piece->DragStep();
 }
 
 // ---- drag and direction ---------------------------------------------------------------------
@@ -167,9 +170,10 @@ void Item::Swap(bool forced)
     const Vector3 mine = gameObject->Position(), theirs = partner->gameObject->Position();
     const float time = tuning::SwapTime();
     Tweens::MoveTo(gameObject, theirs, time)
+        .SetFixed()
         .OnStart([this] { OnStartSwap(); })
         .OnComplete([this, forced] { OnCompleteSwap(forced); });
-    Tweens::MoveTo(partner->gameObject, mine, time);
+    Tweens::MoveTo(partner->gameObject, mine, time).SetFixed();
 }
 
 void Item::OnStartSwap()
@@ -339,9 +343,10 @@ void Item::SwapBack()
     const Vector3 mine = gameObject->Position(), theirs = partner->gameObject->Position();
     const float time = tuning::SwapTime();
     Tweens::MoveTo(gameObject, theirs, time)
+        .SetFixed()
         .OnStart([this] { OnStartSwapBack(); })
         .OnComplete([this] { OnCompleteSwapBack(); });
-    Tweens::MoveTo(partner->gameObject, mine, time);
+    Tweens::MoveTo(partner->gameObject, mine, time).SetFixed();
 }
 
 void Item::OnStartSwapBack()

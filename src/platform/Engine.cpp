@@ -99,18 +99,22 @@ void Engine::Step(float dt)
         }
         time.fixedAccumulator = owedAtMost;
     }
+    scheduler.fixedStepLength = time.fixedDeltaTime;
     for (int steps = 0; steps < kMaxFixedSteps && time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime;
          ++steps)
     {
         time.fixedAccumulator -= time.fixedDeltaTime;
+        scheduler.fixedStep = static_cast<int64_t>(++time.fixedStepCount);
         world.FixedUpdateComponents();
         scheduler.ResumeDue(WaitKind::FixedStep);
+        tweens.AdvanceFixed(time.fixedDeltaTime);
+        scheduler.ResumeDue(WaitKind::FixedStepEnd);
     }
 
     // 3. Update, 4. routines, 5. animations.
     world.UpdateComponents();
     scheduler.ResumeDue(WaitKind::NextFrame);
-    tweens.Advance(frame);
+    tweens.Advance(frame, std::max(0.0, time.fixedAccumulator));
 
     // 6. Drawing, of what is on disk already: a game killed while it is shown comes back with it.
     if (settings.Dirty()) settings.Flush();

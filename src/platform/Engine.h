@@ -4,11 +4,14 @@
 //
 // One frame, in this order: answers to web requests that have arrived resume the routines
 // waiting for them; input is read; fixed steps run while the accumulator allows (ten at the
-// most, the rest dropped), each followed by the routines waiting for a fixed step; components'
-// Update; routines waiting for the next frame or for seconds resume; animations advance; the
-// settings that changed are flushed, so what is drawn is on disk before it is shown; drawing;
-// routines waiting for the end of the frame resume; due removals and a pending scene change
-// happen; settings that changed since are flushed, so a game killed between frames loses nothing.
+// most, the rest dropped), each running the components' FixedUpdate, then the routines waiting
+// for a fixed step or for their seconds on the fixed clock, then the animations on the fixed
+// clock, then the routines waiting for the end of a fixed step; components' Update; routines
+// waiting for the next frame or for seconds resume; the other animations advance (those on the
+// fixed clock are only shown where they stand by then); the settings that changed are flushed,
+// so what is drawn is on disk before it is shown; drawing; routines waiting for the end of the
+// frame resume; due removals and a pending scene change happen; settings that changed since are
+// flushed, so a game killed between frames loses nothing.
 //
 // There is one engine at a time (Engine::Current), reached by the static facades (Time, Random,
 // Log, Input, PlayerPrefs, SceneManager, Tweens, Application, Http).
@@ -56,6 +59,7 @@ struct TimeState
     float fixedDeltaTime = 0.02f;
     double fixedAccumulator = 0;
     uint64_t frameCount = 0;  // frames completed
+    uint64_t fixedStepCount = 0; // fixed steps begun
     double realtime = 0;      // real seconds since start (virtual runs: same as time)
 };
 
@@ -152,6 +156,8 @@ struct Time
     static double time() { return Engine::Current().time.time; }
     static float fixedDeltaTime() { return Engine::Current().time.fixedDeltaTime; }
     static uint64_t frameCount() { return Engine::Current().time.frameCount; }
+    // Fixed steps begun since start: the clock of the game's rules.
+    static uint64_t fixedStepCount() { return Engine::Current().time.fixedStepCount; }
 };
 
 struct Application

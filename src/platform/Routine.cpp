@@ -2,11 +2,12 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string>
-#include <limits>
 
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -56,6 +57,20 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
     return handle; // run the child now, in place
 }
 
+int64_t FixedStepsOf(double seconds, double step)
+{
+    if (step <= 0) return 1;
+    // The step is a float: 0.1 s is five steps of 0.02 s, not six.
+    const double steps = std::ceil(seconds / step - 1e-3);
+    return std::max<int64_t>(1, static_cast<int64_t>(steps));
+}
+
+WaitAwaiter WaitFixedSeconds(double seconds)
+{
+    return {WaitKind::FixedSeconds,
+            static_cast<double>(FixedStepsOf(seconds, CurrentScheduler().fixedStepLength))};
+}
+
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
 {
     RoutineTask* task = h.promise().task;
@@ -65,7 +80,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
     s.SetWait(*task, kind);
     task->waitSerial = s.phaseSerial;
     task->waitFrame = s.frame;
-    task->wakeTime = s.now + seconds;
+    if (kind == WaitKind::FixedSeconds)
+    {
+        task->wakeStep = s.fixedStep + static_cast<int64_t>(seconds);
+        task->wakeTime = s.now + seconds * s.fixedStepLength; // an estimate, for a window at rest
+    }
+    else
+        task->wakeTime = s.now + seconds;
 }
 
 // ---- pools ------------------------------------------------------------------------------
@@ -135,6 +156,7 @@ void GiveBack(RoutineTask* t)
     t->finished = true;
     t->wait = WaitKind::None;
     t->wakeTime = 0;
+    t->wakeStep = 0;
     t->waitFrame = -1;
     t->waitSerial = 0;
     t->waiters.clear();
@@ -275,9 +297,11 @@ void Scheduler::ResumeDue(WaitKind phase)
     const uint64_t serial = ++phaseSerial;
     // A phase nothing waits for has nothing to resume (a routine whose object was removed is
     // stopped right after the removal, StopOrphans).
-    const size_t waiters = phase == WaitKind::NextFrame
-                           ? waiting[static_cast<size_t>(WaitKind::NextFrame)] + waiting[static_cast<size_t>(WaitKind::Seconds)]
-                           : waiting[static_cast<size_t>(phase)];
+    const auto count = [this](WaitKind kind) { return waiting[static_cast<size_t>(kind)]; };
+    const size_t waiters =
+        phase == WaitKind::NextFrame   ? count(WaitKind::NextFrame) + count(WaitKind::Seconds)
+        : phase == WaitKind::FixedStep ? count(WaitKind::FixedStep) + count(WaitKind::FixedSeconds)
+                                       : count(phase);
     if (waiters == 0)
     {
         Compact();
@@ -303,6 +327,12 @@ void Scheduler::ResumeDue(WaitKind phase)
             case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.waitFrame < frame; break;
             case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
             case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
+            case WaitKind::FixedSeconds:
+                due = phase == WaitKind::FixedStep && fixedStep >= t.wakeStep;
+                break;
+            case WaitKind::FixedStepEnd:
+                due = phase == WaitKind::FixedStepEnd;
+                break;
             default: break;
         }
         if (due) Resume(t);
@@ -314,7 +344,7 @@ bool Scheduler::WaitsForFrames() const
 {
     for (const auto& t : tasks)
         if (!t->finished && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
-                             t->wait == WaitKind::FixedStep))
+                             t->wait == WaitKind::FixedStep || t->wait == WaitKind::FixedStepEnd))
             return true;
     return false;
 }
@@ -323,7 +353,8 @@ double Scheduler::NextWake() const
 {
     double first = std::numeric_limits<double>::infinity();
     for (const auto& t : tasks)
-        if (!t->finished && t->wait == WaitKind::Seconds) first = std::min(first, t->wakeTime);
+        if (!t->finished && (t->wait == WaitKind::Seconds || t->wait == WaitKind::FixedSeconds))
+            first = std::min(first, t->wakeTime);
     return first;
 }
 

@@ -4,10 +4,19 @@
 //   component->StartCoroutine(Fade(sprite));
 //
 // A routine waits with co_await on WaitSeconds(s), WaitNextFrame(), WaitEndOfFrame(),
-// WaitFixedStep(), another Routine (run as a child, in place), a RoutineHandle of a routine
-// already running or a WebRequest (Http.h). Starting a routine runs its body at once, up to its
-// first wait, inside the call that starts it. Routines waiting on the same phase of a frame
-// resume in the order they were started. Look next: Scheduler.h for the phases.
+// WaitFixedStep(), WaitFixedSeconds(s), WaitEndOfFixedStep(), another Routine (run as a child,
+// in place), a RoutineHandle of a routine already running or a WebRequest (Http.h). Starting a
+// routine runs its body at once, up to its first wait, inside the call that starts it. Routines
+// waiting on the same phase of a frame resume in the order they were started. Look next:
+// Scheduler.h for the phases.
+//
+// Seconds on the fixed clock: WaitFixedSeconds(s) counts fixed steps (s rounded up to whole
+// steps, one at least) and resumes with the routines waiting for a fixed step; WaitEndOfFixedStep()
+// resumes at the end of the fixed step under way (the next one when none is), after the
+// animations that run on fixed steps. A routine that waits only on these, on animations that run
+// on fixed steps and on other such routines resumes on the same steps at any frame rate of five
+// a second or more (below that a frame drops steps): the game's rules wait so, and only what
+// merely shows waits on frames and frame seconds.
 //
 // Lifetime:
 // - A routine belongs to the component that started it. It is stopped, never to resume again,
@@ -124,13 +133,15 @@ enum class WaitKind : uint8_t
     EndOfFrame,
     FixedStep,
     OtherRoutine,
-    Response, // the answer to a web request (Http.h)
+    Response,     // the answer to a web request (Http.h)
+    FixedSeconds, // a number of fixed steps
+    FixedStepEnd, // the end of a fixed step, after its animations
 };
 
 struct WaitAwaiter
 {
     WaitKind kind;
-    double seconds = 0;
+    double seconds = 0; // FixedSeconds: whole fixed steps
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -140,5 +151,9 @@ inline WaitAwaiter WaitSeconds(double seconds) { return {WaitKind::Seconds, seco
 inline WaitAwaiter WaitNextFrame() { return {WaitKind::NextFrame}; }
 inline WaitAwaiter WaitEndOfFrame() { return {WaitKind::EndOfFrame}; }
 inline WaitAwaiter WaitFixedStep() { return {WaitKind::FixedStep}; }
+WaitAwaiter WaitFixedSeconds(double seconds);
+inline WaitAwaiter WaitEndOfFixedStep() { return {WaitKind::FixedStepEnd}; }
+// The whole fixed steps of a span of seconds, rounded up (one at least).
+int64_t FixedStepsOf(double seconds, double step);
 
 } // namespace pv

@@ -1,5 +1,6 @@
 // Scheduler.h: where started routines live between their waits. The engine's frame calls
-// ResumeDue for each phase (fixed step, next frame and seconds, end of frame) and
+// ResumeDue for each phase (fixed step and fixed seconds, end of a fixed step, next frame and
+// seconds, end of frame) and
 // StopOrphans after removing objects. Look next: Engine.cpp for the frame order.
 #pragma once
 
@@ -31,6 +32,7 @@ struct RoutineTask
     bool stopRequested = false;
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
+    int64_t wakeStep = 0; // FixedSeconds: the fixed step it resumes in
     int64_t waitFrame = -1;
     uint64_t waitSerial = 0; // phase serial at the moment the wait began
     std::vector<TaskRef> waiters;
@@ -51,12 +53,15 @@ public:
     size_t Count() const { return tasks.size(); }
     // A routine waits for the next frame, the end of a frame or a fixed step: the next frame has work.
     bool WaitsForFrames() const;
-    // When the first routine waiting for seconds is due; infinity when none waits for seconds.
+    // When the first routine waiting for seconds is due (on the fixed clock, about when); infinity
+    // when none waits for seconds.
     double NextWake() const;
 
     uint64_t phaseSerial = 1; // raised at the start of each phase
     double now = 0;
     int64_t frame = -1; // the frame in progress, or the last one run; -1 before the first
+    int64_t fixedStep = 0; // the fixed step in progress, or the last one run; 0 before the first
+    double fixedStepLength = 0.02;
 
     // Resumes the task where it waits; a task whose owner is gone is stopped instead.
     void Resume(RoutineTask& task);
@@ -70,7 +75,7 @@ private:
     void Compact();
     std::vector<RoutineTask*> tasks; // in start order
     size_t finishedSinceCompact = 0;
-    size_t waiting[8] = {}; // tasks by what they wait for (WaitKind)
+    size_t waiting[9] = {}; // tasks by what they wait for (WaitKind)
     uint64_t nextId = 1;
 };
 

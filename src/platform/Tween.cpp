@@ -52,6 +52,8 @@ static void Recycle(Tween& t)
     t.loops = 1;
     t.loopType = LoopType::None;
     t.local = false;
+    t.fixed = false;
+    t.steps = 0;
     t.started = t.finished = false;
     t.held.Release();
     t.from = t.to = Vector3{};
@@ -136,7 +138,69 @@ void Tween::Apply(float e)
     }
 }
 
-void TweenSystem::Advance(float dt)
+namespace
+{
+
+// Where an animation stands run seconds after its delay: its eased progress, and whether it has
+// played to the end.
+float Progress(const Tween& t, float run, bool& done)
+{
+    done = false;
+    if (t.duration <= 0)
+    {
+        done = true;
+        return Evaluate(t.ease, 1);
+    }
+    const float plays = run / t.duration;
+    if (t.loops == 1) // one play (nearly every animation): the sums below, without the loop count
+        return plays >= 1 ? (done = true, Evaluate(t.ease, 1)) : Evaluate(t.ease, plays);
+    const int played = static_cast<int>(std::floor(plays));
+    float progress;
+    if (t.loops >= 0 && played >= t.loops)
+    {
+        done = true;
+        const bool backwards = t.loopType == LoopType::PingPong && (t.loops % 2 == 0) && t.loops > 0;
+        progress = backwards ? 0 : 1;
+    }
+    else
+    {
+        progress = plays - static_cast<float>(played);
+        if (t.loopType == LoopType::PingPong && (played % 2 == 1)) progress = 1 - progress;
+    }
+    return Evaluate(t.ease, progress);
+}
+
+// Plays the animation to its elapsed time: its start, its value, its end.
+void Play(Tween& t)
+{
+    if (t.elapsed < t.delay) return;
+    if (!t.started)
+    {
+        t.started = true;
+        t.Init();
+        if (t.onStart) t.onStart();
+        if (t.finished) return;
+        if (t.hasTarget && !t.target)
+        {
+            t.Kill();
+            return;
+        }
+    }
+    bool done = false;
+    const float eased = Progress(t, t.elapsed - t.delay, done);
+    t.Apply(eased);
+    if (t.onUpdate) t.onUpdate(eased);
+    if (done)
+    {
+        t.finished = true;
+        if (t.onComplete) t.onComplete();
+        t.held.Release();
+    }
+}
+
+} // namespace
+
+void TweenSystem::Advance(float dt, double ahead)
 {
     for (auto& t : incoming) tweens.push_back(std::move(t));
     incoming.clear();
@@ -151,61 +215,22 @@ void TweenSystem::Advance(float dt)
             continue;
         }
         if (holdEndless && t.loops < 0) continue;
+        if (t.fixed)
+        {
+            // Shown where it stands now; its steps alone move it on and call back.
+            bool done = false;
+            const float run = static_cast<float>(t.elapsed + ahead) - t.delay;
+            if (t.started && run > 0) t.Apply(Progress(t, run, done));
+            continue;
+        }
         t.elapsed += dt;
-        if (t.elapsed < t.delay) continue;
-        if (!t.started)
-        {
-            t.started = true;
-            t.Init();
-            if (t.onStart) t.onStart();
-            if (t.finished) continue;
-            if (t.hasTarget && !t.target)
-            {
-                t.Kill();
-                continue;
-            }
-        }
-        const float run = t.elapsed - t.delay;
-        float progress;
-        bool done = false;
-        if (t.duration <= 0)
-        {
-            progress = 1;
-            done = true;
-        }
-        else if (t.loops == 1)
-        {
-            // One play (nearly every animation): the same sums as below, without the loop count.
-            const float plays = run / t.duration;
-            done = plays >= 1;
-            progress = done ? 1 : plays;
-        }
-        else
-        {
-            const float plays = run / t.duration;
-            const int played = static_cast<int>(std::floor(plays));
-            if (t.loops >= 0 && played >= t.loops)
-            {
-                done = true;
-                const bool backwards = t.loopType == LoopType::PingPong && (t.loops % 2 == 0) && t.loops > 0;
-                progress = backwards ? 0 : 1;
-            }
-            else
-            {
-                progress = plays - played;
-                if (t.loopType == LoopType::PingPong && (played % 2 == 1)) progress = 1 - progress;
-            }
-        }
-        const float eased = Evaluate(t.ease, progress);
-        t.Apply(eased);
-        if (t.onUpdate) t.onUpdate(eased);
-        if (done)
-        {
-            t.finished = true;
-            if (t.onComplete) t.onComplete();
-            t.held.Release();
-        }
+        Play(t);
     }
+    Sweep();
+}
+
+void TweenSystem::Sweep()
+{
     // The finished ones go back to the spares, the others keep their order.
     size_t w = 0;
     for (size_t r = 0; r < tweens.size(); ++r)
@@ -221,6 +246,28 @@ void TweenSystem::Advance(float dt)
             ++w;
     }
     tweens.resize(w);
+}
+
+void TweenSystem::AdvanceFixed(double step)
+{
+    for (auto& t : incoming) tweens.push_back(std::move(t));
+    incoming.clear();
+    const size_t n = tweens.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        Tween& t = *tweens[k];
+        if (!t.fixed || t.finished) continue;
+        if (t.hasTarget && !t.target)
+        {
+            t.Kill();
+            continue;
+        }
+        if (holdEndless && t.loops < 0) continue;
+        // Counted in whole steps, so that no sum of float steps falls short of the duration.
+        t.elapsed = static_cast<float>(static_cast<double>(++t.steps) * step + 1e-6);
+        Play(t);
+    }
+    Sweep();
 }
 
 size_t TweenSystem::Moving() const

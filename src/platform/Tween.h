@@ -4,6 +4,10 @@
 // start and completion callbacks. An animation captures its start values and calls its start
 // callback on the first frame it advances, never inside the call that created it.
 //
+// An animation that SetFixed() puts on the fixed clock advances with the fixed steps, by whole
+// steps: it starts, ends and calls back on the same step at any frame rate, and between its steps
+// each frame shows it where it stands by then. The game's rules time their animations so.
+//
 // An animation dies with the object it moves or writes to: once that object is removed it stops
 // quietly, without its completion. Its completion callback runs only when it plays to the end; a
 // count that waits on it is held with Hold(CountedShare(...)) and comes down however it ends.
@@ -41,6 +45,8 @@ public:
     Tween& OnUpdate(std::function<void(float)> f) { onUpdate = std::move(f); return *this; }
     Tween& OnComplete(std::function<void()> f) { onComplete = std::move(f); return *this; }
     Tween& SetLocal(bool local_ = true) { local = local_; return *this; }
+    // Advanced by the fixed steps rather than by the frames (see above).
+    Tween& SetFixed() { fixed = true; return *this; }
     // Holds a share of a counter until the animation ends: completed (after its completion
     // callback), stopped, or its object removed.
     Tween& Hold(CountedShare share)
@@ -90,6 +96,8 @@ public:
     int loops = 1;
     LoopType loopType = LoopType::None;
     bool local = false;
+    bool fixed = false;
+    int64_t steps = 0; // fixed steps advanced
     bool started = false, finished = false;
     CountedShare held;
     Vector3 from, to;           // start and end (or base and amount) of the kinds on vectors
@@ -105,8 +113,12 @@ class TweenSystem
 public:
     Tween& Add(std::unique_ptr<Tween> tween);
 
-    // Advances every animation created before this call; ones created meanwhile start next frame.
-    void Advance(float dt);
+    // Advances every animation of the frames created before this call; ones created meanwhile
+    // start next frame. Those on the fixed clock are shown where they stand ahead seconds after
+    // their last step, without their callbacks.
+    void Advance(float dt, double ahead = 0);
+    // One fixed step of the animations on the fixed clock, as Advance does for the others.
+    void AdvanceFixed(double step);
     // Animations that loop for ever hold still while set (a window at rest); the others run on.
     bool holdEndless = false;
     // The animations that will advance on the next frame (endless ones not while held).
@@ -120,6 +132,7 @@ public:
     Tween& Make(GameObject* target, float time);
 
 private:
+    void Sweep(); // the finished ones go back to the spares
     std::vector<std::unique_ptr<Tween>> tweens;
     std::vector<std::unique_ptr<Tween>> incoming;
     std::vector<std::unique_ptr<Tween>> spare;

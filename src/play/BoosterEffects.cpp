@@ -76,7 +76,7 @@ Routine ClearInTurn(std::vector<Handle<Item>> entries)
     for (const Handle<Item>& entry : entries)
     {
         if (Item* piece = entry.Get()) ClearPiece(*piece);
-        co_await WaitSeconds(0.1);
+        co_await WaitFixedSeconds(0.1);
     }
 }
 
@@ -208,9 +208,9 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem)
     const Handle<Node> aCell(firstCell), bCell(pickedCell);
     const float time = tuning::SwapTime();
     const Vector3 aAt = first->gameObject->Position(), bAt = picked->gameObject->Position();
-    Tweens::MoveTo(first->gameObject, bAt, time);
-    Tweens::MoveTo(picked->gameObject, aAt, time);
-    co_await WaitSeconds(time);
+    Tweens::MoveTo(first->gameObject, bAt, time).SetFixed();
+    Tweens::MoveTo(picked->gameObject, aAt, time).SetFixed();
+    co_await WaitFixedSeconds(time);
 
     if (Node* n = aCell.Get()) n->RemoveOvenBoosterActive();
     if (Node* n = bCell.Get()) n->RemoveOvenBoosterActive();
@@ -221,10 +221,10 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem)
             if (const Node* n = piece->node.Get())
                 piece->gameObject->localPosition = NodeLocalPosition(n->i, n->j);
     }
-    co_await WaitEndOfFrame();
+    co_await WaitEndOfFixedStep();
     ovenTouchItem.Reset();
     FinishUse(*this);
-    co_await WaitSeconds(0.1);
+    co_await WaitFixedSeconds(0.1);
     FindMatches();
     co_await WaitFixedStep();
 }

@@ -62,7 +62,8 @@ void Climb(Board& board, Item& gingerbread, Item& upper)
         const Node* cell = piece->node.Get();
         Tween& slide =
             Tweens::MoveTo(piece->gameObject, board.NodeLocalPosition(cell->i, cell->j), tuning::SwapTime())
-                .SetLocal();
+                .SetLocal()
+                .SetFixed();
         if (piece == &gingerbread)
             slide.OnComplete(
                 [h = Handle<Item>(piece)]

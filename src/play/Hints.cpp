@@ -101,8 +101,8 @@ Routine Board::CheckHint()
     }
     if (!ShowHints() || moveLeft < 1) co_return; // the counter stays raised: no more checks
     HideHint();
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(0.1);
-    while (lockSwap) co_await WaitSeconds(0.1);
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitFixedSeconds(0.1);
+    while (lockSwap) co_await WaitFixedSeconds(0.1);
 
     // A rainbow beside a piece it does not combine with is shown as a hint, but it is no move: a
     // board whose only hints are such is reshuffled like one without any.
@@ -125,9 +125,9 @@ Routine Board::ShowHint()
         co_return;
     }
     if (!ShowHints()) co_return; // the counter stays raised: no more displays
-    co_await WaitSeconds(Configure::instance->hintDelay);
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitSeconds(0.1);
-    while (lockSwap) co_await WaitSeconds(0.1);
+    co_await WaitFixedSeconds(Configure::instance->hintDelay);
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitFixedSeconds(0.1);
+    while (lockSwap) co_await WaitFixedSeconds(0.1);
 
     for (const Handle<Item>& entry : GetListItems())
         if (Item* piece = entry.Get(); piece && std::find(hintItems.begin(), hintItems.end(), entry) == hintItems.end())
@@ -141,7 +141,7 @@ Routine Board::ShowHint()
                 .SetName(kHintAnimation)
                 .SetEase(Ease::EaseOutBack)
                 .OnComplete([this, entry] { OnCompleteShowHint(entry); });
-    if (!hintItems.empty()) co_await WaitSeconds(1.5);
+    if (!hintItems.empty()) co_await WaitFixedSeconds(1.5);
     showHintCall -= 1;
     StartCoroutine(CheckHint());
 }
@@ -208,11 +208,11 @@ void Board::CheckHintNode(Node* node, int color, bool needMove)
         hintItems.push_back(piece);
 }
 
-std::vector<int>& Board::Shuffle(std::vector<int>& list)
+std::vector<int> Board::Shuffle(std::vector<int> list)
 {
-    RandomSource generator(Random::NewSeed());
+    if (!hintShuffle) hintShuffle.emplace(Random::NewSeed()); // a board built without GenerateBoard
     for (size_t n = list.size(); n >= 2; --n)
-        std::swap(list[static_cast<size_t>(generator.Range(0, static_cast<int>(n)))], list[n - 1]);
+        std::swap(list[static_cast<size_t>(hintShuffle->Range(0, static_cast<int>(n)))], list[n - 1]);
     return list;
 }
 
@@ -339,17 +339,20 @@ Routine Board::Reshuffle()
     lockSwap = true;
     if (AudioManager::instance) AudioManager::instance->PopupNoMatchesAudio();
     if (PopupOpener* opener = noMatchesPopup.Get()) opener->OpenPopup();
-    co_await WaitSeconds(1.0);
+    co_await WaitFixedSeconds(1.0);
     if (GameObject* popup = GameObject::Find(kNoMatchesPopup))
         if (auto* p = popup->GetComponent<Popup>()) p->Close();
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
 
     const Camera* camera = Camera::main();
     const float halfHeight = camera ? camera->orthographicSize : 8;
     const float aspect = kReferenceWidth / kReferenceHeight;
     const Vector3 home = gameObject->localPosition;
-    Tweens::MoveTo(gameObject, {-2 * aspect * halfHeight, home.y, home.z}, 0.5f).SetLocal().SetEase(Ease::EaseOutBack);
-    co_await WaitSeconds(0.5);
+    Tweens::MoveTo(gameObject, {-2 * aspect * halfHeight, home.y, home.z}, 0.5f)
+        .SetLocal()
+        .SetFixed()
+        .SetEase(Ease::EaseOutBack);
+    co_await WaitFixedSeconds(0.5);
 
     // One colouring a frame, up to a bound; past it the movable plain pieces are laid out from a
     // colouring that holds a move.
@@ -358,7 +361,7 @@ Routine Board::Reshuffle()
     for (int attempts = 1; !(found = GetHintByColor()) && attempts < kReshuffleAttempts; ++attempts)
     {
         NoMoveRegenerate();
-        co_await WaitEndOfFrame();
+        co_await WaitEndOfFixedStep();
     }
     if (!found)
     {
@@ -368,8 +371,8 @@ Routine Board::Reshuffle()
         {
             // No colouring can ever make a move here: the level ends as if its moves ran out.
             Log::Write("the board has no three pieces that could ever make a line");
-            Tweens::MoveTo(gameObject, home, 0.5f).SetLocal().SetEase(Ease::EaseOutBack);
-            co_await WaitSeconds(0.5);
+            Tweens::MoveTo(gameObject, home, 0.5f).SetLocal().SetFixed().SetEase(Ease::EaseOutBack);
+            co_await WaitFixedSeconds(0.5);
             state = GAME_STATE::WAITING_USER_SWAP;
             lockSwap = false;
             WinOrLose();
@@ -378,8 +381,8 @@ Routine Board::Reshuffle()
         GetHintByColor(); // the planted move is the hint
     }
 
-    Tweens::MoveTo(gameObject, home, 0.5f).SetLocal().SetEase(Ease::EaseOutBack);
-    co_await WaitSeconds(0.5);
+    Tweens::MoveTo(gameObject, home, 0.5f).SetLocal().SetFixed().SetEase(Ease::EaseOutBack);
+    co_await WaitFixedSeconds(0.5);
     state = GAME_STATE::WAITING_USER_SWAP;
     FindMatches();
 }

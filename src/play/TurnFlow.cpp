@@ -274,12 +274,12 @@ Routine Board::CollectItemAnim(Handle<GameObject> item, int order)
 Routine Board::StartTargetPopup()
 {
     state = GAME_STATE::OPENING_POPUP;
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
     if (AudioManager::instance) AudioManager::instance->PopupTargetAudio();
     Open(targetPopup);
-    co_await WaitSeconds(1.0);
+    co_await WaitFixedSeconds(1.0);
     ClosePopupNamed("TargetPopup(Clone)");
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
     state = GAME_STATE::WAITING_USER_SWAP;
     if (Help::instance && Help::instance->help)
         Help::instance->Show();
@@ -297,14 +297,17 @@ Routine Board::Plus5MovesPopup()
 {
     if (Configure::instance) Configure::instance->beginFiveMoves = false;
     Open(plus5MovesPopup);
-    co_await WaitSeconds(1.0);
+    co_await WaitFixedSeconds(1.0);
     ClosePopupNamed("Plus5MovesPopup(Clone)");
 }
 
 void Board::ShowInspiringPopup()
 {
+    // Which words cheer the player only shows: drawn from the effects' source, so that when the
+    // popup comes (which can hang on how long the player took over the move before) never
+    // changes the game's draws.
     AudioManager* audio = AudioManager::instance;
-    switch (Random::Range(0, 3))
+    switch (Engine::Current().cosmeticRandom.Range(0, 3))
     {
         case 0:
             StartCoroutine(InspiringPopup(amazingPopup, 0));
@@ -324,14 +327,14 @@ void Board::ShowInspiringPopup()
 Routine Board::InspiringPopup(Handle<PopupOpener> popupOpener, int encouraging)
 {
     if (showingInspiringPopup)
-        co_await WaitNextFrame();
+        co_await WaitFixedStep();
     else
         showingInspiringPopup = true;
     Open(popupOpener);
-    co_await WaitSeconds(1.0);
+    co_await WaitFixedSeconds(1.0);
     const char* names[] = {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"};
     if (encouraging >= 0 && encouraging <= 2) ClosePopupNamed(names[encouraging]);
-    co_await WaitSeconds(1.0);
+    co_await WaitFixedSeconds(1.0);
     showingInspiringPopup = false;
 }
 
@@ -403,11 +406,11 @@ void PopupWinAudio()
 // falling pieces when falls is set.
 Routine Settle(Board& b, bool falls)
 {
-    while (b.destroyingItems > 0) co_await WaitSeconds(0.1);
-    co_await WaitEndOfFrame();
+    while (b.destroyingItems > 0) co_await WaitFixedSeconds(0.1);
+    co_await WaitEndOfFixedStep();
     if (!falls) co_return;
-    while (b.droppingItems > 0) co_await WaitSeconds(0.1);
-    co_await WaitEndOfFrame();
+    while (b.droppingItems > 0) co_await WaitFixedSeconds(0.1);
+    co_await WaitEndOfFixedStep();
 }
 
 // A gold star flying from the moves label to a piece in 0.2 s, over an arc.
@@ -429,15 +432,15 @@ Routine FlyStar(Board& b, Handle<Item> piece)
     const Handle<GameObject> flying(star);
     star->SetPosition(from);
     const Vector3 to = piece ? piece->gameObject->Position() : from;
-    const double start = Time::time();
-    for (;;)
-    {
-        const float u = Clamp01(static_cast<float>((Time::time() - start) / 0.2));
-        const float arc = std::sin(u * kPi);
-        if (GameObject* o = flying.Get()) o->SetPosition(from + (to - from) * u + Vector3{arc, arc, 0});
-        if (Time::time() >= start + 0.2 - 1e-6) break;
-        co_await WaitNextFrame();
-    }
+    Tweens::ValueTo(star, 0, 1, 0.2f,
+                    [flying, from, to](float u)
+                    {
+                        const float arc = std::sin(u * kPi);
+                        if (GameObject* o = flying.Get())
+                            o->SetPosition(from + (to - from) * u + Vector3{arc, arc, 0});
+                    })
+        .SetFixed();
+    co_await WaitFixedSeconds(0.2);
     if (GameObject* o = flying.Get()) Destroy(o);
 }
 
@@ -448,12 +451,12 @@ Routine Board::PreWinAutoPlay()
     HideHint();
     dropTime = 1;
     state = GAME_STATE::OPENING_POPUP;
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
     Open(completedPopup);
     if (AudioManager::instance) AudioManager::instance->PopupCompletedAudio();
-    co_await WaitSeconds(1.0);
+    co_await WaitFixedSeconds(1.0);
     ClosePopupNamed("CompletedPopup(Clone)");
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
 
     // The moves left become special pieces, one a tenth of a second.
     state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
@@ -467,9 +470,9 @@ Routine Board::PreWinAutoPlay()
         if (::UITop* top = UITop.Get()) top->DecreaseMoves(true);
         co_await FlyStar(*this, chosen);
         if (Item* p = chosen.Get()) p->Destroy(false);
-        co_await WaitSeconds(0.1);
+        co_await WaitFixedSeconds(0.1);
     }
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
 
     // Then every special piece is set off, one at a time, with the board falling after each; when
     // none is left a cascade clears what the falls lined up, which may make new ones. The cascade
@@ -489,8 +492,8 @@ Routine Board::PreWinAutoPlay()
             if (piece) piece->Destroy(false);
             co_await Settle(*this, false);
             Drop();
-            while (droppingItems > 0) co_await WaitSeconds(0.1);
-            co_await WaitEndOfFrame();
+            while (droppingItems > 0) co_await WaitFixedSeconds(0.1);
+            co_await WaitEndOfFixedStep();
             specials = GetAllSpecialItems();
         }
         co_await DestroyMatches();
@@ -500,9 +503,9 @@ Routine Board::PreWinAutoPlay()
 
     // A rainbow set off above clears its colour on its own schedule and then cascades: the score
     // is final only once those are done.
-    while (matching > 0 || sweeping > 0) co_await WaitSeconds(0.1);
+    while (matching > 0 || sweeping > 0) co_await WaitFixedSeconds(0.1);
     co_await Settle(*this, true);
-    co_await WaitSeconds(0.5);
+    co_await WaitFixedSeconds(0.5);
     state = GAME_STATE::OPENING_POPUP;
     SaveLevelInfo();
     PopupWinAudio();

@@ -93,7 +93,7 @@ void SetOff(TestWorld& w, int i, int j, BREAKER_EFFECT effect = BREAKER_EFFECT::
     Item* p = PieceAt(w.GetBoard(), i, j);
     p->effect = effect;
     p->Destroy(false);
-    w.Step();
+    w.StepFixed();
 }
 
 } // namespace
@@ -198,16 +198,21 @@ TEST(Destroy, EveryExplosionClearsItsArea)
     }
 }
 
-TEST(Destroy, ChainsSpreadOneFrameAtATime)
+TEST(Destroy, ChainsSpreadOneFixedStepAtATime)
 {
-    // A column breaker whose column holds a row breaker: the row goes a frame later.
-    TestWorld w;
-    Board& board = BuildGrid(w, FiveByFive("b|", 0, 2));
-    PieceAt(board, 3, 2)->type = T::COOKIE_2_ROW_BREAKER;
-    SetOff(w, 0, 2);
-    EXPECT_EQ(Clearing(board)[3], ". . x . .");
-    w.Step();
-    EXPECT_EQ(Clearing(board)[3], "x x x x x");
+    // A column breaker whose column holds a row breaker: the row goes a step later, however many
+    // frames that step takes (at these rates a frame runs one fixed step at the most).
+    for (const int fps : {60, 144})
+    {
+        TestWorld w;
+        w.engine.options.fps = fps;
+        Board& board = BuildGrid(w, FiveByFive("b|", 0, 2));
+        PieceAt(board, 3, 2)->type = T::COOKIE_2_ROW_BREAKER;
+        SetOff(w, 0, 2);
+        EXPECT_EQ(Clearing(board)[3], ". . x . .") << fps;
+        w.StepFixed();
+        EXPECT_EQ(Clearing(board)[3], "x x x x x") << fps;
+    }
 }
 
 TEST(Destroy, ARainbowInABreakersAreaClearsAColourOfTheLevel)

@@ -300,3 +300,64 @@ TEST_F(Fixture, TheTimeToTheNextWorkIsTheFirstDueWaitAndNoneWhileAnythingMoves)
     engine.tweens.Clear();
     EXPECT_EQ(engine.SecondsToNextWork(), 0);
 }
+
+// The fixed clock: seconds counted in whole fixed steps, the end of a step after the animations
+// that run on the steps, and both on the same steps whatever the frame rate.
+TEST(FixedClock, WaitsAndAnimationsKeepTheSameStepsAtAnyFrameRate)
+{
+    EXPECT_EQ(FixedStepsOf(0.1, 0.02f), 5); // the step is a float: not six
+    EXPECT_EQ(FixedStepsOf(0.11, 0.02f), 6);
+    EXPECT_EQ(FixedStepsOf(0, 0.02f), 1);
+
+    std::vector<std::string> first;
+    for (const int fps : {20, 30, 60, 144})
+    {
+        EngineOptions options;
+        options.fps = fps;
+        Engine engine(options);
+        Host* host = GameObject::Create("owner")->AddComponent<Host>();
+        GameObject* piece = GameObject::Create("piece");
+        std::vector<std::string> steps;
+        auto at = [&steps](const std::string& what)
+        { steps.push_back(what + ":" + std::to_string(Time::fixedStepCount())); };
+        auto rules = [&]() -> Routine
+        {
+            co_await WaitFixedSeconds(0.1);
+            at("waited");
+            // Made inside a step, the animation takes that step as its first.
+            Tweens::MoveTo(piece, {1, 0, 0}, 0.1f)
+                .SetFixed()
+                .OnStart([&] { at("start"); })
+                .OnComplete([&] { at("done"); });
+            co_await WaitEndOfFixedStep();
+            at("end of step");
+            co_await WaitFixedSeconds(0.09);
+            at("waited again");
+            co_await WaitEndOfFixedStep();
+            at("end of step");
+        };
+        host->StartCoroutine(rules());
+        // Between its steps the animation is shown where it stands by then, never past its end.
+        float shown = 0;
+        bool movedBetweenSteps = false;
+        while (engine.time.fixedStepCount < 20)
+        {
+            const uint64_t before = engine.time.fixedStepCount;
+            engine.Step();
+            EXPECT_GE(piece->Position().x, shown) << fps;
+            EXPECT_LE(piece->Position().x, 1.0f) << fps;
+            if (engine.time.fixedStepCount == before && piece->Position().x > shown) movedBetweenSteps = true;
+            shown = piece->Position().x;
+        }
+        EXPECT_EQ(piece->Position().x, 1.0f) << fps;
+        EXPECT_EQ(movedBetweenSteps, fps > 50) << fps; // below 50 frames a second every frame steps
+        if (first.empty())
+        {
+            first = steps;
+            EXPECT_EQ(steps, (std::vector<std::string>{"waited:5", "start:5", "end of step:5", "done:9",
+                                                       "waited again:10", "end of step:10"}));
+        }
+        else
+            EXPECT_EQ(steps, first) << fps;
+    }
+}

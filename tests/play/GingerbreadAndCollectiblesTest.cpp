@@ -103,7 +103,7 @@ TEST(Gingerbread, EachClimbsPastTheMovablePieceAboveOrStaysWhenBlocked)
 
 TEST(Gingerbread, OneThatEscapesAtTheEndOfAMoveCountsForNothingAndNoneIsBornThen)
 {
-    TestWorld w;
+    TestWorld w(3); // a seed whose refills leave a swap for the second move
     // No new piece is blue, so nothing lines up with the blue gingerbread.
     nlohmann::json properties = kGingerbread;
     properties["cookies"] = properties["cookies_weight"] = "0,1,1,1,1,1";

@@ -133,6 +133,8 @@ TEST(Obstacles, AWaffleLosesALayerPerPieceClearedOnItButNotForABlocker)
     for (int k = 0; k < 2; ++k)
     {
         Hit(w, 3, 0);
+        // The sound of a waffle plays once a throttle window: each hit gets its own.
+        w.Step(static_cast<int>(AudioManager::instance->delay * 60) + 1);
         ASSERT_TRUE(cell.waffle) << k;
         EXPECT_EQ(cell.waffle->type, left[k]);
         EXPECT_EQ(cell.waffle->gameObject->GetComponent<pv::SpriteRenderer>()->picture, pictures[k]);

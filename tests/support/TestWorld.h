@@ -40,6 +40,12 @@ class TestWorld
     Board& GetBoard() const;
     Node& NodeAt(int i, int j) const;
     void Step(int frames = 1) { engine.Steps(frames); }
+    // Frames until this many more fixed steps have run: the clock of the game's rules.
+    void StepFixed(int steps = 1)
+    {
+        const uint64_t until = engine.time.fixedStepCount + static_cast<uint64_t>(steps);
+        while (engine.time.fixedStepCount < until) engine.Step();
+    }
     // Objects at the root of the scene with this name that are not being removed.
     int CountRoots(const std::string& name) const;
 };
