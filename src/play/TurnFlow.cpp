@@ -479,10 +479,11 @@ Routine Board::PreWinAutoPlay()
     // runs even when no special piece was made: a chosen piece in a cage only breaks its cage, and
     // the piece it frees may have a cell below it to slide into.
     int picks = 0;
-    // The cascades between picks can make new special pieces, pass after pass: the set-off ends
-    // after one pick a cell, and whatever special pieces are left stay on the board.
-    const int limit = std::max(1, static_cast<int>(nodes.size()));
+    // The cascades between picks can make new special pieces, pass after pass, each pick a second
+    // or two of falls: the set-off ends after the pieces there were when it began and 20 more,
+    // and whatever special pieces are left stay on the board.
     std::vector<Handle<Item>> specials = GetAllSpecialItems();
+    const int limit = static_cast<int>(specials.size()) + 20;
     do {
         while (!specials.empty() && picks++ < limit)
         {
