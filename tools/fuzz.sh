@@ -17,7 +17,7 @@ fi
 seconds=$1
 shift
 if ! command -v clang++ >/dev/null; then
-  echo "tools/fuzz.sh: the fuzz build needs clang: apt-get install clang libclang-rt-14-dev" >&2
+  echo "tools/fuzz.sh: the fuzz build needs clang: tools/install-deps.sh (clang, libclang-rt-14-dev)" >&2
   exit 1
 fi
 if [ ! -f build-fuzz/CMakeCache.txt ]; then

@@ -11,6 +11,7 @@ packages=(
   postgresql python3-psycopg2
   xvfb xdotool
   emscripten chromium
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

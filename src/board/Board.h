@@ -87,6 +87,7 @@ class Board : public pv::Component
     int droppingItems = 0;   // falls running
     int flyingItems = 0;     // collected pieces on their way to the target panel
     int matching = 0;        // cascade routines running
+    int cascadePasses = 0;   // passes of the turn's cascades in all, against their limit
     bool showingInspiringPopup = false;
     // Where collected pieces fly to: the target icons' places, in world units.
     pv::Handle<pv::GameObject> target1, target2, target3, target4;

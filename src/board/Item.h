@@ -46,6 +46,7 @@ class Item : public pv::Component
     pv::Handle<Node> neighborNode;
     pv::Handle<Item> swapItem;
     std::vector<pv::Vector3> dropPath; // way points of a diagonal fall; empty for a straight one
+    pv::Vector3 dropEnd;               // where the fall under way ends (while dropping)
 
     // ---- predicates (inline below; Movable in Item.cpp) and same-colour conversions (Item.cpp) ----
     bool IsCookie() const;

@@ -79,3 +79,6 @@ bool ReadLevelDocument(const std::string& text, const LevelDefinition& base, Lev
 // three cells in a line that can hold pieces, fewer than kMinColors colours to draw, a weight
 // outside 0 to kMaxWeight, or a target for a colour it does not use.
 bool CheckPlayable(const LevelDefinition& level, std::string& fault);
+// A cell that can hold a piece but whose item layer names none starts with a random piece, as a
+// refill would give it: the board of a level starts without gaps.
+void FillEmptyCells(LevelDefinition& level);

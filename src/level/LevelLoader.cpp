@@ -78,6 +78,7 @@ bool LevelLoader::LoadLevelText(const std::string& text, const std::string& sour
     std::string fault;
     if (!ReadLevelDocument(text, *this, fresh, fault) || !CheckPlayable(fresh, fault))
         return Refuse(source, fault);
+    FillEmptyCells(fresh);
     static_cast<LevelDefinition&>(*this) = std::move(fresh);
     loadFailure.clear();
     return true;

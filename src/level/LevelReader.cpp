@@ -695,3 +695,15 @@ bool CheckPlayable(const LevelDefinition& level, std::string& fault)
     }
     return fault.empty();
 }
+
+void FillEmptyCells(LevelDefinition& level)
+{
+    const size_t cells = std::min(level.tileLayerData.size(), level.itemLayerData.size());
+    for (size_t k = 0; k < cells; ++k)
+    {
+        const TILE_TYPE tile = level.tileLayerData[k];
+        if ((tile == TILE_TYPE::LIGHT_TILE || tile == TILE_TYPE::DARD_TILE) &&
+            level.itemLayerData[k] == ITEM_TYPE::NONE)
+            level.itemLayerData[k] = ITEM_TYPE::COOKIE_RAMDOM;
+    }
+}

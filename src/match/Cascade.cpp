@@ -4,13 +4,14 @@
 // multiplier each time. Several routines may run at once; `matching` counts them and only the
 // last one to finish settles the turn. Also when the board is still, and the checks that hold
 // after every cascade. Look next: Matching.cpp, Destroy.cpp, Gravity.cpp, play/TurnFlow.cpp.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "board/Board.h"
 #include "board/Help.h"
-#include "board/Node.h"
 #include "board/Item.h"
+#include "board/Node.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "vocabulary/Configure.h"
@@ -19,6 +20,8 @@ using namespace pv;
 
 // A board whose refills keep lining up (a level of two colours, or one colour far heavier than
 // the rest) would cascade for ever; after this many passes the lines left wait for the next move.
+// The limit is the turn's: the timed clears its passes set off start cascades of their own when
+// they end, and a heavy colour can make rainbow after rainbow, each with a fresh cascade.
 constexpr int kMaxCascadePasses = 50;
 
 void Board::FindMatches()
@@ -29,9 +32,13 @@ void Board::FindMatches()
 Routine Board::DestroyMatches()
 {
     CountedShare running(this, matching);
-    for (int passes = 1;; ++passes)
+    for (;;)
     {
-        const std::vector<Line> lists = GetMatches(FIND_DIRECTION::NONE, 3);
+        // Once the turn has used its passes, a cascade a timed clear starts only lets the board
+        // fall into what that clear left.
+        const bool spent = cascadePasses >= kMaxCascadePasses;
+        if (!spent) ++cascadePasses;
+        const std::vector<Line> lists = spent ? std::vector<Line>() : GetMatches(FIND_DIRECTION::NONE, 3);
         for (const Line& line : lists)
         {
             MarkLine(lists, line);
@@ -43,10 +50,10 @@ Routine Board::DestroyMatches()
         Drop();
         while (droppingItems > 0) co_await WaitFixedSeconds(0.1);
         co_await WaitEndOfFixedStep();
-        if (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible()) break;
-        if (passes == kMaxCascadePasses)
+        if (spent || (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible())) break;
+        if (cascadePasses >= kMaxCascadePasses)
         {
-            Log::Write("the cascade stops after " + std::to_string(passes) +
+            Log::Write("the cascade stops after " + std::to_string(cascadePasses) +
                        " passes; the lines still on the board wait for the next move");
             break;
         }
@@ -64,6 +71,7 @@ Routine Board::DestroyMatches()
 
     // The settlement of the turn. A routine it starts settles again and releases the board
     // itself; releasing it here as well could come after the player's next swap has begun.
+    cascadePasses = 0;
     bool handedOver = false;
     if (state == GAME_STATE::WAITING_USER_SWAP)
     {
@@ -191,6 +199,14 @@ std::string Board::CheckInvariants() const
         if (pieces > 1) add(where + " holds " + std::to_string(pieces) + " pieces");
         if (Item* piece = n->item.Get(); piece && piece->gameObject->Parent() != n->gameObject)
             add(where + "'s item is not among its objects");
+        // A piece that has come to rest shows in its own cell.
+        if (Item* piece = n->item.Get(); piece && !piece->dropping && !piece->destroying)
+        {
+            const Vector3 cellAt = const_cast<Board*>(this)->NodeLocalPosition(n->i, n->j);
+            const Vector3 d = piece->gameObject->localPosition - cellAt;
+            if (std::fabs(d.x) > 0.1f || std::fabs(d.y) > 0.1f)
+                add(where + "'s piece rests outside the cell");
+        }
         if (!n->item && n->CanStoreItem() && (n->CanGenerateNewItem() || n->GetSourceNode()))
             add(where + " can be reached but holds no piece");
     }

@@ -43,6 +43,8 @@ bool Empty(const Node* n)
     return n && !n->item;
 }
 
+constexpr const char* kDropTween = "drop";
+
 } // namespace
 
 void Board::Drop()
@@ -238,10 +240,20 @@ void Item::Drop()
 {
     Board* b = board.Get();
     const Node* cell = node.Get();
-    if (dropping || !b || !cell) return;
-    dropping = true;
-    const Vector3 at = gameObject->localPosition;
+    if (!b || !cell) return;
     const Vector3 target = b->NodeLocalPosition(cell->i, cell->j);
+    if (dropping)
+    {
+        if (Vector3::Distance(dropEnd, target) <= 0.1f) return;
+        // A fall started by another routine (a timed clear's, beside the cascade's) gave the
+        // piece a lower cell while it was still falling to the one before: it turns from where it
+        // is to the new cell. A path left from the old fall ends in the old cell and goes.
+        Tweens::Stop(gameObject, kDropTween);
+        if (!dropPath.empty() && Vector3::Distance(dropPath.back(), target) > 0.1f) dropPath.clear();
+    }
+    dropping = true;
+    dropEnd = target;
+    const Vector3 at = gameObject->localPosition;
     const float perCell = tuning::DropTime() / b->NodeSize();
     if (dropPath.size() < 2)
     {
@@ -251,6 +263,7 @@ void Item::Drop()
             return;
         }
         Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell)
+            .SetName(kDropTween)
             .Hold(CountedShare(b, b->droppingItems))
             .SetLocal()
             .SetFixed()
@@ -264,6 +277,7 @@ void Item::Drop()
     // A piece that fell further after its slide ends in its own cell.
     if (Vector3::Distance(dropPath.back(), target) > 0.1f) dropPath.push_back(target);
     Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell)
+        .SetName(kDropTween)
         .Hold(CountedShare(b, b->droppingItems))
         .SetLocal()
         .SetFixed()

@@ -475,13 +475,16 @@ Routine Board::PreWinAutoPlay()
     co_await WaitFixedSeconds(0.5);
 
     // Then every special piece is set off, one at a time, with the board falling after each; when
-    // none is left a cascade clears what the falls lined up, which may make new ones.
+    // none is left a cascade clears what the falls lined up, which may make new ones. The cascade
+    // runs even when no special piece was made: a chosen piece in a cage only breaks its cage, and
+    // the piece it frees may have a cell below it to slide into.
     int picks = 0;
-    // The cascades between picks can make new special pieces, pass after pass: the set-off ends
-    // after one pick a cell, and whatever special pieces are left stay on the board.
-    const int limit = std::max(1, static_cast<int>(nodes.size()));
-    for (std::vector<Handle<Item>> specials = GetAllSpecialItems(); !specials.empty() && picks < limit;)
-    {
+    // The cascades between picks can make new special pieces, pass after pass, each pick a second
+    // or two of falls: the set-off ends after the pieces there were when it began and 20 more,
+    // and whatever special pieces are left stay on the board.
+    std::vector<Handle<Item>> specials = GetAllSpecialItems();
+    const int limit = static_cast<int>(specials.size()) + 20;
+    do {
         while (!specials.empty() && picks++ < limit)
         {
             Item* piece = specials[static_cast<size_t>(Random::Range(0, static_cast<int>(specials.size())))].Get();
@@ -496,7 +499,7 @@ Routine Board::PreWinAutoPlay()
         }
         co_await DestroyMatches();
         specials = GetAllSpecialItems();
-    }
+    } while (!specials.empty() && picks < limit);
     if (picks >= limit) Log::Write("the bonus phase stopped: special pieces kept coming back");
 
     // A rainbow set off above clears its colour on its own schedule and then cascades: the score

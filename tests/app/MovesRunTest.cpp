@@ -46,7 +46,7 @@ std::vector<std::string> Outcomes(const json& doc)
 
 TEST_F(MovesRun, EachMoveIsReportedAndRefusedOnesDoNotStopTheRun)
 {
-    const std::string level = Level({"b g o 0", "r b b c2", "p y p g"});
+    const std::string level = Level({"b g o .", "r b b c2", "p y p g"});
     const Outcome r = Plumvale("sim --level-file " + level +
                                " --move 3:LEFT --move 7:TOP --move 6:RIGHT --move 8:RIGHT --move 0:BOTTOM"
                                " --dump board --dump state");

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/Dumps.h"
+#include "board/Board.h"
+#include "board/Node.h"
 #include "level/LevelLoader.h"
 #include "platform/Pictures.h"
 #include "platform/Storage.h"
@@ -218,6 +220,24 @@ TEST(LevelLoader, TileIdsGoThroughTheNameTableAndEachLayerMapsOnlyItsOwnNames)
     ASSERT_TRUE(w.LoadBoard(other.dump()));
     EXPECT_EQ(w.Loader().names.at("0"), "dark_tile");
     EXPECT_EQ(w.Loader().tileLayerData[1], TILE_TYPE::DARD_TILE);
+}
+
+TEST(LevelLoader, APlayableCellTheItemLayerLeavesEmptyStartsWithARandomPiece)
+{
+    // Found by the board fuzzer: a gap at the start waited for the first move's refill, a cell no
+    // line could pass. Holes stay empty.
+    LevelText t(3, 3);
+    t.tiles = {"LDL", "D.D", "LDL"};
+    t.items[1] = "";
+    t.items[4] = "";
+    TestWorld w;
+    ASSERT_TRUE(w.Load(t.Build()));
+    EXPECT_EQ(w.Loader().itemLayerData[1], ITEM_TYPE::COOKIE_RAMDOM);
+    EXPECT_EQ(w.Loader().itemLayerData[4], ITEM_TYPE::NONE);
+    Board& board = w.Build();
+    EXPECT_TRUE(w.NodeAt(0, 1).item);
+    EXPECT_FALSE(w.NodeAt(1, 1).item);
+    EXPECT_EQ(board.CheckInvariants(), "");
 }
 
 TEST(LevelLoader, RefusesAMalformedLevelWholeAndKeepsThePreviousOne)

@@ -148,6 +148,25 @@ TEST(Gravity, APieceClearedInMidFallReleasesItsCount)
     EXPECT_EQ(GridOf(board), (std::vector<std::string>{".", "0", "0", "0", "b", "0"}));
 }
 
+TEST(Gravity, APieceGivenALowerCellInMidFallEndsInIt)
+{
+    // Found by the soak on classic level 5: a timed clear's fall beside the cascade's moved a
+    // falling piece one cell further down, and the piece came to rest in the cell above it.
+    TestWorld w;
+    Board& board = BuildGrid(w, {".", "b", "g", "p", "o", "r"});
+    Clear(w, {{2, 0}, {3, 0}, {4, 0}});
+    board.Drop(); // the blue piece falls three cells, longer than a clearing
+    Item* blue = PieceAt(board, 4, 0);
+    PieceAt(board, 5, 0)->Destroy(false);
+    while (board.destroyingItems > 0) w.Step();
+    ASSERT_TRUE(blue->dropping);
+    board.Drop();
+    for (int k = 0; k < 60 && board.droppingItems > 0; ++k) w.Step();
+    EXPECT_EQ(GridOf(board), (std::vector<std::string>{".", "0", "0", "0", "0", "b"}));
+    EXPECT_FLOAT_EQ(RowsAbove(board, blue, 5, 0), 0);
+    EXPECT_EQ(board.CheckInvariants(), "");
+}
+
 TEST(Gravity, ARefillMakesOneMarshmallowAtMost)
 {
     int withOne = 0;

@@ -3,8 +3,9 @@
 // opens before. Two layouts where timed clears overlap: a rainbow swapped onto a plain piece whose
 // colour sweep sets off a row breaker that catches a second rainbow (two colour sweeps at once),
 // and a rainbow swapped onto a bomb breaker whose converted bombs catch a second rainbow (a colour
-// sweep and the cascade it starts inside the one-by-one explosions). Each on fifty seeds, since the
-// second rainbow's colour is drawn. And a turn that leaves no move hands over a reshuffled board.
+// sweep and the cascade it starts inside the one-by-one explosions), also on the board of level 9
+// where a run from the command line broke. Each on fifty seeds, since the second rainbow's colour
+// is drawn. And a turn that leaves no move hands over a reshuffled board.
 #include <gtest/gtest.h>
 
 #include "board/Board.h"
@@ -33,17 +34,25 @@ enum class Ending
     Targets,  // the targets are met with moves left: the bonus phase, then the win
 };
 
-// Plays the swap of (2, 2) to the right and steps until the board settles; the first frame on
+// The board level 9 had after six moves of a run from the command line (seed 1268) that broke:
+// the bomb breaker swapped onto the rainbow beside it turns the blue pieces into bombs, and one of
+// them catches the second rainbow, whose colour sweep runs inside the one-by-one explosions.
+const std::vector<std::string> kLevelNineBombOntoRainbow = {
+    ". . p b p p r . .",    ". b g r o g b o .",     "o p r o p p o p r",
+    "b r| g b* @ b g b o",  "kp o b r g r b o kg",   "g b r @ r o g b r",
+    "o r kb o kb g kr g g", "c2 c2 g o b b p c2 c2", "c2 c2 r p g b r c2 c2"};
+
+// Plays the swap of (i, j) to the right and steps until the board settles; the first frame on
 // which the input gate opened on an unsettled board, or a swap lock released while converted
 // pieces still wait, is the fault.
-std::string PlayOut(const std::vector<std::string>& rows, uint64_t seed, Ending ending)
+std::string PlayOut(const std::vector<std::string>& rows, uint64_t seed, Ending ending, int i = 2, int j = 2)
 {
     TestWorld w(seed);
     Board& board = BuildGrid(w, rows);
     board.moveLeft = ending == Ending::LastMove ? 1 : 5;
     board.target1Left = ending == Ending::Targets ? 0 : 5;
     board.checkHintCall = 0; // the level start's check stopped there: hints are off
-    Drag(w, 2, 2, D::RIGHT);
+    Drag(w, i, j, D::RIGHT);
     std::string fault;
     for (int frame = 0; frame < 60 * 180 && !board.Settled(); ++frame)
     {
@@ -89,6 +98,26 @@ TEST(Settlement, ARainbowAndBreakerCombinationHoldsTheBoardUntilItsLastPieceOnEv
         for (uint64_t seed = 1; seed <= 50; ++seed)
             EXPECT_EQ(PlayOut(kSweepInsideConversions, seed, ending), "")
                 << "seed " << seed << ", ending " << int(ending);
+}
+
+TEST(Settlement, ABombSwappedOntoARainbowBesideASecondRainbowOnLevelNinesBoardSettlesOnEverySeed)
+{
+    // Before the timed clears were counted, seeds 1 and 10 ended the turn mid-sweep: a board with
+    // its swap lock released, clearings running and reachable cells empty.
+    for (Ending ending : {Ending::Waiting, Ending::LastMove, Ending::Targets})
+        for (uint64_t seed = 1; seed <= 50; ++seed)
+            EXPECT_EQ(PlayOut(kLevelNineBombOntoRainbow, seed, ending, 3, 3), "")
+                << "seed " << seed << ", ending " << int(ending);
+}
+
+TEST(Settlement, ABonusMoveSpentOnACagedPieceStillLetsTheBoardFall)
+{
+    // Found by the long soak on level 24: the only plain pieces left for the bonus phase are in
+    // cages, so its moves break cages and make no special piece; the pieces they free can slide
+    // into the cells the line left below them, and the board must fall before the win.
+    const std::vector<std::string> cagedAboveTheLine = {". . . .", ". g# r# g#", "r m r r"};
+    for (uint64_t seed = 1; seed <= 3; ++seed)
+        EXPECT_EQ(PlayOut(cagedAboveTheLine, seed, Ending::Targets, 2, 0), "") << "seed " << seed;
 }
 
 TEST(Settlement, ThePlayersNextSwapKeepsItsLockUntilItsOwnTurnHasSettled)

@@ -10,14 +10,15 @@
 #include "platform/GameObject.h"
 #include "vocabulary/Configure.h"
 
-static pv::EngineOptions Options(uint64_t seed)
+static pv::EngineOptions Options(uint64_t seed, int fps)
 {
     pv::EngineOptions o;
     o.seed = seed;
+    o.fps = fps;
     return o;
 }
 
-TestWorld::TestWorld(uint64_t seed) : engine(Options(seed))
+TestWorld::TestWorld(uint64_t seed, int fps) : engine(Options(seed, fps))
 {
     // The game's single instances are process-wide: one world at a time.
     if (LevelLoader::instance) throw std::logic_error("another TestWorld is still alive");

@@ -20,7 +20,8 @@ class Node;
 class TestWorld
 {
   public:
-    explicit TestWorld(uint64_t seed = 1);
+    // Virtual frames a second: 60 unless told (the game must end a move the same way at any rate).
+    explicit TestWorld(uint64_t seed = 1, int fps = 60);
     ~TestWorld();
 
     pv::Engine engine;
