@@ -84,9 +84,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
     {
         task->wakeStep = s.fixedStep + static_cast<int64_t>(seconds);
         task->wakeTime = s.now + seconds * s.fixedStepLength; // an estimate, for a window at rest
+        s.NoteWake(std::numeric_limits<double>::infinity(), task->wakeStep);
     }
     else
+    {
         task->wakeTime = s.now + seconds;
+        if (kind == WaitKind::Seconds) s.NoteWake(task->wakeTime, std::numeric_limits<int64_t>::max());
+    }
 }
 
 // ---- pools ------------------------------------------------------------------------------
@@ -298,14 +302,22 @@ void Scheduler::ResumeDue(WaitKind phase)
     // A phase nothing waits for has nothing to resume (a routine whose object was removed is
     // stopped right after the removal, StopOrphans).
     const auto count = [this](WaitKind kind) { return waiting[static_cast<size_t>(kind)]; };
-    const size_t waiters =
-        phase == WaitKind::NextFrame   ? count(WaitKind::NextFrame) + count(WaitKind::Seconds)
-        : phase == WaitKind::FixedStep ? count(WaitKind::FixedStep) + count(WaitKind::FixedSeconds)
-                                       : count(phase);
-    if (waiters == 0)
+    // Routines waiting for seconds count only once the first of them is due.
+    size_t waiters = count(phase);
+    bool timedDue = false;
+    if (phase == WaitKind::NextFrame && count(WaitKind::Seconds) > 0) timedDue = now + 1e-7 >= earliestWake;
+    if (phase == WaitKind::FixedStep && count(WaitKind::FixedSeconds) > 0)
+        timedDue = fixedStep >= earliestWakeStep;
+    if (waiters == 0 && !timedDue)
     {
         Compact();
         return;
+    }
+    // The visit finds the timed waits again; those that begin meanwhile note their own.
+    if (timedDue)
+    {
+        if (phase == WaitKind::NextFrame) earliestWake = std::numeric_limits<double>::infinity();
+        else earliestWakeStep = std::numeric_limits<int64_t>::max();
     }
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
@@ -317,25 +329,30 @@ void Scheduler::ResumeDue(WaitKind phase)
             Stop(t);
             continue;
         }
-        if (t.waitSerial >= serial) continue;
         bool due = false;
-        switch (t.wait)
+        if (t.waitSerial < serial)
         {
-            case WaitKind::Seconds:
-                due = phase == WaitKind::NextFrame && t.waitFrame < frame && now + 1e-7 >= t.wakeTime;
-                break;
-            case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.waitFrame < frame; break;
-            case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
-            case WaitKind::FixedSeconds:
-                due = phase == WaitKind::FixedStep && fixedStep >= t.wakeStep;
-                break;
-            case WaitKind::FixedStepEnd:
-                due = phase == WaitKind::FixedStepEnd;
-                break;
-            default: break;
+            switch (t.wait)
+            {
+                case WaitKind::Seconds:
+                    due = phase == WaitKind::NextFrame && t.waitFrame < frame && now + 1e-7 >= t.wakeTime;
+                    break;
+                case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.waitFrame < frame; break;
+                case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
+                case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
+                case WaitKind::FixedSeconds:
+                    due = phase == WaitKind::FixedStep && fixedStep >= t.wakeStep;
+                    break;
+                case WaitKind::FixedStepEnd: due = phase == WaitKind::FixedStepEnd; break;
+                default: break;
+            }
         }
+        // Those left waiting for seconds give the next visit its time.
         if (due) Resume(t);
+        else if (timedDue && t.wait == WaitKind::Seconds && phase == WaitKind::NextFrame)
+            NoteWake(t.wakeTime, earliestWakeStep);
+        else if (timedDue && t.wait == WaitKind::FixedSeconds && phase == WaitKind::FixedStep)
+            NoteWake(earliestWake, t.wakeStep);
     }
     Compact();
 }
@@ -411,7 +428,8 @@ void Scheduler::Compact()
     for (size_t r = 0; r < tasks.size(); ++r)
     {
         RoutineTask* t = tasks[r];
-        if (t->finished && !t->running) GiveBack(t);
+        if (t->finished && !t->running)
+            GiveBack(t);
         else
         {
             if (t->finished) ++finishedSinceCompact; // still on the stack: the next compaction

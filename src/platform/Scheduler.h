@@ -4,6 +4,7 @@
 // StopOrphans after removing objects. Look next: Engine.cpp for the frame order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -68,6 +69,12 @@ public:
     void Stop(RoutineTask& task);
     // Sets what the task waits for, keeping the count of the waiting by kind.
     void SetWait(RoutineTask& task, WaitKind kind);
+    // A wait for seconds begins: when it is due.
+    void NoteWake(double wakeTime, int64_t wakeStep)
+    {
+        earliestWake = std::min(earliestWake, wakeTime);
+        earliestWakeStep = std::min(earliestWakeStep, wakeStep);
+    }
     const std::vector<RoutineTask*>& Tasks() const { return tasks; }
 
 private:
@@ -76,6 +83,10 @@ private:
     std::vector<RoutineTask*> tasks; // in start order
     size_t finishedSinceCompact = 0;
     size_t waiting[9] = {}; // tasks by what they wait for (WaitKind)
+    // No routine waiting for seconds wakes before these (a bound, made exact again by each visit
+    // of the phase): a frame whose timed waits are not due yet visits none of them.
+    double earliestWake = 0;
+    int64_t earliestWakeStep = 0;
     uint64_t nextId = 1;
 };
 

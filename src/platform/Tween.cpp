@@ -34,9 +34,11 @@ Tween& TweenSystem::Make(GameObject* o, float time)
 
 void TweenSystem::Clear()
 {
+    fixedTweens.clear();
     tweens.clear();
     incoming.clear();
     spare.clear();
+    sweepDue = false;
 }
 
 // Back to a fresh animation, keeping what it holds on the heap for the next use.
@@ -200,18 +202,32 @@ void Play(Tween& t)
 
 } // namespace
 
+void TweenSystem::TakeIncoming()
+{
+    for (auto& t : incoming)
+    {
+        if (t->fixed) fixedTweens.push_back(t.get());
+        tweens.push_back(std::move(t));
+    }
+    incoming.clear();
+}
+
 void TweenSystem::Advance(float dt, double ahead)
 {
-    for (auto& t : incoming) tweens.push_back(std::move(t));
-    incoming.clear();
+    TakeIncoming();
     const size_t n = tweens.size();
     for (size_t k = 0; k < n; ++k)
     {
         Tween& t = *tweens[k];
-        if (t.finished) continue;
+        if (t.finished)
+        {
+            sweepDue = true;
+            continue;
+        }
         if (t.hasTarget && !t.target)
         {
             t.Kill(); // its object is gone: drop it quietly
+            sweepDue = true;
             continue;
         }
         if (holdEndless && t.loops < 0) continue;
@@ -225,12 +241,16 @@ void TweenSystem::Advance(float dt, double ahead)
         }
         t.elapsed += dt;
         Play(t);
+        if (t.finished) sweepDue = true;
     }
     Sweep();
 }
 
 void TweenSystem::Sweep()
 {
+    if (!sweepDue) return; // most frames end no animation
+    sweepDue = false;
+    std::erase_if(fixedTweens, [](const Tween* t) { return t->finished; });
     // The finished ones go back to the spares, the others keep their order.
     size_t w = 0;
     for (size_t r = 0; r < tweens.size(); ++r)
@@ -250,22 +270,27 @@ void TweenSystem::Sweep()
 
 void TweenSystem::AdvanceFixed(double step)
 {
-    for (auto& t : incoming) tweens.push_back(std::move(t));
-    incoming.clear();
-    const size_t n = tweens.size();
+    TakeIncoming();
+    const size_t n = fixedTweens.size();
     for (size_t k = 0; k < n; ++k)
     {
-        Tween& t = *tweens[k];
-        if (!t.fixed || t.finished) continue;
+        Tween& t = *fixedTweens[k];
+        if (t.finished)
+        {
+            sweepDue = true;
+            continue;
+        }
         if (t.hasTarget && !t.target)
         {
             t.Kill();
+            sweepDue = true;
             continue;
         }
         if (holdEndless && t.loops < 0) continue;
         // Counted in whole steps, so that no sum of float steps falls short of the duration.
         t.elapsed = static_cast<float>(static_cast<double>(++t.steps) * step + 1e-6);
         Play(t);
+        if (t.finished) sweepDue = true;
     }
     Sweep();
 }
@@ -283,14 +308,22 @@ void TweenSystem::Stop(GameObject* target, std::string_view name)
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (t->hasTarget && t->target.Get() == target && t->name == name) t->Kill();
+            if (t->hasTarget && t->target.Get() == target && t->name == name)
+            {
+                t->Kill();
+                sweepDue = true;
+            }
 }
 
 void TweenSystem::StopAll(GameObject* target)
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (t->hasTarget && t->target.Get() == target) t->Kill();
+            if (t->hasTarget && t->target.Get() == target)
+            {
+                t->Kill();
+                sweepDue = true;
+            }
 }
 
 bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const

@@ -132,8 +132,11 @@ public:
     Tween& Make(GameObject* target, float time);
 
 private:
+    void TakeIncoming();
     void Sweep(); // the finished ones go back to the spares
     std::vector<std::unique_ptr<Tween>> tweens;
+    std::vector<Tween*> fixedTweens; // those of tweens on the fixed clock, in the same order
+    bool sweepDue = false;           // an animation has finished since the last sweep
     std::vector<std::unique_ptr<Tween>> incoming;
     std::vector<std::unique_ptr<Tween>> spare;
 };

@@ -342,11 +342,11 @@ void World::Unregister(Component* component)
     component->slot = -1;
 }
 
-// Closes the holes of a list once they are half of it; slot is the member that holds a
-// component's place in that list.
-static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Component::*slot)
+// Closes the holes of a list once they are half of it, or at once with anyHole; slot is the member
+// that holds a component's place in that list.
+static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Component::*slot, bool anyHole)
 {
-    if (listHoles == 0 || listHoles * 2 < list.size()) return;
+    if (listHoles == 0 || (!anyHole && listHoles * 2 < list.size())) return;
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r)
         if (Component* c = list[r])
@@ -360,9 +360,10 @@ static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Co
 
 void World::Compact()
 {
-    CompactList(components, holes, &Component::slot);
-    CompactList(updatables, updatableHoles, &Component::updateSlot);
-    CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot);
+    // The frame's lists are short and visited every frame (or fixed step): any hole is closed.
+    CompactList(components, holes, &Component::slot, false);
+    CompactList(updatables, updatableHoles, &Component::updateSlot, true);
+    CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
 }
 
 template <class F> void World::ForEachComponent(F&& f)
