@@ -167,8 +167,8 @@ REGIONS = {"rect": rect, "rows": rows, "cols": cols, "center": center, "ring": r
 TABLE = {}
 
 
-def L(n, text, **spec):
-    TABLE[n] = dict(text=text, **spec)
+def L(n, text, **plan):
+    TABLE[n] = dict(text=text, **plan)
 
 
 # 11-20: the booster bar fills up; three-layer waffles; cages over special pieces.
@@ -373,13 +373,13 @@ TARGET = {"cookie": 2, "marshmallow": 3, "waffle": 4, "collectible": 5, "stripes
           "cage": 9, "rainbows": 10, "gingerbread": 11, "chocolate": 12, "rock": 13}
 
 
-def colours_of(n, spec):
+def colours_of(n, plan):
     """The level's colours (1 to 6): those its targets and fixed pieces name, the others by turns."""
-    count = spec.get("colours", 5)
+    count = plan.get("colours", 5)
     named = []
-    for letter, _ in spec.get("cookies", []):
+    for letter, _ in plan.get("cookies", []):
         named.append(COLOUR_LETTERS.index(letter) + 1)
-    for colour, _ in spec.get("rock", []):
+    for colour, _ in plan.get("rock", []):
         if colour != "?":
             named.append(COLOUR_LETTERS.index(colour) + 1)
     chosen = []
@@ -395,14 +395,14 @@ def colours_of(n, spec):
     return sorted(chosen[:count])
 
 
-def describe(n, spec, tuned):
-    w, h = spec.get("size", (9, 9))
-    tiles = shape(spec.get("shape", "full"), w, h)
+def describe(n, plan, tuned):
+    w, h = plan.get("size", (9, 9))
+    tiles = shape(plan.get("shape", "full"), w, h)
     playable = lambda i, j: tiles[i][j] == "."
     items = [["?" if playable(i, j) else "." for j in range(w)] for i in range(h)]
     waffles = [["." for _ in range(w)] for _ in range(h)]
     cages = [["." for _ in range(w)] for _ in range(h)]
-    colours = colours_of(n, spec)
+    colours = colours_of(n, plan)
     letters = [COLOUR_LETTERS[c - 1] for c in colours]
     counts = {}
 
@@ -418,24 +418,24 @@ def describe(n, spec, tuned):
                 return letter
         return letters[0]
 
-    for layers, region in spec.get("waffle", []):
+    for layers, region in plan.get("waffle", []):
         for i, j in place(region):
             waffles[i][j] = str(layers)
-    for layers, region in spec.get("chocolate", []):
+    for layers, region in plan.get("chocolate", []):
         for i, j in place(region):
             items[i][j] = "C%d" % layers
-    for colour, region in spec.get("rock", []):
+    for colour, region in plan.get("rock", []):
         for i, j in place(region):
             items[i][j] = "R" + colour
-    for kind, region in spec.get("special", []):
+    for kind, region in plan.get("special", []):
         for i, j in place(region):
             items[i][j] = "*" if kind == "*" else fixed_colour(i, j) + kind
-    for region, piece in spec.get("cage", []):
+    for region, piece in plan.get("cage", []):
         for i, j in place(region):
             cages[i][j] = "c"
             if piece != "?":
                 items[i][j] = "*" if piece == "*" else fixed_colour(i, j) + piece
-    marsh = spec.get("marshmallow")
+    marsh = plan.get("marshmallow")
     if marsh:
         for i, j in place(marsh[0]):
             items[i][j] = "M"
@@ -458,24 +458,24 @@ def describe(n, spec, tuned):
     targets = []
     for kind in ("waffle", "cage", "chocolate", "rock"):
         if kind in counts:
-            targets.append((TARGET[kind], spec.get("wants", {}).get(kind, counts[kind]), None))
+            targets.append((TARGET[kind], plan.get("wants", {}).get(kind, counts[kind]), None))
     if marsh:
         targets.append((TARGET["marshmallow"], marsh[1], None))
-    ginger = spec.get("gingerbread")
+    ginger = plan.get("gingerbread")
     if ginger:
         targets.append((TARGET["gingerbread"], ginger["amount"], None))
-    collect = spec.get("collect")
+    collect = plan.get("collect")
     if collect:
         targets.append((TARGET["collectible"], collect["amount"], collect["number"]))
-    for kind, amount in spec.get("breakers", []):
+    for kind, amount in plan.get("breakers", []):
         targets.append((TARGET[kind], amount, None))
-    for letter, amount in spec.get("cookies", []):
+    for letter, amount in plan.get("cookies", []):
         targets.append((TARGET["cookie"], amount, COLOUR_LETTERS.index(letter) + 1))
     if not targets or len(targets) > 4:
         raise SystemExit("level %d: %d targets" % (n, len(targets)))
 
     flags = ",".join("1" if c in colours else "0" for c in range(1, 7))
-    out = ["# Level %d: %s" % (n, spec["text"]),
+    out = ["# Level %d: %s" % (n, plan["text"]),
            "# Written by design.py from its table, the moves and stars by tune.py (tuned.json): change",
            "# those, not this file.",
            "size %d %d" % (w, h), "cookies " + flags, "cookies_weight " + flags]
