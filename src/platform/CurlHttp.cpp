@@ -35,22 +35,23 @@ struct CurlApi
     SharedLibrary lib{"libcurl.so.4"};
     CurlApi()
     {
-        easy_cleanup = lib.Function<decltype(curl_easy_cleanup)>("curl_easy_cleanup");
-        easy_getinfo = lib.Function<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
-        easy_init = lib.Function<decltype(curl_easy_init)>("curl_easy_init");
-        easy_setopt = lib.Function<decltype(curl_easy_setopt)>("curl_easy_setopt");
-        easy_strerror = lib.Function<decltype(curl_easy_strerror)>("curl_easy_strerror");
-        global_init = lib.Function<decltype(curl_global_init)>("curl_global_init");
-        multi_add_handle = lib.Function<decltype(curl_multi_add_handle)>("curl_multi_add_handle");
-        multi_cleanup = lib.Function<decltype(curl_multi_cleanup)>("curl_multi_cleanup");
-        multi_info_read = lib.Function<decltype(curl_multi_info_read)>("curl_multi_info_read");
-        multi_init = lib.Function<decltype(curl_multi_init)>("curl_multi_init");
-        multi_perform = lib.Function<decltype(curl_multi_perform)>("curl_multi_perform");
-        multi_poll = lib.Function<decltype(curl_multi_poll)>("curl_multi_poll");
-        multi_remove_handle = lib.Function<decltype(curl_multi_remove_handle)>("curl_multi_remove_handle");
-        multi_wakeup = lib.Function<decltype(curl_multi_wakeup)>("curl_multi_wakeup");
+        lib.Bind(easy_cleanup, "curl_easy_cleanup");
+        lib.Bind(easy_getinfo, "curl_easy_getinfo");
+        lib.Bind(easy_init, "curl_easy_init");
+        lib.Bind(easy_setopt, "curl_easy_setopt");
+        lib.Bind(easy_strerror, "curl_easy_strerror");
+        lib.Bind(global_init, "curl_global_init");
+        lib.Bind(multi_add_handle, "curl_multi_add_handle");
+        lib.Bind(multi_cleanup, "curl_multi_cleanup");
+        lib.Bind(multi_info_read, "curl_multi_info_read");
+        lib.Bind(multi_init, "curl_multi_init");
+        lib.Bind(multi_perform, "curl_multi_perform");
+        lib.Bind(multi_poll, "curl_multi_poll");
+        lib.Bind(multi_remove_handle, "curl_multi_remove_handle");
+        lib.Bind(multi_wakeup, "curl_multi_wakeup");
     }
-    bool Ready() { return lib.Loaded() && easy_cleanup && easy_getinfo && easy_init && easy_setopt && easy_strerror && global_init && multi_add_handle && multi_cleanup && multi_info_read && multi_init && multi_perform && multi_poll && multi_remove_handle && multi_wakeup; }
+    // Every function was found: a missing one leaves the library not Loaded.
+    bool Ready() const { return lib.Loaded(); }
 };
 
 CurlApi& Curl()

@@ -46,25 +46,26 @@ struct MixerApi
     SharedLibrary lib{"libSDL2_mixer-2.0.so.0"};
     MixerApi()
     {
-        AllocateChannels = lib.Function<decltype(Mix_AllocateChannels)>("Mix_AllocateChannels");
-        CloseAudio = lib.Function<decltype(Mix_CloseAudio)>("Mix_CloseAudio");
-        FreeChunk = lib.Function<decltype(Mix_FreeChunk)>("Mix_FreeChunk");
-        FreeMusic = lib.Function<decltype(Mix_FreeMusic)>("Mix_FreeMusic");
-        HaltChannel = lib.Function<decltype(Mix_HaltChannel)>("Mix_HaltChannel");
-        HaltMusic = lib.Function<decltype(Mix_HaltMusic)>("Mix_HaltMusic");
-        Init = lib.Function<decltype(Mix_Init)>("Mix_Init");
-        LoadMUS = lib.Function<decltype(Mix_LoadMUS)>("Mix_LoadMUS");
-        LoadWAV = lib.Function<decltype(Mix_LoadWAV)>("Mix_LoadWAV");
-        OpenAudio = lib.Function<decltype(Mix_OpenAudio)>("Mix_OpenAudio");
-        PlayChannel = lib.Function<decltype(Mix_PlayChannel)>("Mix_PlayChannel");
-        PlayMusic = lib.Function<decltype(Mix_PlayMusic)>("Mix_PlayMusic");
-        Playing = lib.Function<decltype(Mix_Playing)>("Mix_Playing");
-        PlayingMusic = lib.Function<decltype(Mix_PlayingMusic)>("Mix_PlayingMusic");
-        Quit = lib.Function<decltype(Mix_Quit)>("Mix_Quit");
-        Volume = lib.Function<decltype(Mix_Volume)>("Mix_Volume");
-        VolumeMusic = lib.Function<decltype(Mix_VolumeMusic)>("Mix_VolumeMusic");
+        lib.Bind(AllocateChannels, "Mix_AllocateChannels");
+        lib.Bind(CloseAudio, "Mix_CloseAudio");
+        lib.Bind(FreeChunk, "Mix_FreeChunk");
+        lib.Bind(FreeMusic, "Mix_FreeMusic");
+        lib.Bind(HaltChannel, "Mix_HaltChannel");
+        lib.Bind(HaltMusic, "Mix_HaltMusic");
+        lib.Bind(Init, "Mix_Init");
+        lib.Bind(LoadMUS, "Mix_LoadMUS");
+        lib.Bind(LoadWAV, "Mix_LoadWAV");
+        lib.Bind(OpenAudio, "Mix_OpenAudio");
+        lib.Bind(PlayChannel, "Mix_PlayChannel");
+        lib.Bind(PlayMusic, "Mix_PlayMusic");
+        lib.Bind(Playing, "Mix_Playing");
+        lib.Bind(PlayingMusic, "Mix_PlayingMusic");
+        lib.Bind(Quit, "Mix_Quit");
+        lib.Bind(Volume, "Mix_Volume");
+        lib.Bind(VolumeMusic, "Mix_VolumeMusic");
     }
-    bool Ready() { return lib.Loaded() && AllocateChannels && CloseAudio && FreeChunk && FreeMusic && HaltChannel && HaltMusic && Init && LoadMUS && LoadWAV && OpenAudio && PlayChannel && PlayMusic && Playing && PlayingMusic && Quit && Volume && VolumeMusic; }
+    // Every function was found: a missing one leaves the library not Loaded.
+    bool Ready() const { return lib.Loaded(); }
 };
 
 MixerApi& Mixer()

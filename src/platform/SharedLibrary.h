@@ -3,7 +3,8 @@
 // it nor the dozens of libraries it pulls in. Opened once and kept open for the program's life.
 //
 //   static SharedLibrary mixer("libSDL2_mixer-2.0.so.0");
-//   decltype(&Mix_Init) init = mixer.Function<decltype(Mix_Init)>("Mix_Init");
+//   decltype(&Mix_Init) init = nullptr;
+//   mixer.Bind(init, "Mix_Init"); // Loaded() is false if any function was missing
 #pragma once
 
 #include <dlfcn.h>
@@ -34,6 +35,8 @@ public:
         if (!f && error.empty()) error = std::string("no ") + name + " in the library: " + Why();
         return reinterpret_cast<F*>(f);
     }
+    // Function, into a pointer of the function's own type: lib.Bind(init, "Mix_Init").
+    template <class F> void Bind(F*& slot, const char* name) { slot = Function<F>(name); }
 
 private:
     static std::string Why()
