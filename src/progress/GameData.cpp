@@ -191,6 +191,42 @@ void GameData::SaveBeginFiveMoves(int stock) { SaveCounter(&GameData::beginFiveM
 void GameData::SaveBeginRainbow(int stock) { SaveCounter(&GameData::beginRainbow, stock); }
 void GameData::SaveBeginBombBreaker(int stock) { SaveCounter(&GameData::beginBombBreaker, stock); }
 
+int GameData::*GameData::StockField(BOOSTER_TYPE type)
+{
+    switch (type)
+    {
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return &GameData::singleBreaker;
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return &GameData::columnBreaker;
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return &GameData::rowBreaker;
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return &GameData::rainbowBreaker;
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return &GameData::ovenBreaker;
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return &GameData::beginFiveMoves;
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return &GameData::beginRainbow;
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return &GameData::beginBombBreaker;
+        default:
+            return nullptr;
+    }
+}
+
+int GameData::GetStock(BOOSTER_TYPE type) const
+{
+    int GameData::*field = StockField(type);
+    return field ? this->*field : 0;
+}
+
+void GameData::SaveStock(BOOSTER_TYPE type, int stock)
+{
+    if (int GameData::*field = StockField(type)) SaveCounter(field, stock);
+}
+
 int GameData::GetLevelScore(int level) const
 {
     const LevelRecord* r = FirstRecord(levelStatistics, level);

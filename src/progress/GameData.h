@@ -22,6 +22,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Storage.h"
+#include "vocabulary/Enums.h"
 
 class UILevel;
 
@@ -83,6 +84,9 @@ public:
     void SaveBeginRainbow(int stock);
     int GetBeginBombBreaker() const { return beginBombBreaker; }
     void SaveBeginBombBreaker(int stock);
+    // The stock of a booster by its type (0 for a type with no stock), and its save.
+    int GetStock(BOOSTER_TYPE type) const;
+    void SaveStock(BOOSTER_TYPE type, int stock);
 
     // 0 when the level has no record.
     int GetLevelScore(int level) const;
@@ -149,6 +153,7 @@ private:
     std::string KeepInBounds();
     void Save();
     void SaveCounter(int GameData::*field, int value);
+    static int GameData::*StockField(BOOSTER_TYPE type);
     // Reads the file or its recovery copy; one that exists but is damaged is logged and set aside.
     std::optional<Copy> ReadCopy(const std::string& name);
     void SetAside(const std::string& name, const std::string& why);
