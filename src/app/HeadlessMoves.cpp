@@ -156,6 +156,9 @@ void HeadlessMoves::BeforeFrame(Board* board)
                 wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
         }
         swapStarted = false;
+        quiet = false;
+        caged = std::any_of(board->nodes.begin(), board->nodes.end(),
+                            [](const Handle<Node>& n) { return n && n->cage; });
         dragFrame = 0;
         dragFrom = at;
         dragTowards = towards;
@@ -194,21 +197,34 @@ void HeadlessMoves::AfterFrame(Board* board)
 
 // The first wave lasts while the cascade counter is at 1: the special pieces its lines mark,
 // and those it sets off.
+//
+// On a board without cages and outside the bonus phase, a piece is marked or clearing at the end
+// of a frame only while a clearing runs: a piece starts clearing with its shrinking (held in
+// destroyingItems) and is gone once that ends, and the pieces a line marks are cleared in the
+// same call. (A caged piece hit stays, "clearing" for a while with nothing held, and keeps its
+// mark; the bonus phase marks pieces well before it clears them.) So once a look has found no
+// such piece, the frames after it with no clearing and no timed clear running need none.
 void HeadlessMoves::Watch(const Board& board)
 {
     if (board.dropTime != 1) return;
+    const bool turn =
+        board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS;
+    if (quiet && turn && board.destroyingItems == 0 && board.sweeping == 0) return;
     // Every frame of the wave: the cheap questions first, as most pieces are neither marked nor
     // being cleared.
+    bool seen = false;
     for (const Handle<Node>& n : board.nodes)
     {
         const Node* cell = n.Get();
         const Item* piece = cell ? cell->item.Get() : nullptr;
         if (!piece || (piece->next == ITEM_TYPE::NONE && !piece->destroying)) continue;
+        seen = true;
         const int order = cell->OrderOnBoard();
         if (const char* kind = SpecialKind(piece->next)) wave.made.emplace(order, kind);
         if (const char* kind = piece->destroying ? SpecialKind(piece->type) : nullptr)
             wave.fired.emplace(order, kind);
     }
+    quiet = !seen && !caged;
 }
 
 nlohmann::json HeadlessMoves::Report() const

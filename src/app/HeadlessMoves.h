@@ -75,6 +75,10 @@ class HeadlessMoves
     std::string refusal; // why the board would refuse the current move, empty when it takes it
     int movesBefore = 0;
     bool swapStarted = false;
+    // The move's wave needs no look while no clearing runs (Watch): its last look found no piece
+    // marked or clearing, and the board had no cage when the move began.
+    bool quiet = false;
+    bool caged = false;
 };
 
 } // namespace plumvale
