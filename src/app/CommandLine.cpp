@@ -639,13 +639,16 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
     }
     if (!FilesSaved(engine, err)) return 1;
     const nlohmann::json doc = SimDocument(engine, o, input);
-    nlohmann::json reports = nlohmann::json::object(); // what a replay cannot tell again by itself
-    for (const char* key : {"moves", "boosters"})
-        if (doc.contains(key)) reports[key] = doc[key];
-    if (o.record && !recorder.Write(engine, *o.record, reports, failure))
+    if (o.record)
     {
-        err << "plumvale: " << failure << "\n";
-        return 1;
+        nlohmann::json reports = nlohmann::json::object(); // what a replay cannot tell again by itself
+        for (const char* key : {"moves", "boosters"})
+            if (doc.contains(key)) reports[key] = doc[key];
+        if (!recorder.Write(engine, *o.record, reports, failure))
+        {
+            err << "plumvale: " << failure << "\n";
+            return 1;
+        }
     }
     out << doc.dump(1) << "\n";
     return 0;

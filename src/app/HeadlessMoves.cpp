@@ -239,9 +239,10 @@ nlohmann::json HeadlessMoves::Report() const
     nlohmann::json list = nlohmann::json::array();
     for (size_t k = 0; k < moves.size(); ++k)
     {
-        nlohmann::json entry = {{"order", moves[k].order},
-                                {"direction", moves[k].direction},
-                                {"outcome", k < outcomes.size() ? outcomes[k] : "not made"}};
+        nlohmann::json entry = nlohmann::json::object();
+        entry["order"] = moves[k].order;
+        entry["direction"] = moves[k].direction;
+        entry["outcome"] = k < outcomes.size() ? outcomes[k] : "not made";
         if (k < outcomes.size() && outcomes[k] == "swapped")
         {
             const Wave& w = waves[k];

@@ -1,6 +1,7 @@
 // UITop.cpp: the top bar's set-up and animations.
 #include "board/UITop.h"
 
+#include <charconv>
 #include <string>
 
 #include "level/LevelLoader.h"
@@ -12,6 +13,16 @@
 #include "vocabulary/SettingsKeys.h"
 
 using namespace pv;
+
+// The label's number, written over its text in place: the score's count-up rewrites it nearly
+// every frame.
+static void Show(Text* label, int value)
+{
+    if (!label) return;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    label->text.assign(digits, end);
+}
 
 static int LevelCake()
 {
@@ -54,13 +65,13 @@ Routine UITop::StartUpdateScore(int target)
     {
         const int value =
             static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration));
-        if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
+        if (value != shown) Show(scoreText.Get(), value);
         shown = value;
         co_await WaitNextFrame();
         timer += Time::deltaTime();
     }
     start = shown = target;
-    if (Text* t = scoreText.Get()) t->text = std::to_string(target);
+    Show(scoreText.Get(), target);
 }
 
 void UITop::RingAtMoves()
@@ -78,14 +89,14 @@ void UITop::DecreaseMoves(bool effect)
     if (moves >= 1)
     {
         moves -= 1;
-        if (Text* t = movesText.Get()) t->text = std::to_string(moves);
+        Show(movesText.Get(), moves);
     }
 }
 
 void UITop::SetMoves(int count)
 {
     moves = count;
-    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
+    Show(movesText.Get(), moves);
 }
 
 void UITop::Set5Moves()
