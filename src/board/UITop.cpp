@@ -1,7 +1,6 @@
 // UITop.cpp: the top bar's set-up and animations.
 #include "board/UITop.h"
 
-#include <charconv>
 #include <string>
 
 #include "level/LevelLoader.h"
@@ -13,16 +12,6 @@
 #include "vocabulary/SettingsKeys.h"
 
 using namespace pv;
-
-// The label's number, written over its text in place: the score's count-up rewrites it nearly
-// every frame.
-static void Show(Text* label, int value)
-{
-    if (!label) return;
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    label->text.assign(digits, end);
-}
 
 static int LevelCake()
 {
@@ -65,13 +54,13 @@ Routine UITop::StartUpdateScore(int target)
     {
         const int value =
             static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration));
-        if (value != shown) Show(scoreText.Get(), value);
+        if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
         shown = value;
         co_await WaitNextFrame();
         timer += Time::deltaTime();
     }
     start = shown = target;
-    Show(scoreText.Get(), target);
+    if (Text* t = scoreText.Get()) t->text = std::to_string(target);
 }
 
 void UITop::RingAtMoves()
@@ -89,14 +78,14 @@ void UITop::DecreaseMoves(bool effect)
     if (moves >= 1)
     {
         moves -= 1;
-        Show(movesText.Get(), moves);
+        if (Text* t = movesText.Get()) t->text = std::to_string(moves);
     }
 }
 
 void UITop::SetMoves(int count)
 {
     moves = count;
-    Show(movesText.Get(), moves);
+    if (Text* t = movesText.Get()) t->text = std::to_string(moves);
 }
 
 void UITop::Set5Moves()
