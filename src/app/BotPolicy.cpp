@@ -40,24 +40,24 @@ struct Grid
     int width = 0, height = 0;
     std::vector<int> color; // -1 where nothing can match
     int& At(int i, int j) { return color[static_cast<size_t>(i * width + j)]; }
-    int Get(int i, int j) const
-    {
-        return i < 0 || j < 0 || i >= height || j >= width ? -1 : color[static_cast<size_t>(i * width + j)];
-    }
-    // The lengths of all runs of three or more in the rows and the columns.
+    // The lengths of all runs of three or more in the rows and the columns, longest first. Each
+    // row and column is walked once, run by run.
     std::vector<int> Runs() const
     {
         std::vector<int> runs;
-        for (auto [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
-            for (int i = 0; i < height; ++i)
-                for (int j = 0; j < width; ++j)
-                {
-                    const int c = Get(i, j);
-                    if (c < 0 || Get(i - di, j - dj) == c) continue; // not the start of a run
-                    int n = 1;
-                    while (Get(i + n * di, j + n * dj) == c) ++n;
-                    if (n >= 3) runs.push_back(n);
-                }
+        auto walk = [&](const int* first, int count, int step)
+        {
+            for (int k = 0; k < count;)
+            {
+                const int c = first[k * step];
+                int n = 1;
+                while (k + n < count && first[(k + n) * step] == c) ++n;
+                if (c >= 0 && n >= 3) runs.push_back(n);
+                k += n;
+            }
+        };
+        for (int i = 0; i < height; ++i) walk(color.data() + i * width, width, 1);
+        for (int j = 0; j < width; ++j) walk(color.data() + j, height, width);
         std::sort(runs.rbegin(), runs.rend());
         return runs;
     }

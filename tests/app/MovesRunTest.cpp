@@ -113,3 +113,42 @@ TEST_F(MovesRun, AScriptedLevelPlaysToItsFinalPopupAndSavesTheResult)
     EXPECT_EQ(state["levelStatistics"][0]["level_score"], state["score"]);
     EXPECT_TRUE(fs::exists(dir / "data" / "cookie.dat"));
 }
+
+// The report of a swap's first wave, on boards whose first wave is known: the lines the swap
+// lines up (longest first), the special pieces its lines mark and those it sets off, and the
+// combination it is. Later waves (from the refill) are not its.
+TEST_F(MovesRun, EachSwapReportsWhatItsFirstWaveLinedUpMadeAndSetOff)
+{
+    struct Case
+    {
+        std::vector<std::string> rows;
+        std::string move;
+        json expected; // lines, made, fired, combo
+    };
+    const std::vector<Case> cases = {
+        // Four in the top row: a column breaker for the vertical swap.
+        {{"b b r b g", "g y b y o", "p o g o p", "y g p g y"},
+         "2:BOTTOM",
+         {{"lines", {4}}, {"made", {"column_breaker"}}, {"fired", json::array()}}},
+        // A row and a column at once, one of them through a row breaker, which goes off.
+        {{"b b r b- g", "g y b y o", "p o r o p", "y g r g y"},
+         "2:BOTTOM",
+         {{"lines", {4, 3}}, {"made", {"column_breaker"}}, {"fired", {"row_breaker"}}}},
+        // Two breakers swapped together.
+        {{"b| r- g o", "g y b y", "p o g o", "y g p g"},
+         "0:RIGHT",
+         {{"lines", json::array()},
+          {"made", json::array()},
+          {"fired", {"column_breaker", "row_breaker"}},
+          {"combo", "cross"}}},
+    };
+    for (const Case& c : cases)
+    {
+        const Outcome r = Plumvale("sim --level-file " + Level(c.rows) + " --move " + c.move);
+        ASSERT_EQ(r.status, 0) << r.err;
+        json move = json::parse(r.out)["moves"][0];
+        EXPECT_EQ(move["outcome"], "swapped") << c.move;
+        for (const char* key : {"order", "direction", "outcome"}) move.erase(key);
+        EXPECT_EQ(move, c.expected) << c.rows[0];
+    }
+}
