@@ -156,7 +156,7 @@ void HeadlessMoves::BeforeFrame(Board* board)
                 wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
         }
         swapStarted = false;
-        quiet = false;
+        lookedWhole = false;
         caged = std::any_of(board->nodes.begin(), board->nodes.end(),
                             [](const Handle<Node>& n) { return n && n->cage; });
         dragFrame = 0;
@@ -198,33 +198,52 @@ void HeadlessMoves::AfterFrame(Board* board)
 // The first wave lasts while the cascade counter is at 1: the special pieces its lines mark,
 // and those it sets off.
 //
-// On a board without cages and outside the bonus phase, a piece is marked or clearing at the end
-// of a frame only while a clearing runs: a piece starts clearing with its shrinking (held in
-// destroyingItems) and is gone once that ends, and the pieces a line marks are cleared in the
-// same call. (A caged piece hit stays, "clearing" for a while with nothing held, and keeps its
-// mark; the bonus phase marks pieces well before it clears them.) So once a look has found no
-// such piece, the frames after it with no clearing and no timed clear running need none.
+// On a board without cages, outside the bonus phase and the timed clears, a piece is marked or
+// clearing at the end of a frame only while it shrinks away: a clearing starts its shrinking
+// (held in destroyingItems, one each) and the piece is gone once that ends; the pieces a line
+// marks are cleared in the same call, and lines never take a piece already clearing. (A caged
+// piece hit stays, "clearing" for a while with nothing held, and keeps its mark; the bonus phase
+// marks pieces well before it clears them; a timed clear turns pieces into others.) So when the
+// last look found every clearing held by a piece in its cell, a frame that ends with the same
+// count held and each of those pieces still in its cell has the board the last look saw: no
+// clearing ended (the piece would be gone) and none began.
+bool HeadlessMoves::SameAsLastLook(const Board& board) const
+{
+    if (!lookedWhole || board.destroyingItems != static_cast<int>(clearing.size())) return false;
+    for (const auto& [index, piece] : clearing)
+    {
+        const Item* p = piece.Get();
+        const Node* cell = board.nodes[index].Get();
+        if (!p || !cell || cell->item.Get() != p) return false;
+    }
+    return true;
+}
+
 void HeadlessMoves::Watch(const Board& board)
 {
     if (board.dropTime != 1) return;
-    const bool turn =
-        board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS;
-    if (quiet && turn && board.destroyingItems == 0 && board.sweeping == 0) return;
-    // Every frame of the wave: the cheap questions first, as most pieces are neither marked nor
-    // being cleared.
-    bool seen = false;
-    for (const Handle<Node>& n : board.nodes)
+    const bool calm =
+        !caged && board.sweeping == 0 &&
+        (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
+    if (calm && SameAsLastLook(board)) return;
+    // The cheap questions first, as most pieces are neither marked nor being cleared.
+    clearing.clear();
+    bool markedOnly = false; // a marked piece not clearing
+    for (size_t index = 0; index < board.nodes.size(); ++index)
     {
-        const Node* cell = n.Get();
-        const Item* piece = cell ? cell->item.Get() : nullptr;
+        const Node* cell = board.nodes[index].Get();
+        Item* piece = cell ? cell->item.Get() : nullptr;
         if (!piece || (piece->next == ITEM_TYPE::NONE && !piece->destroying)) continue;
-        seen = true;
+        if (piece->destroying)
+            clearing.emplace_back(index, Handle<Item>(piece));
+        else
+            markedOnly = true;
         const int order = cell->OrderOnBoard();
         if (const char* kind = SpecialKind(piece->next)) wave.made.emplace(order, kind);
         if (const char* kind = piece->destroying ? SpecialKind(piece->type) : nullptr)
             wave.fired.emplace(order, kind);
     }
-    quiet = !seen && !caged;
+    lookedWhole = calm && !markedOnly && board.destroyingItems == static_cast<int>(clearing.size());
 }
 
 nlohmann::json HeadlessMoves::Report() const

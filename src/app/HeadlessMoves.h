@@ -11,12 +11,15 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 class Board;
+class Item;
 
 namespace plumvale
 {
@@ -62,6 +65,7 @@ class HeadlessMoves
         std::map<int, std::string> made, fired; // by cell, the kind of special piece
     };
     void Watch(const Board& board);
+    bool SameAsLastLook(const Board& board) const;
 
     std::vector<Move> moves;
     std::vector<std::string> outcomes;
@@ -75,9 +79,11 @@ class HeadlessMoves
     std::string refusal; // why the board would refuse the current move, empty when it takes it
     int movesBefore = 0;
     bool swapStarted = false;
-    // The move's wave needs no look while no clearing runs (Watch): its last look found no piece
-    // marked or clearing, and the board had no cage when the move began.
-    bool quiet = false;
+    // The last look of the move's wave (Watch): the pieces clearing in their cells (by cell
+    // index), and whether they held every clearing the board counted then, with no piece marked
+    // and not clearing, on a calm board. The board had a cage when the move began.
+    std::vector<std::pair<size_t, pv::Handle<Item>>> clearing;
+    bool lookedWhole = false;
     bool caged = false;
 };
 
