@@ -213,8 +213,9 @@ bool HeadlessMoves::SameAsLastLook(const Board& board) const
     for (const auto& [index, piece] : clearing)
     {
         const Item* p = piece.Get();
+        if (!p || index >= board.nodes.size()) return false;
         const Node* cell = board.nodes[index].Get();
-        if (!p || !cell || cell->item.Get() != p) return false;
+        if (!cell || cell->item.Get() != p) return false;
     }
     return true;
 }
