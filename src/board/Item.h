@@ -2,9 +2,9 @@
 // or a collectible). The component sits on the piece's scene object, made from the template of
 // its type; its cell refers to it by a weak handle. The header sits with the board, which makes
 // the pieces; it declares the piece's fields and operations, each defined with the subsystem
-// that owns it: match/Item.cpp (movability, conversions, recolouring; the type predicates are
-// inline below), match/Swap.cpp (the player's swap), match/Matching.cpp (in-place special
-// pieces), match/Destroy.cpp (clearing, explosions, combinations), match/Gravity.cpp (falls),
+// that owns it: match/Item.cpp (conversions, recolouring; the type predicates are inline below),
+// match/Swap.cpp (movability, the player's swap), match/Matching.cpp (in-place special pieces),
+// match/Destroy.cpp (clearing, explosions, combinations), match/Gravity.cpp (falls),
 // play/GingerbreadAndCollectibles.cpp (turning into a gingerbread). Look next: Board.h.
 #pragma once
 
@@ -48,7 +48,7 @@ class Item : public pv::Component
     std::vector<pv::Vector3> dropPath; // way points of a diagonal fall; empty for a straight one
     pv::Vector3 dropEnd;               // where the fall under way ends (while dropping)
 
-    // ---- predicates (inline below; Movable in Item.cpp) and same-colour conversions (Item.cpp) ----
+    // ---- predicates (inline below; Movable in Swap.cpp) and same-colour conversions (Item.cpp) ----
     bool IsCookie() const;
     static bool IsCookie(ITEM_TYPE t);
     bool IsGingerbread() const;

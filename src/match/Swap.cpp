@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "board/Board.h"
+#include "board/Cage.h"
 #include "board/Help.h"
 #include "board/Item.h"
 #include "board/Node.h"
@@ -260,6 +261,15 @@ void Item::OnCompleteSwap(bool forced)
 
 // ---- the swap's test, without making it --------------------------------------------------
 
+// Defined here, beside the board's reading for the searches, which asks it of every cell.
+bool Item::Movable() const
+{
+    if (IsChocolate() || IsRockCandy()) return false;
+    if (const Node* cell = node.Get())
+        if (const Cage* cage = cell->cage.Get(); cage && cage->type == CAGE_TYPE::CAGE_1) return false;
+    return true;
+}
+
 bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
 {
     // The colour a line could take at (i, j), -1 where none can pass, with a and b traded.
@@ -340,19 +350,18 @@ void SearchSwaps(Board::SwapMemo& memo, int from, bool first)
     std::vector<int>& keys = memo.keys; // traded and traded back
     const int rows = memo.rows, columns = memo.columns;
     const size_t stride = static_cast<size_t>(columns) + 4;
-    // A line of three or more runs through the cell t along its row or its column.
+    // A line of three or more runs through the cell t along its row or its column: two more of
+    // its colour next to it on one side, or one on each (the border keeps the look inside).
     auto lineThrough = [&](size_t t)
     {
         const int color = keys[t];
         if (color < 0) return false;
-        int run = 1;
-        for (size_t k = t + 1; keys[k] == color; ++k) ++run;
-        for (size_t k = t - 1; keys[k] == color; --k) ++run;
-        if (run >= 3) return true;
-        run = 1;
-        for (size_t k = t + stride; keys[k] == color; k += stride) ++run;
-        for (size_t k = t - stride; keys[k] == color; k -= stride) ++run;
-        return run >= 3;
+        const int* k = keys.data() + t;
+        const bool left = k[-1] == color, right = k[1] == color;
+        if ((left && (right || k[-2] == color)) || (right && k[2] == color)) return true;
+        const ptrdiff_t s = static_cast<ptrdiff_t>(stride);
+        const bool up = k[-s] == color, down = k[s] == color;
+        return (up && (down || k[-2 * s] == color)) || (down && k[2 * s] == color);
     };
     for (int self = from / 2; self < rows * columns; ++self)
     {
