@@ -57,7 +57,16 @@ class Board : public pv::Component
     // Geometry: cells are 0.96 units square, the grid centred on x = 0 and y = -1, row 0 on top.
     float NodeSize() const { return 0.96f; }
     pv::Vector3 CalculateFirstNodePosition();
-    pv::Vector3 NodeLocalPosition(int i, int j);
+    // Inline: the falls ask it of every piece at each pass.
+    pv::Vector3 NodeLocalPosition(int i, int j)
+    {
+        if (!firstNodePositionKnown)
+        {
+            firstNodePosition = CalculateFirstNodePosition();
+            firstNodePositionKnown = true;
+        }
+        return {firstNodePosition.x + j * NodeSize(), firstNodePosition.y - i * NodeSize(), 0};
+    }
     int NodeOrder(int i, int j) const;
     // The cell, or none outside the board: the lookup under every neighbour query of the match
     // engine, inline. The grid's size as it was built.
