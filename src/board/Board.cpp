@@ -41,16 +41,6 @@ Vector3 Board::CalculateFirstNodePosition()
     return {-(level.column - 1) * NodeSize() / 2, (level.row - 1) * NodeSize() / 2 - 1, 0};
 }
 
-Vector3 Board::NodeLocalPosition(int i, int j)
-{
-    if (!firstNodePositionKnown)
-    {
-        firstNodePosition = CalculateFirstNodePosition();
-        firstNodePositionKnown = true;
-    }
-    return {firstNodePosition.x + j * NodeSize(), firstNodePosition.y - i * NodeSize(), 0};
-}
-
 int Board::NodeOrder(int i, int j) const
 {
     return i * Level().column + j;

@@ -57,7 +57,16 @@ class Board : public pv::Component
     // Geometry: cells are 0.96 units square, the grid centred on x = 0 and y = -1, row 0 on top.
     float NodeSize() const { return 0.96f; }
     pv::Vector3 CalculateFirstNodePosition();
-    pv::Vector3 NodeLocalPosition(int i, int j);
+    // Inline: the falls ask it of every piece at each pass.
+    pv::Vector3 NodeLocalPosition(int i, int j)
+    {
+        if (!firstNodePositionKnown)
+        {
+            firstNodePosition = CalculateFirstNodePosition();
+            firstNodePositionKnown = true;
+        }
+        return {firstNodePosition.x + j * NodeSize(), firstNodePosition.y - i * NodeSize(), 0};
+    }
     int NodeOrder(int i, int j) const;
     // The cell, or none outside the board: the lookup under every neighbour query of the match
     // engine, inline. The grid's size as it was built.
@@ -147,6 +156,42 @@ class Board : public pv::Component
     // all of them. HasLegalMove: some swap on the board would be taken.
     void SwapsTaken(std::vector<std::pair<int, int>>& out, bool first = false) const;
     bool HasLegalMove() const;
+    // What the searches for a move (the swap's test, the hint's finders) ask of each cell, read
+    // once into a table with a border of two empty cells: a settled board is searched several
+    // times over (the no-move check, the hint, a player looking for a swap), so each search reads
+    // the board once and the swap search keeps its answer for as long as the table is the same.
+    struct CellView
+    {
+        Item* piece = nullptr;
+        int color = -1; // the piece's colour when it can match, -1 otherwise
+        ITEM_TYPE type = ITEM_TYPE::NONE;
+        bool movable = false;
+        bool destroying = false;
+    };
+    struct BoardView
+    {
+        int rows = 0, columns = 0, stride = 0; // the grid as built; stride = columns + 4
+        std::vector<CellView> cells;
+        // What the swap's test asks of each cell, a piece being cleared counting as none: the
+        // key a line compares (-1 where none passes) and the type of a piece that may be swapped
+        // (-1 for none).
+        std::vector<int> keys, types;
+        size_t At(int i, int j) const { return static_cast<size_t>((i + 2) * stride + j + 2); }
+    };
+    // The swap search's last answer and the view's keys and types it was found on: the answer
+    // stands while they do; complete: every swap is listed, not only the first.
+    struct SwapMemo
+    {
+        std::vector<int> keys, types;
+        std::vector<char> special; // a rainbow piece or a breaker
+        std::vector<std::pair<int, int>> swaps;
+        int rows = 0, columns = 0;
+        bool checked = false, complete = false, valid = false;
+    };
+    // The cells GetNode finds, empty where it finds none.
+    void ReadView(BoardView& view) const;
+    void SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& out, bool first = false) const;
+    bool HasLegalMove(const BoardView& view) const;
     // The pieces of the player's last swap are still trading places (or going back).
     bool SwapUnderWay() const;
     // A line of three or more pieces of one colour would run through the cell, with the pieces
@@ -262,6 +307,9 @@ class Board : public pv::Component
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
+    bool GetHintByRainbowItem(const BoardView& view);
+    bool GetHintByBreaker(const BoardView& view);
+    bool GetHintByColor(const BoardView& view);
     void CheckHintNode(Node* node, int color, bool needMove);
     // The list in a new order drawn from the hint search's own generator, seeded from the game's
     // source when the board is built: how often the search runs (how long the player idles)
@@ -288,6 +336,7 @@ class Board : public pv::Component
     std::string CheckInvariants() const;
 
   private:
+    mutable SwapMemo swapMemo;
     bool firstNodePositionKnown = false;
     int gridRows = 0, gridColumns = 0;
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set

@@ -2,9 +2,9 @@
 // or a collectible). The component sits on the piece's scene object, made from the template of
 // its type; its cell refers to it by a weak handle. The header sits with the board, which makes
 // the pieces; it declares the piece's fields and operations, each defined with the subsystem
-// that owns it: match/Item.cpp (movability, conversions, recolouring; the type predicates are
-// inline below), match/Swap.cpp (the player's swap), match/Matching.cpp (in-place special
-// pieces), match/Destroy.cpp (clearing, explosions, combinations), match/Gravity.cpp (falls),
+// that owns it: match/Item.cpp (conversions, recolouring; the type predicates are inline below),
+// match/Swap.cpp (movability, the player's swap), match/Matching.cpp (in-place special pieces),
+// match/Destroy.cpp (clearing, explosions, combinations), match/Gravity.cpp (falls),
 // play/GingerbreadAndCollectibles.cpp (turning into a gingerbread). Look next: Board.h.
 #pragma once
 
@@ -48,8 +48,9 @@ class Item : public pv::Component
     std::vector<pv::Vector3> dropPath; // way points of a diagonal fall; empty for a straight one
     pv::Vector3 dropEnd;               // where the fall under way ends (while dropping)
 
-    // ---- predicates (inline below; Movable in Item.cpp) and same-colour conversions (Item.cpp) ----
+    // ---- predicates (inline below; Movable in Swap.cpp) and same-colour conversions (Item.cpp) ----
     bool IsCookie() const;
+    static bool IsCookie(ITEM_TYPE t);
     bool IsGingerbread() const;
     bool IsMarshmallow() const;
     bool IsChocolate() const;
@@ -167,10 +168,14 @@ constexpr bool Within(ITEM_TYPE t, ITEM_TYPE first, ITEM_TYPE last)
 }
 } // namespace ItemTypes
 
+inline bool Item::IsCookie(ITEM_TYPE t)
+{
+    return ItemTypes::Within(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) &&
+           (Value(t) + 1) % 4 == 0;
+}
 inline bool Item::IsCookie() const
 {
-    return ItemTypes::Within(type, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) &&
-           (Value(type) + 1) % 4 == 0;
+    return IsCookie(type);
 }
 inline bool Item::IsGingerbread() const
 {
@@ -227,6 +232,10 @@ inline bool Item::Matchable() const
 
 // The swap end's test: a rainbow with a plain piece, a breaker or a rainbow (the rainbow dragged),
 // a plain piece or breaker dragged onto a rainbow, or two breakers of any kinds.
-bool IsSpecialCombination(const Item& dragged, const Item& partner);
+bool IsSpecialCombination(ITEM_TYPE dragged, ITEM_TYPE partner);
+inline bool IsSpecialCombination(const Item& dragged, const Item& partner)
+{
+    return IsSpecialCombination(dragged.type, partner.type);
+}
 // The two pieces trade cells and scene parents; their pictures stay where they are (Swap.cpp).
 void TradeCells(Item& a, Item& b);

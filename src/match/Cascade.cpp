@@ -32,13 +32,17 @@ void Board::FindMatches()
 Routine Board::DestroyMatches()
 {
     CountedShare running(this, matching);
+    std::vector<Line> left; // the lines a pass left, which the next pass clears
     for (;;)
     {
         // Once the turn has used its passes, a cascade a timed clear starts only lets the board
         // fall into what that clear left.
         const bool spent = cascadePasses >= kMaxCascadePasses;
         if (!spent) ++cascadePasses;
-        const std::vector<Line> lists = spent ? std::vector<Line>() : GetMatches(FIND_DIRECTION::NONE, 3);
+        const std::vector<Line> lists = spent           ? std::vector<Line>()
+                                        : !left.empty() ? std::move(left)
+                                                        : GetMatches(FIND_DIRECTION::NONE, 3);
+        left.clear();
         for (const Line& line : lists)
         {
             MarkLine(lists, line);
@@ -50,7 +54,9 @@ Routine Board::DestroyMatches()
         Drop();
         while (droppingItems > 0) co_await WaitFixedSeconds(0.1);
         co_await WaitEndOfFixedStep();
-        if (spent || (GetMatches(FIND_DIRECTION::NONE, 3).empty() && !CollectCollectible())) break;
+        // Nothing runs between this look and the next pass's: its lines are the next pass's.
+        if (!spent) left = GetMatches(FIND_DIRECTION::NONE, 3);
+        if (spent || (left.empty() && !CollectCollectible())) break;
         if (cascadePasses >= kMaxCascadePasses)
         {
             Log::Write("the cascade stops after " + std::to_string(cascadePasses) +

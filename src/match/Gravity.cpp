@@ -254,14 +254,14 @@ void Item::Drop()
     dropping = true;
     dropEnd = target;
     const Vector3 at = gameObject->localPosition;
+    if (dropPath.size() < 2 && std::fabs(at.x - target.x) <= 0.1f && std::fabs(at.y - target.y) <= 0.1f)
+    {
+        dropping = false; // at rest in its cell
+        return;
+    }
     const float perCell = tuning::DropTime() / b->NodeSize();
     if (dropPath.size() < 2)
     {
-        if (std::fabs(at.x - target.x) <= 0.1f && std::fabs(at.y - target.y) <= 0.1f)
-        {
-            dropping = false;
-            return;
-        }
         Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell)
             .SetName(kDropTween)
             .Hold(CountedShare(b, b->droppingItems))

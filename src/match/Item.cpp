@@ -1,11 +1,9 @@
-// Item.cpp: whether a piece can move (its type predicates are inline in Item.h), the
-// same-colour conversions between the families, the type the level file gave its cell, the recolouring of the
-// new board's no-match pass and the random special piece of the bonus phase. Look next: Swap.cpp,
-// Destroy.cpp.
+// Item.cpp: the same-colour conversions between the families, the type the level file gave its
+// cell, the recolouring of the new board's no-match pass and the random special piece of the
+// bonus phase (whether a piece can move is in Swap.cpp). Look next: Swap.cpp, Destroy.cpp.
 #include "board/Item.h"
 
 #include "board/Board.h"
-#include "board/Cage.h"
 #include "board/Node.h"
 #include "board/Prefabs.h"
 #include "level/LevelLoader.h"
@@ -34,16 +32,6 @@ ITEM_TYPE InFamily(ITEM_TYPE t, int k)
 }
 
 } // namespace
-
-// ---- movability ----------------------------------------------------------------------------
-
-bool Item::Movable() const
-{
-    if (IsChocolate() || IsRockCandy()) return false;
-    if (const Node* cell = node.Get())
-        if (const Cage* cage = cell->cage.Get(); cage && cage->type == CAGE_TYPE::CAGE_1) return false;
-    return true;
-}
 
 // ---- conversions ----------------------------------------------------------------------------
 

@@ -136,32 +136,41 @@ std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches
         pieces[k] = piece;
         if (!piece->destroying && piece->node) keys[k] = piece->color;
     }
-    // Runs along lines of `count` cells from `start`, `step` apart.
+    // Runs along `lines` lines of `count` cells, `lineStep` apart, their cells `step` apart.
+    bool listed = false; // some run is long enough to be listed
     auto runs =
         [&](std::vector<int>& first, std::vector<int>& length, int lines, int count, int lineStep, int step)
     {
         // Only the runs long enough to be listed are written; the other cells keep length 0.
         first.resize(cells);
         length.assign(cells, 0);
+        const int* key = keys.data();
         for (int l = 0; l < lines; ++l)
-            for (int a = 0; a < count;)
+        {
+            const int start = l * lineStep;
+            for (int a = 0, at = start; a < count;)
             {
-                const int at = l * lineStep + a * step;
-                const int key = keys[static_cast<size_t>(at)];
-                int b = a + 1;
-                if (key >= 0)
-                    while (b < count && keys[static_cast<size_t>(l * lineStep + b * step)] == key) ++b;
+                const int k = key[at];
+                int b = a + 1, next = at + step;
+                if (k >= 0)
+                    while (b < count && key[next] == k) ++b, next += step;
                 if (b - a >= matches)
-                    for (int c = a; c < b; ++c)
+                {
+                    listed = true;
+                    for (int c = at; c != next; c += step)
                     {
-                        first[static_cast<size_t>(l * lineStep + c * step)] = at;
-                        length[static_cast<size_t>(l * lineStep + c * step)] = b - a;
+                        first[static_cast<size_t>(c)] = at;
+                        length[static_cast<size_t>(c)] = b - a;
                     }
+                }
                 a = b;
+                at = next;
             }
+        }
     };
     if (direction != FIND_DIRECTION::COLUMN) runs(rowFirst, rowLength, rows, columns, columns, 1);
     if (direction != FIND_DIRECTION::ROW) runs(columnFirst, columnLength, columns, rows, 1, columns);
+    if (!listed) return lists;
     auto line = [&](int k, int first, int length, int step)
     {
         Line found;

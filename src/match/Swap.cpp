@@ -6,9 +6,11 @@
 // cascade starts. Look next: Matching.cpp for the lines, Destroy.cpp for the combinations,
 // Cascade.cpp.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "board/Board.h"
+#include "board/Cage.h"
 #include "board/Help.h"
 #include "board/Item.h"
 #include "board/Node.h"
@@ -188,14 +190,14 @@ void Item::OnStartSwap()
     if (Help::instance) Help::instance->Hide();
 }
 
-bool IsSpecialCombination(const Item& dragged, const Item& partner)
+bool IsSpecialCombination(ITEM_TYPE dragged, ITEM_TYPE partner)
 {
-    const bool draggedRainbow = dragged.type == ITEM_TYPE::COOKIE_RAINBOW;
-    const bool partnerRainbow = partner.type == ITEM_TYPE::COOKIE_RAINBOW;
-    if (draggedRainbow && (partner.IsCookie() || Item::IsBreaker(partner.type) || partnerRainbow))
+    const bool draggedRainbow = dragged == ITEM_TYPE::COOKIE_RAINBOW;
+    const bool partnerRainbow = partner == ITEM_TYPE::COOKIE_RAINBOW;
+    if (draggedRainbow && (Item::IsCookie(partner) || Item::IsBreaker(partner) || partnerRainbow))
         return true;
-    if (partnerRainbow && (dragged.IsCookie() || Item::IsBreaker(dragged.type))) return true;
-    return Item::IsBreaker(dragged.type) && Item::IsBreaker(partner.type);
+    if (partnerRainbow && (Item::IsCookie(dragged) || Item::IsBreaker(dragged))) return true;
+    return Item::IsBreaker(dragged) && Item::IsBreaker(partner);
 }
 
 void Item::OnCompleteSwap(bool forced)
@@ -259,6 +261,15 @@ void Item::OnCompleteSwap(bool forced)
 
 // ---- the swap's test, without making it --------------------------------------------------
 
+// Defined here, beside the board's reading for the searches, which asks it of every cell.
+bool Item::Movable() const
+{
+    if (IsChocolate() || IsRockCandy()) return false;
+    if (const Node* cell = node.Get())
+        if (const Cage* cage = cell->cage.Get(); cage && cage->type == CAGE_TYPE::CAGE_1) return false;
+    return true;
+}
+
 bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
 {
     // The colour a line could take at (i, j), -1 where none can pass, with a and b traded.
@@ -284,80 +295,161 @@ bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
     return false;
 }
 
-void Board::SwapsTaken(std::vector<std::pair<int, int>>& out, bool first) const
+void Board::ReadView(BoardView& view) const
 {
-    out.clear();
+    // The border stays empty while the grid keeps its size: only the cells are written again.
+    const size_t size = static_cast<size_t>(std::max(0, (gridRows + 4) * (gridColumns + 4)));
+    if (view.rows != gridRows || view.columns != gridColumns || view.cells.size() != size)
+    {
+        view.rows = gridRows;
+        view.columns = gridColumns;
+        view.stride = gridColumns + 4;
+        view.cells.assign(size, CellView{});
+        view.keys.assign(size, -1);
+        view.types.assign(size, -1);
+    }
+    // Locals, so that the stores into the tables need not reload what the loop reads.
     const int rows = gridRows, columns = gridColumns;
-    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    if (rows <= 0 || columns <= 0 || nodes.size() < cells) return;
-    // What the test asks of each cell, read once into tables with a border of two empty cells:
-    // the key a line compares (the colour of a piece that can match and is not being cleared,
-    // -1 where no line passes) and the piece when it may be swapped (movable, not being cleared).
-    // Scratch: the game runs on one thread.
-    const size_t stride = static_cast<size_t>(columns) + 4;
-    static std::vector<int> keys;
-    static std::vector<const Item*> pieces;
-    keys.assign((static_cast<size_t>(rows) + 4) * stride, -1);
-    static std::vector<char> special; // a rainbow piece or a breaker
-    pieces.assign(keys.size(), nullptr);
-    special.assign(keys.size(), 0);
-    auto at = [stride](int i, int j)
-    { return (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2; };
+    const size_t stride = static_cast<size_t>(columns) + 4, count = nodes.size();
+    const Handle<Node>* cellNodes = nodes.data();
+    CellView* cells = view.cells.data();
+    int* keys = view.keys.data();
+    int* types = view.types.data();
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j)
         {
-            const Node* n = nodes[static_cast<size_t>(i * columns + j)].Get();
-            const Item* piece = n ? n->item.Get() : nullptr;
-            if (!piece || piece->destroying) continue;
-            if (piece->Matchable()) keys[at(i, j)] = piece->color;
-            if (piece->Movable())
+            const size_t index =
+                static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j);
+            const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
+            const Node* n = index < count ? cellNodes[index].Get() : nullptr;
+            Item* piece = n ? n->item.Get() : nullptr;
+            if (!piece)
             {
-                pieces[at(i, j)] = piece;
-                special[at(i, j)] = piece->type == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(piece->type);
+                cells[t] = CellView{};
+                keys[t] = types[t] = -1;
+                continue;
             }
+            const int color = piece->Matchable() ? piece->color : -1;
+            const bool movable = piece->Movable(), destroying = piece->destroying;
+            cells[t] = {piece, color, piece->type, movable, destroying};
+            keys[t] = destroying ? -1 : color;
+            types[t] = !destroying && movable ? Value(piece->type) : -1;
         }
-    // A line of three or more runs through the cell t along its row or its column.
+}
+
+namespace
+{
+
+// The swap search on the memo's tables, in cell order from the swap after `from` (a cell index
+// times two, plus one for its lower neighbour), adding to its list; with first, up to the first
+// swap it finds.
+void SearchSwaps(Board::SwapMemo& memo, int from, bool first)
+{
+    const std::vector<int>& types = memo.types;
+    const std::vector<char>& special = memo.special;
+    std::vector<int>& keys = memo.keys; // traded and traded back
+    const int rows = memo.rows, columns = memo.columns;
+    const size_t stride = static_cast<size_t>(columns) + 4;
+    // A line of three or more runs through the cell t along its row or its column: two more of
+    // its colour next to it on one side, or one on each (the border keeps the look inside).
     auto lineThrough = [&](size_t t)
     {
         const int color = keys[t];
         if (color < 0) return false;
-        int run = 1;
-        for (size_t k = t + 1; keys[k] == color; ++k) ++run;
-        for (size_t k = t - 1; keys[k] == color; --k) ++run;
-        if (run >= 3) return true;
-        run = 1;
-        for (size_t k = t + stride; keys[k] == color; k += stride) ++run;
-        for (size_t k = t - stride; keys[k] == color; k -= stride) ++run;
-        return run >= 3;
+        const int* k = keys.data() + t;
+        const bool left = k[-1] == color, right = k[1] == color;
+        if ((left && (right || k[-2] == color)) || (right && k[2] == color)) return true;
+        const ptrdiff_t s = static_cast<ptrdiff_t>(stride);
+        const bool up = k[-s] == color, down = k[s] == color;
+        return (up && (down || k[-2 * s] == color)) || (down && k[2 * s] == color);
     };
-    const bool checked = tuning::CheckSwap();
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j)
+    for (int self = from / 2; self < rows * columns; ++self)
+    {
+        const int i = self / columns, j = self % columns;
+        const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
+        if (types[t] < 0) continue;
+        for (int down = self == from / 2 ? from % 2 : 0; down < 2; ++down)
         {
-            const size_t t = at(i, j);
-            const Item* x = pieces[t];
-            if (!x) continue;
-            for (const size_t u : {t + 1, t + stride})
+            const size_t u = down ? t + stride : t + 1;
+            if (types[u] < 0) continue;
+            // A combination needs a special piece on one side.
+            bool takes = !memo.checked || ((special[t] || special[u]) &&
+                                           IsSpecialCombination(ItemType(types[t]), ItemType(types[u])));
+            if (!takes && (keys[t] >= 0 || keys[u] >= 0))
             {
-                const Item* y = pieces[u];
-                if (!y) continue;
-                // A combination needs a special piece on one side.
-                bool takes = !checked || ((special[t] || special[u]) && IsSpecialCombination(*x, *y));
-                if (!takes && (keys[t] >= 0 || keys[u] >= 0))
-                {
-                    // The pieces trade cells for the look, and trade back.
-                    std::swap(keys[t], keys[u]);
-                    takes = lineThrough(t) || lineThrough(u);
-                    std::swap(keys[t], keys[u]);
-                }
-                if (takes)
-                {
-                    const int self = i * columns + j;
-                    out.emplace_back(self, u == t + 1 ? self + 1 : self + columns);
-                    if (first) return;
-                }
+                // The pieces trade cells for the look, and trade back.
+                std::swap(keys[t], keys[u]);
+                takes = lineThrough(t) || lineThrough(u);
+                std::swap(keys[t], keys[u]);
+            }
+            if (takes)
+            {
+                memo.swaps.emplace_back(self, down ? self + columns : self + 1);
+                if (first) return;
             }
         }
+    }
+    memo.complete = true;
+}
+
+} // namespace
+
+void Board::SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& out, bool first) const
+{
+    out.clear();
+    const int rows = view.rows, columns = view.columns;
+    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    if (rows <= 0 || columns <= 0 || nodes.size() < cells) return;
+    const bool checked = tuning::CheckSwap();
+    SwapMemo& memo = swapMemo;
+    if (!memo.valid || memo.rows != rows || memo.columns != columns || memo.checked != checked ||
+        memo.keys != view.keys || memo.types != view.types)
+    {
+        memo.keys = view.keys;
+        memo.types = view.types;
+        memo.special.assign(memo.types.size(), 0);
+        for (size_t t = 0; t < memo.types.size(); ++t)
+            if (const int type = memo.types[t]; type >= 0)
+                memo.special[t] =
+                    ItemType(type) == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(ItemType(type));
+        memo.rows = rows;
+        memo.columns = columns;
+        memo.checked = checked;
+        memo.swaps.clear();
+        memo.complete = false;
+        memo.valid = true;
+        SearchSwaps(memo, 0, first);
+    }
+    else if (!memo.complete && !first)
+    {
+        // Only the first was looked for: the search goes on after it.
+        const auto [self, other] = memo.swaps.back();
+        SearchSwaps(memo, 2 * self + (other == self + 1 ? 1 : 2), false);
+    }
+    const size_t n = first ? std::min<size_t>(1, memo.swaps.size()) : memo.swaps.size();
+    out.assign(memo.swaps.begin(), memo.swaps.begin() + static_cast<std::ptrdiff_t>(n));
+#ifndef NDEBUG
+    // The answer kept is the one a fresh search gives.
+    static SwapMemo fresh;
+    fresh = memo;
+    fresh.swaps.clear();
+    SearchSwaps(fresh, 0, first);
+    assert(std::equal(out.begin(), out.end(), fresh.swaps.begin(), fresh.swaps.end()));
+#endif
+}
+
+void Board::SwapsTaken(std::vector<std::pair<int, int>>& out, bool first) const
+{
+    static BoardView view; // scratch
+    ReadView(view);
+    SwapsTaken(view, out, first);
+}
+
+bool Board::HasLegalMove(const BoardView& view) const
+{
+    static std::vector<std::pair<int, int>> found; // scratch
+    SwapsTaken(view, found, true);
+    return !found.empty();
 }
 
 bool Board::HasLegalMove() const

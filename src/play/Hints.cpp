@@ -11,9 +11,9 @@
 #include <array>
 #include <optional>
 
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -72,6 +72,29 @@ constexpr Shape kMiddleShapes[] = {
     {{0, +1}, {-1, 0}, {+1, 0}},
 };
 
+// The first movable piece in row order that mine takes with a movable neighbour (in Around's
+// order) that theirs takes, and that neighbour; none when there is none. Within the level's rows
+// and columns, on the board's table.
+template <class Mine, class Theirs>
+std::pair<const Board::CellView*, const Board::CellView*>
+FirstPair(const Board::BoardView& view, int levelRows, int levelColumns, Mine mine, Theirs theirs)
+{
+    const int rows = std::min(levelRows, view.rows), columns = std::min(levelColumns, view.columns);
+    const ptrdiff_t sides[] = {-1, +1, -view.stride, +view.stride};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const size_t t = view.At(r, c);
+            const Board::CellView& cell = view.cells[t];
+            if (!cell.piece || !cell.movable || !mine(cell)) continue;
+            for (const ptrdiff_t side : sides)
+                if (const Board::CellView& other = view.cells[t + static_cast<size_t>(side)];
+                    other.piece && other.movable && theirs(other))
+                    return {&cell, &other};
+        }
+    return {nullptr, nullptr};
+}
+
 int GridRows()
 {
     return LevelLoader::instance ? LevelLoader::instance->row : 0;
@@ -106,7 +129,9 @@ Routine Board::CheckHint()
 
     // A rainbow beside a piece it does not combine with is shown as a hint, but it is no move: a
     // board whose only hints are such is reshuffled like one without any.
-    if ((GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor()) && HasLegalMove())
+    static BoardView view; // scratch: read once for the finders and the no-move check
+    ReadView(view);
+    if ((GetHintByRainbowItem(view) || GetHintByBreaker(view) || GetHintByColor(view)) && HasLegalMove(view))
         StartCoroutine(ShowHint());
     else if (!GameObject::Find(kNoMatchesPopup))
     {
@@ -130,7 +155,8 @@ Routine Board::ShowHint()
     while (lockSwap) co_await WaitFixedSeconds(0.1);
 
     for (const Handle<Item>& entry : GetListItems())
-        if (Item* piece = entry.Get(); piece && std::find(hintItems.begin(), hintItems.end(), entry) == hintItems.end())
+        if (Item* piece = entry.Get();
+            piece && std::find(hintItems.begin(), hintItems.end(), entry) == hintItems.end())
         {
             Tweens::Stop(piece->gameObject, kHintAnimation);
             piece->gameObject->localRotation = 0;
@@ -166,39 +192,37 @@ void Board::HideHint()
 
 bool Board::GetHintByRainbowItem()
 {
-    for (int r = 0; r < GridRows(); ++r)
-        for (int c = 0; c < GridColumns(); ++c)
-        {
-            const Node* cell = GetNode(r, c);
-            Item* piece = cell ? cell->item.Get() : nullptr;
-            if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW || !piece->Movable()) continue;
-            for (Node* neighbour : Around(*cell))
-                if (MovableAt(neighbour))
-                {
-                    hintItems.push_back(piece);
-                    return true;
-                }
-        }
-    return false;
+    BoardView view;
+    ReadView(view);
+    return GetHintByRainbowItem(view);
+}
+
+bool Board::GetHintByRainbowItem(const BoardView& view)
+{
+    const auto [piece, other] = FirstPair(
+        view, GridRows(), GridColumns(),
+        [](const CellView& c) { return c.type == ITEM_TYPE::COOKIE_RAINBOW; },
+        [](const CellView&) { return true; });
+    if (!piece) return false;
+    hintItems.push_back(piece->piece);
+    return true;
 }
 
 bool Board::GetHintByBreaker()
 {
-    for (int r = 0; r < GridRows(); ++r)
-        for (int c = 0; c < GridColumns(); ++c)
-        {
-            const Node* cell = GetNode(r, c);
-            Item* piece = cell ? cell->item.Get() : nullptr;
-            if (!piece || !Item::IsBreaker(piece->type) || !piece->Movable()) continue;
-            for (Node* neighbour : Around(*cell))
-                if (Item* other = MovableAt(neighbour); other && Item::IsBreaker(other->type))
-                {
-                    hintItems.push_back(other);
-                    hintItems.push_back(piece);
-                    return true;
-                }
-        }
-    return false;
+    BoardView view;
+    ReadView(view);
+    return GetHintByBreaker(view);
+}
+
+bool Board::GetHintByBreaker(const BoardView& view)
+{
+    auto breaker = [](const CellView& c) { return Item::IsBreaker(c.type); };
+    const auto [piece, other] = FirstPair(view, GridRows(), GridColumns(), breaker, breaker);
+    if (!piece) return false;
+    hintItems.push_back(other->piece);
+    hintItems.push_back(piece->piece);
+    return true;
 }
 
 void Board::CheckHintNode(Node* node, int color, bool needMove)
@@ -218,27 +242,21 @@ std::vector<int> Board::Shuffle(std::vector<int> list)
 
 bool Board::GetHintByColor()
 {
+    BoardView view;
+    ReadView(view);
+    return GetHintByColor(view);
+}
+
+bool Board::GetHintByColor(const BoardView& view)
+{
     LevelLoader* level = LevelLoader::instance;
     if (!level) return false;
-    // The search tries every colour at every cell in twelve shapes: what it asks of a cell is read
-    // once into a table with a border of two empty cells (GetNode's cells; none beyond them), and
-    // the list is filled only for the shape that holds.
-    const int rows = gridRows, columns = gridColumns, stride = columns + 4;
-    struct Cell
-    {
-        Item* piece = nullptr;
-        int color = -1; // the piece's colour when it is matchable, -1 otherwise
-        bool movable = false;
-    };
-    std::vector<Cell> cells(static_cast<size_t>(std::max(0, (rows + 4) * stride)));
-    auto index = [stride](int r, int c) { return static_cast<size_t>((r + 2) * stride + c + 2); };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-        {
-            const Node* cell = GetNode(r, c);
-            if (Item* piece = cell ? cell->item.Get() : nullptr)
-                cells[index(r, c)] = {piece, piece->Matchable() ? piece->color : -1, piece->Movable()};
-        }
+    // The search tries every colour at every cell in twelve shapes, on the board's table (GetNode's
+    // cells; none beyond them), and the list is filled only for the shape that holds.
+    const int rows = view.rows, columns = view.columns, stride = view.stride;
+    using Cell = CellView;
+    const std::vector<Cell>& cells = view.cells;
+    auto index = [&view](int r, int c) { return view.At(r, c); };
     // Offsets of each shape's mover and line cells in the table.
     int shapes[std::size(kShapes)][3];
     for (size_t n = 0; n < std::size(kShapes); ++n)

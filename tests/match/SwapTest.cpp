@@ -289,3 +289,32 @@ TEST(Swap, WhenBothPiecesMakeFoursOnlyTheDraggedOneIsMarked)
     EXPECT_EQ(PieceAt(board, 1, 2)->next, T::COOKIE_5_COLUMN_BREAKER);
     EXPECT_EQ(PieceAt(board, 0, 2)->next, T::NONE);
 }
+
+TEST(Swap, TheSwapsTakenFollowTheBoardFromOneSearchToTheNext)
+{
+    // The search keeps its answer for as long as the board stays as it was: each change below
+    // must show in the next search, and the whole list after a search for the first alone.
+    TestWorld w;
+    Board& b = BuildGrid(w, {"b b g y", //
+                             "y g b o"});
+    using Swaps = std::vector<std::pair<int, int>>;
+    Swaps taken;
+    ASSERT_TRUE(b.HasLegalMove());
+    b.SwapsTaken(taken);
+    EXPECT_EQ(taken, (Swaps{{2, 6}})); // the green down: blue, blue, blue along the top
+
+    // A recoloured piece: the yellow at the top right turns green.
+    Item* corner = PieceAt(b, 0, 3);
+    corner->color = PieceAt(b, 0, 2)->color;
+    corner->ChangeSpriteAndType(corner->color);
+    ASSERT_TRUE(b.HasLegalMove());
+    b.SwapsTaken(taken, true);
+    EXPECT_EQ(taken, (Swaps{{1, 5}}));
+    b.SwapsTaken(taken);
+    EXPECT_EQ(taken, (Swaps{{1, 5}, {2, 6}}));
+
+    // A piece being cleared makes no line.
+    PieceAt(b, 0, 0)->destroying = true;
+    b.SwapsTaken(taken);
+    EXPECT_EQ(taken, (Swaps{{1, 5}}));
+}
