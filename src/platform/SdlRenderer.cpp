@@ -22,6 +22,7 @@
 
 #include "platform/Log.h"
 #include "platform/Pictures.h"
+#include "platform/SdlPixelDrawing.h"
 #include "platform/SdlText.h"
 #include "platform/Storage.h"
 
@@ -107,7 +108,17 @@ struct SdlRenderer::Impl
         bool opaque = false; // every pixel fully covered: drawn at full alpha it is a copy, no blend
         int askedW = 0, askedH = 0; // the size it was rasterised for (a picture keeps its aspect)
         SDL_Rect content{0, 0, 0, 0}; // the pixels that are not fully clear, in the raster
+        // The raster's own pixels (ARGB8888, the colour times its alpha), kept for a picture up
+        // to 256 pixels a side where the output's pixels are at hand: turned or scaled, it is
+        // drawn straight into them.
+        SDL_Surface* copy = nullptr;
     };
+    static constexpr int kCopyArea = 256 * 256;
+    static void Free(const Cached& r)
+    {
+        SDL_DestroyTexture(r.texture);
+        if (r.copy) SDL_FreeSurface(r.copy);
+    }
     std::unordered_map<std::string, Cached> textures; // labels, by text and style
     // Pictures by key: rasters at the sizes drawn, and the sizes without a raster of their own
     // asked for last frame and this frame, with the frames running they have been asked for (a
@@ -185,7 +196,7 @@ struct SdlRenderer::Impl
     {
         for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
         for (auto& [k, p] : pictures)
-            for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
+            for (auto& r : p.rasters) Free(r);
         if (base.texture) SDL_DestroyTexture(base.texture);
         if (steady.texture) SDL_DestroyTexture(steady.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -292,6 +303,15 @@ struct SdlRenderer::Impl
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         entry.rasters.push_back({t, s->w, s->h, frame, Opaque(s), qw, qh, Content(s)});
         ++pictureCount;
+        if (t && pixels && s->w * s->h <= kCopyArea)
+            if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0))
+            {
+                // Sampled between pixels, a colour times its alpha blends with the clear around it
+                // without darkening.
+                SDL_PremultiplyAlpha(copy->w, copy->h, copy->format->format, copy->pixels, copy->pitch,
+                                     copy->format->format, copy->pixels, copy->pitch);
+                entry.rasters.back().copy = copy;
+            }
         SDL_FreeSurface(s);
         return &entry.rasters.back();
     }
@@ -537,7 +557,7 @@ struct SdlRenderer::Impl
             for (auto& [k, p] : pictures)
                 std::erase_if(p.rasters, [&](const Cached& r) {
                     if (frame - r.used <= 120) return false;
-                    SDL_DestroyTexture(r.texture);
+                    Free(r);
                     --pictureCount;
                     return true;
                 });
@@ -682,8 +702,41 @@ struct SdlRenderer::Impl
             SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
             return;
         }
+        if (t->copy && DrawnIntoPixels(*t->copy, d, cx, cy, w, h, col)) return;
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    // The output's pixels and the clip, where the software renderer draws into its own picture
+    // and no still picture is being composed; false otherwise. What was drawn before is flushed
+    // into them.
+    bool OutputPixels(PixelBuffer& buffer, PixelBox& box)
+    {
+        SDL_Surface* out = pixels;
+        if (!out || drawingLevel || out->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(out))
+            return false;
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_RectEmpty(&clip)) clip = {0, 0, out->w, out->h};
+        SDL_RenderFlush(renderer);
+        buffer = {static_cast<uint32_t*>(out->pixels), out->w, out->h, out->pitch};
+        box = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+        return true;
+    }
+
+    // A picture turned or scaled, drawn straight into the output's pixels: SDL's software
+    // renderer makes a scaled and a turned copy of the raster for each, which made a burst of
+    // particles the dearest part of a frame.
+    bool DrawnIntoPixels(const SDL_Surface& raster, const DrawCommand& d, float cx, float cy, float w,
+                         float h, SDL_Color col)
+    {
+        PixelBuffer out;
+        PixelBox clip;
+        if (!OutputPixels(out, clip)) return false;
+        const PixelBuffer picture{static_cast<uint32_t*>(raster.pixels), raster.w, raster.h, raster.pitch};
+        const uint8_t tint[4] = {col.r, col.g, col.b, col.a};
+        DrawTurnedPicture(out, clip, picture, cx, cy, w, h, d.rotation, d.flipX, tint);
+        return true;
     }
 
     // Blends a rectangle of one colour straight into the output's pixels, as SDL's software fill
@@ -692,21 +745,17 @@ struct SdlRenderer::Impl
     // otherwise, and the renderer fills.
     bool BlendFill(float left, float top, float w, float h, SDL_Color c)
     {
-        SDL_Surface* out = pixels;
-        if (!out || drawingLevel || out->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        PixelBuffer out;
+        PixelBox box;
+        if (!OutputPixels(out, box)) return false;
         SDL_Rect r;
         // SDL's own rounding of a float rectangle to pixels (SDL_RenderFillRectF, software).
         r.x = static_cast<int>(left);
         r.y = static_cast<int>(top);
         r.w = std::max(static_cast<int>(w), 1);
         r.h = std::max(static_cast<int>(h), 1);
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer, &clip);
-        const SDL_Rect all{0, 0, out->w, out->h};
-        if (SDL_RectEmpty(&clip)) clip = all;
+        const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, all{0, 0, out.w, out.h};
         if (!SDL_IntersectRect(&r, &clip, &r) || !SDL_IntersectRect(&r, &all, &r)) return true;
-        SDL_RenderFlush(renderer); // what was drawn before lies under it
-        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
         const unsigned a = c.a, inva = 255 - a;
         // Per channel of a pixel (b, g, r, a in memory): inva * d / 255 + s, with s the colour
         // times its alpha / 255; x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
@@ -714,7 +763,7 @@ struct SdlRenderer::Impl
         auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };
         for (int row = r.y; row < r.y + r.h; ++row)
         {
-            auto* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + r.x * 4;
+            auto* p = reinterpret_cast<Uint8*>(out.pixels) + row * out.pitch + r.x * 4;
             int k = 0;
 #if defined(PLUMVALE_AVX2_BLEND)
             static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -742,7 +791,6 @@ struct SdlRenderer::Impl
             for (; k < r.w; ++k)
                 for (int ch = 0; ch < 4; ++ch) p[k * 4 + ch] = static_cast<Uint8>(div255(inva * p[k * 4 + ch]) + s[ch]);
         }
-        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
         return true;
     }
 
