@@ -136,6 +136,16 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
         return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(picture.pixels) +
                                                  static_cast<long>(y) * picture.pitch);
     };
+#if defined(__SSE2__)
+    // The output's rows are seldom in the cache (the still picture was copied over the whole
+    // output): asked for all at once, they arrive together rather than one after another.
+    for (int y = y0; y < y1; ++y)
+    {
+        const auto* at = reinterpret_cast<const char*>(out.pixels) + static_cast<long>(y) * out.pitch;
+        for (int x = x0; x < x1; x += 16) _mm_prefetch(at + x * 4, _MM_HINT_T0);
+        _mm_prefetch(at + (x1 - 1) * 4, _MM_HINT_T0);
+    }
+#endif
     for (int y = y0; y < y1; ++y)
     {
         const double su = u0 + ux * x0 + uy * y, sv = v0 + vx * x0 + vy * y;
