@@ -128,9 +128,8 @@ struct SdlRenderer::Impl
     {
         int w, h, frames;
     };
-    struct PictureRasters
+    struct SizesAsked
     {
-        std::vector<Cached> rasters;
         std::vector<Asked> askedBefore, askedNow;
         uint64_t askedFrame = ~uint64_t{0}; // never
         // The last frame it was drawn in (or shown through a still picture), and the one before.
@@ -141,6 +140,36 @@ struct SdlRenderer::Impl
             seenBefore = seen;
             seen = now;
         }
+        // Whether a size without a raster of its own is at rest this frame (asked any number of
+        // times in it). One that was not drawn last frame is taken to be at rest (a still
+        // picture, a picture appearing); a size that changes within a few frames is animated.
+        bool AtRest(int w, int h, uint64_t now)
+        {
+            if (askedFrame != now)
+            {
+                askedBefore.swap(askedNow);
+                if (askedFrame + 1 != now) askedBefore.clear();
+                askedNow.clear();
+                askedFrame = now;
+            }
+            int running = 1;
+            for (const Asked& a : askedNow)
+                if (a.w == w && a.h == h) running = 0; // already counted this frame
+            if (running)
+            {
+                for (const Asked& a : askedBefore)
+                    if (a.w == w && a.h == h) running = a.frames + 1;
+                askedNow.push_back({w, h, running});
+            }
+            else
+                for (const Asked& a : askedNow)
+                    if (a.w == w && a.h == h) running = a.frames;
+            return seenBefore + 1 != now || running >= kRestFrames;
+        }
+    };
+    struct PictureRasters : SizesAsked
+    {
+        std::vector<Cached> rasters;
     };
     std::unordered_map<std::string, PictureRasters> pictures;
     size_t pictureCount = 0;
@@ -194,7 +223,7 @@ struct SdlRenderer::Impl
 
     ~Impl()
     {
-        for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
+        for (auto& [k, c] : textures) Free(c);
         for (auto& [k, p] : pictures)
             for (auto& r : p.rasters) Free(r);
         if (base.texture) SDL_DestroyTexture(base.texture);
@@ -216,9 +245,25 @@ struct SdlRenderer::Impl
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures[key] = {t, s->w, s->h, frame, false, s->w, s->h, {0, 0, s->w, s->h}};
+        auto old = textures.find(key);
+        if (old != textures.end()) Free(old->second);
+        Cached& kept = textures[key] = {t, s->w, s->h, frame, false, s->w, s->h, {0, 0, s->w, s->h}};
+        if (t) kept.copy = CopyOf(s);
         SDL_FreeSurface(s);
         return t;
+    }
+
+    // The raster's pixels for drawing straight into the output's, when they are at hand.
+    SDL_Surface* CopyOf(SDL_Surface* s) const
+    {
+        if (!pixels || s->w * s->h > kCopyArea) return nullptr;
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        // Sampled between pixels, a colour times its alpha blends with the clear around it
+        // without darkening.
+        if (copy)
+            SDL_PremultiplyAlpha(copy->w, copy->h, copy->format->format, copy->pixels, copy->pitch,
+                                 copy->format->format, copy->pixels, copy->pitch);
+        return copy;
     }
 
     // A raster of the picture for a drawing of wpx x hpx output pixels, drawn pixel for pixel: the
@@ -234,28 +279,7 @@ struct SdlRenderer::Impl
                 r.used = frame;
                 return &r;
             }
-        if (entry.askedFrame != frame)
-        {
-            entry.askedBefore.swap(entry.askedNow);
-            if (entry.askedFrame + 1 != frame) entry.askedBefore.clear();
-            entry.askedNow.clear();
-            entry.askedFrame = frame;
-        }
-        int running = 1;
-        for (const Asked& a : entry.askedNow)
-            if (a.w == ew && a.h == eh) running = 0; // already counted this frame
-        if (running)
-        {
-            for (const Asked& a : entry.askedBefore)
-                if (a.w == ew && a.h == eh) running = a.frames + 1;
-            entry.askedNow.push_back({ew, eh, running});
-        }
-        else
-            for (const Asked& a : entry.askedNow)
-                if (a.w == ew && a.h == eh) running = a.frames;
-        // A picture that was not drawn last frame is taken to be at rest (a still picture, a
-        // picture appearing): one raster. A size that changes within a few frames is animated.
-        const bool atRest = entry.seenBefore + 1 != frame || running >= kRestFrames;
+        const bool atRest = entry.AtRest(ew, eh, frame);
         const int qw = atRest ? ew : Quantize(wpx), qh = atRest ? eh : Quantize(hpx);
         Cached* near = nullptr;
         float nearest = 0;
@@ -303,15 +327,7 @@ struct SdlRenderer::Impl
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         entry.rasters.push_back({t, s->w, s->h, frame, Opaque(s), qw, qh, Content(s)});
         ++pictureCount;
-        if (t && pixels && s->w * s->h <= kCopyArea)
-            if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0))
-            {
-                // Sampled between pixels, a colour times its alpha blends with the clear around it
-                // without darkening.
-                SDL_PremultiplyAlpha(copy->w, copy->h, copy->format->format, copy->pixels, copy->pitch,
-                                     copy->format->format, copy->pixels, copy->pitch);
-                entry.rasters.back().copy = copy;
-            }
+        if (t) entry.rasters.back().copy = CopyOf(s);
         SDL_FreeSurface(s);
         return &entry.rasters.back();
     }
@@ -526,28 +542,82 @@ struct SdlRenderer::Impl
         needed.clear();
     }
 
-    const Cached* Label(const DrawCommand& d, const LabelMetrics& m)
+    // Labels by text and style, whatever their size: the sizes asked lately and the metrics of
+    // the rasters made (some may have been evicted since).
+    struct LabelSizes : SizesAsked
     {
+        std::vector<LabelMetrics> made;
+    };
+    std::unordered_map<std::string, LabelSizes> labelSizes;
+
+    // The raster of a label, and the scale it is drawn at (*k): its own size for a size at rest,
+    // pixel for pixel; for an animated size (a label punched or growing with its dialog) a raster
+    // of a size near it, drawn scaled, or one made at the next of the steps of about 19% (a new
+    // font size and its glyphs cost a millisecond; an animation asks for a size each frame).
+    const Cached* Label(const DrawCommand& d, const LabelMetrics& m, float* k = nullptr)
+    {
+        if (k) *k = 1;
         const bool baked = m.outline > 0;
         const SDL_Color fill = ToSdl(d.color), line = ToSdl(d.outlineColor);
-        const std::string ck = "#text:" + std::to_string(m.px) + ":" + std::to_string(d.bold) + ":" +
-                               std::to_string(m.outline) + ":" + std::to_string(m.wrap) + ":" +
-                               std::to_string(static_cast<int>(d.align)) + ":" +
-                               (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
-                                            std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
-                                            std::to_string(line.g) + "," + std::to_string(line.b)
-                                      : std::string()) +
-                               ":" + *d.text;
-        auto it = textures.find(ck);
-        if (it != textures.end())
+        const std::string style = std::to_string(d.bold) + ":" + std::to_string(m.wrap > 0) + ":" +
+                                  std::to_string(static_cast<int>(d.align)) + ":" +
+                                  (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
+                                               std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
+                                               std::to_string(line.g) + "," + std::to_string(line.b)
+                                         : std::string()) +
+                                  ":" + *d.text;
+        auto keyOf = [&](const LabelMetrics& at)
         {
+            return "#text:" + std::to_string(at.px) + ":" + std::to_string(at.outline) + ":" +
+                   std::to_string(at.wrap) + ":" + style;
+        };
+        auto found = [&](const LabelMetrics& at) -> Cached*
+        {
+            auto it = textures.find(keyOf(at));
+            if (it == textures.end()) return nullptr;
             it->second.used = frame;
             return &it->second;
+        };
+        LabelSizes& sizes = labelSizes[style];
+        sizes.Seen(frame);
+        if (Cached* own = found(m)) return own;
+        LabelMetrics make = m;
+        if (!sizes.AtRest(m.px, m.outline, frame))
+        {
+            // Drawn smaller rather than larger: text scaled up blurs.
+            const LabelMetrics* near = nullptr;
+            for (const LabelMetrics& r : sizes.made)
+            {
+                const float ratio = static_cast<float>(r.px) / static_cast<float>(m.px);
+                if (ratio >= 0.9f && ratio <= 1.6f &&
+                    (!near ||
+                     std::fabs(std::log(ratio)) < std::fabs(std::log(static_cast<float>(near->px) / m.px))))
+                    if (found(r)) near = &r;
+            }
+            if (near)
+            {
+                if (k) *k = static_cast<float>(m.px) / static_cast<float>(near->px);
+                return found(*near);
+            }
+            make.px = Quantize(static_cast<float>(m.px));
+            const float grow = static_cast<float>(make.px) / static_cast<float>(m.px);
+            make.outline = static_cast<int>(std::lround(static_cast<float>(m.outline) * grow));
+            make.wrap = static_cast<int>(std::lround(static_cast<float>(m.wrap) * grow));
+            make.box = m.box * grow;
+            if (Cached* step = found(make))
+            {
+                if (k) *k = 1 / grow;
+                return step;
+            }
+            if (k) *k = 1 / grow;
         }
-        SDL_Surface* s = RenderLabel(*d.text, m, d.bold, d.align, d.color, d.outlineColor);
+        SDL_Surface* s = RenderLabel(*d.text, make, d.bold, d.align, d.color, d.outlineColor);
         if (!s) return nullptr;
-        Keep(ck, s);
-        return &textures[ck];
+        Keep(keyOf(make), s);
+        std::erase_if(sizes.made, [&](const LabelMetrics& r)
+                      { return r.px == make.px && r.outline == make.outline && r.wrap == make.wrap; });
+        sizes.made.push_back(make);
+        return found(make);
     }
 
     void Evict()
@@ -561,11 +631,13 @@ struct SdlRenderer::Impl
                     --pictureCount;
                     return true;
                 });
+        if (labelSizes.size() > 1500)
+            std::erase_if(labelSizes, [&](const auto& entry) { return frame - entry.second.seen > 120; });
         if (textures.size() < 1500) return;
         for (auto it = textures.begin(); it != textures.end();)
             if (frame - it->second.used > 120)
             {
-                SDL_DestroyTexture(it->second.texture);
+                Free(it->second);
                 it = textures.erase(it);
             }
             else
@@ -647,11 +719,23 @@ struct SdlRenderer::Impl
         {
             const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
             if (m.px == 0) return;
-            const Cached* t = Label(d, m);
+            float k = 1;
+            const Cached* t = Label(d, m, &k);
             if (!t || !t->texture) return;
             const SDL_Color col = m.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
+            if (k != 1)
+            {
+                // An animated size, from a raster of a size near it.
+                approximate = true;
+                const float w = static_cast<float>(t->w) * k, h = static_cast<float>(t->h) * k;
+                const float x = cx + LabelPictureLeft(m, d.align, w);
+                if (t->copy && DrawnIntoPixels(*t->copy, x + w / 2, cy, w, h, d.rotation, false, col)) return;
+                SDL_FRect dst{x, cy - h / 2, w, h};
+                SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+                return;
+            }
             const float x = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
             if (d.rotation == 0)
             {
@@ -702,7 +786,7 @@ struct SdlRenderer::Impl
             SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
             return;
         }
-        if (t->copy && DrawnIntoPixels(*t->copy, d, cx, cy, w, h, col)) return;
+        if (t->copy && DrawnIntoPixels(*t->copy, cx, cy, w, h, d.rotation, d.flipX, col)) return;
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
@@ -727,15 +811,15 @@ struct SdlRenderer::Impl
     // A picture turned or scaled, drawn straight into the output's pixels: SDL's software
     // renderer makes a scaled and a turned copy of the raster for each, which made a burst of
     // particles the dearest part of a frame.
-    bool DrawnIntoPixels(const SDL_Surface& raster, const DrawCommand& d, float cx, float cy, float w,
-                         float h, SDL_Color col)
+    bool DrawnIntoPixels(const SDL_Surface& raster, float cx, float cy, float w, float h, float rotation,
+                         bool flipX, SDL_Color col)
     {
         PixelBuffer out;
         PixelBox clip;
         if (!OutputPixels(out, clip)) return false;
         const PixelBuffer picture{static_cast<uint32_t*>(raster.pixels), raster.w, raster.h, raster.pitch};
         const uint8_t tint[4] = {col.r, col.g, col.b, col.a};
-        DrawTurnedPicture(out, clip, picture, cx, cy, w, h, d.rotation, d.flipX, tint);
+        DrawTurnedPicture(out, clip, picture, cx, cy, w, h, rotation, flipX, tint);
         return true;
     }
 
@@ -888,8 +972,8 @@ struct SdlRenderer::Impl
     }
 
     // The output pixels a command may touch (a little more, never less); empty when it draws
-    // nothing.
-    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster)
+    // nothing. *scaled is set when a label is drawn scaled (an animated size).
+    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster, bool* scaled = nullptr)
     {
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
         if (raster)
@@ -902,10 +986,12 @@ struct SdlRenderer::Impl
         if (d.kind == DrawCommand::Kind::Label)
         {
             const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
-            const Cached* t = m.px > 0 ? Label(d, m) : nullptr;
+            float k = 1;
+            const Cached* t = m.px > 0 ? Label(d, m, &k) : nullptr;
             if (!t || !t->texture) return {0, 0, 0, 0};
-            w = static_cast<float>(t->w);
-            h = static_cast<float>(t->h);
+            if (k != 1 && scaled) *scaled = true;
+            w = static_cast<float>(t->w) * k;
+            h = static_cast<float>(t->h) * k;
             x = cx + LabelPictureLeft(m, d.align, w);
             y = cy - h / 2;
         }
@@ -1154,7 +1240,9 @@ struct SdlRenderer::Impl
             const Cached* raster = nullptr;
             const bool off = OffPicture(list.commands[k]);
             exact[k] = !off && PixelForPixel(list.commands[k], raster);
-            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster);
+            bool scaled = false;
+            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster, &scaled);
+            if (scaled) exact[k] = 0; // not pixel for pixel: not composed into a still picture
             auto it = std::lower_bound(ages.begin(), ages.end(), std::pair{signs[k], uint64_t{0}});
             since[k] = it != ages.end() && it->first == signs[k] ? it->second : frame;
             nextAges.push_back({signs[k], since[k]});
