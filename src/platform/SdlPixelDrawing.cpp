@@ -39,21 +39,17 @@ inline __m128i Div255(__m128i x)
 
 inline uint32_t Blend(const uint32_t t[4], unsigned fx, unsigned fy, const Tint& tint, uint32_t d)
 {
-    // Weights that sum to 256 exactly, none below 0.
-    const unsigned w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11, w00 = 256 - fx - fy + w11;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i w = _mm_unpacklo_epi16(
-        _mm_set_epi64x(
-            0, static_cast<long long>(w00 | w01 << 16 | static_cast<uint64_t>(w10 | w11 << 16) << 32)),
-        zero);
-    const __m128i w2 = _mm_or_si128(w, _mm_slli_epi32(w, 16)); // each weight twice
-    const __m128i wt = _mm_unpacklo_epi32(w2, w2), wb = _mm_unpackhi_epi32(w2, w2);
     const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)), zero);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + 2)), zero);
-    // Each sum is at most 255 * 256: it fits the 16 bits unsigned.
-    __m128i s = _mm_add_epi16(_mm_mullo_epi16(top, wt), _mm_mullo_epi16(bottom, wb));
-    s = _mm_add_epi16(s, _mm_srli_si128(s, 8));
-    s = _mm_srli_epi16(_mm_add_epi16(s, _mm_set1_epi16(128)), 8);
+    // Between the rows, both columns at once, then between the columns; in 128ths, so that each
+    // difference times its fraction fits 16 bits with its sign.
+    const __m128i down = _mm_set1_epi16(static_cast<short>(fy >> 1)),
+                  across = _mm_set1_epi16(static_cast<short>(fx >> 1));
+    const __m128i v =
+        _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), down), 7));
+    const __m128i right = _mm_unpackhi_epi64(v, v);
+    __m128i s = _mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, v), across), 7));
     s = Div255(_mm_mullo_epi16(s, tint.v));
     if (_mm_extract_epi16(s, 3) == 0) return d;
     const __m128i clear = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)));
@@ -158,30 +154,18 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
         const int last = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
         auto* to = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out.pixels) +
                                                static_cast<long>(y) * out.pitch);
-        int fu = static_cast<int>(std::lround((su + ux * first) * 65536));
-        int fv = static_cast<int>(std::lround((sv + vx * first) * 65536));
+        int fu = static_cast<int>((su + ux * first) * 65536);
+        int fv = static_cast<int>((sv + vx * first) * 65536);
         for (int k = first; k < last; ++k, fu += du, fv += dv)
         {
             const int xi = fu >> 16, yi = fv >> 16; // whole pixels below and left: floors
             if (static_cast<unsigned>(xi + 1) > static_cast<unsigned>(pw) ||
                 static_cast<unsigned>(yi + 1) > static_cast<unsigned>(ph))
                 continue;
+            // At the picture's edges this reads its clear border.
             uint32_t t[4];
-            if (xi >= 0 && yi >= 0 && xi + 1 < pw && yi + 1 < ph)
-            {
-                std::memcpy(t, row(yi) + xi, 8);
-                std::memcpy(t + 2, row(yi + 1) + xi, 8);
-            }
-            else
-            {
-                // At the picture's edge: beyond it is clear.
-                auto at = [&](int px, int py)
-                { return px >= 0 && py >= 0 && px < pw && py < ph ? row(py)[px] : 0u; };
-                t[0] = at(xi, yi);
-                t[1] = at(xi + 1, yi);
-                t[2] = at(xi, yi + 1);
-                t[3] = at(xi + 1, yi + 1);
-            }
+            std::memcpy(t, row(yi) + xi, 8);
+            std::memcpy(t + 2, row(yi + 1) + xi, 8);
             if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
             uint32_t& d = to[x0 + k];
             d = Blend(t, static_cast<unsigned>(fu >> 8) & 255u, static_cast<unsigned>(fv >> 8) & 255u, shade,

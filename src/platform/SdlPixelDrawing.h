@@ -23,7 +23,8 @@ struct PixelBox
     int x0, y0, x1, y1;
 };
 
-// Draws the picture (each pixel's colour times its alpha already) as a w x h rectangle centred on (cx, cy) in
+// Draws the picture (each pixel's colour times its alpha already, and a clear border of one
+// pixel around it in the same buffer, read at its edges) as a w x h rectangle centred on (cx, cy) in
 // output pixels, turned clockwise by degrees about its centre, mirrored left to right when flipX,
 // each pixel's colour and alpha multiplied by tint (r, g, b, a, not premultiplied), blended as
 // SDL's blend mode does: what is under it shows through by one less its alpha. Only pixels

@@ -211,6 +211,11 @@ struct SdlRenderer::Impl
     int gridW = 0, gridH = 0;
     static constexpr int kBucket = 64;
     const SDL_Rect* outerClip = nullptr; // while a part of the composed picture is drawn again
+    // Offscreen: the output holds last frame's picture (the still picture with drawnOver's
+    // boxes drawn over it), so a frame copies the still picture only where it must.
+    bool keptOutput = false;
+    std::vector<SDL_Rect> drawnOver, overNow, restore;
+    std::vector<uint8_t> squares;
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
     // A window shows its last picture until the list changes: the signs of the list last drawn,
@@ -253,16 +258,22 @@ struct SdlRenderer::Impl
         return t;
     }
 
-    // The raster's pixels for drawing straight into the output's, when they are at hand.
+    // The raster's pixels for drawing straight into the output's, when they are at hand, with a
+    // clear border of one pixel (sampling at the edges reads it).
     SDL_Surface* CopyOf(SDL_Surface* s) const
     {
         if (!pixels || s->w * s->h > kCopyArea) return nullptr;
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* copy =
+            SDL_CreateRGBSurfaceWithFormat(0, s->w + 2, s->h + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!copy) return nullptr;
+        SDL_FillRect(copy, nullptr, 0);
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect inside{1, 1, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, copy, &inside);
         // Sampled between pixels, a colour times its alpha blends with the clear around it
         // without darkening.
-        if (copy)
-            SDL_PremultiplyAlpha(copy->w, copy->h, copy->format->format, copy->pixels, copy->pitch,
-                                 copy->format->format, copy->pixels, copy->pitch);
+        SDL_PremultiplyAlpha(copy->w, copy->h, copy->format->format, copy->pixels, copy->pitch,
+                             copy->format->format, copy->pixels, copy->pitch);
         return copy;
     }
 
@@ -817,7 +828,9 @@ struct SdlRenderer::Impl
         PixelBuffer out;
         PixelBox clip;
         if (!OutputPixels(out, clip)) return false;
-        const PixelBuffer picture{static_cast<uint32_t*>(raster.pixels), raster.w, raster.h, raster.pitch};
+        const PixelBuffer picture{
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raster.pixels) + raster.pitch) + 1,
+            raster.w - 2, raster.h - 2, raster.pitch};
         const uint8_t tint[4] = {col.r, col.g, col.b, col.a};
         DrawTurnedPicture(out, clip, picture, cx, cy, w, h, rotation, flipX, tint);
         return true;
@@ -1182,8 +1195,52 @@ struct SdlRenderer::Impl
         level.dirty.clear();
     }
 
+    // Copies the still picture into the output: all of it, or the squares of the output that
+    // restore's boxes touch, a run of them along a row at a time.
+    void CopyStill(bool whole, int ow, int oh)
+    {
+        constexpr int kSquare = 32;
+        const int gw = (ow + kSquare - 1) / kSquare, gh = (oh + kSquare - 1) / kSquare;
+        squares.assign(static_cast<size_t>(gw * gh), 0);
+        long marked = 0;
+        for (const SDL_Rect& r : restore)
+        {
+            const int c0 = std::max(r.x, 0) / kSquare, c1 = std::min(r.x + r.w - 1, ow - 1) / kSquare;
+            const int r0 = std::max(r.y, 0) / kSquare, r1 = std::min(r.y + r.h - 1, oh - 1) / kSquare;
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col)
+                {
+                    uint8_t& m = squares[static_cast<size_t>(row * gw + col)];
+                    marked += !m;
+                    m = 1;
+                }
+        }
+        restore.clear();
+        if (whole || marked * 4 > static_cast<long>(gw) * gh * 3)
+        {
+            SDL_RenderCopy(renderer, steady.texture, nullptr, nullptr);
+            return;
+        }
+        for (int row = 0; row < gh; ++row)
+            for (int col = 0; col < gw;)
+            {
+                if (!squares[static_cast<size_t>(row * gw + col)])
+                {
+                    ++col;
+                    continue;
+                }
+                const int first = col;
+                while (col < gw && squares[static_cast<size_t>(row * gw + col)]) ++col;
+                SDL_Rect run{first * kSquare, row * kSquare, (col - first) * kSquare, kSquare};
+                run.w = std::min(run.w, ow - run.x);
+                run.h = std::min(run.h, oh - run.y);
+                SDL_RenderCopy(renderer, steady.texture, &run, &run);
+            }
+    }
+
     void DropLevels()
     {
+        keptOutput = false;
         for (Level* level : {&base, &steady})
         {
             if (level->texture) SDL_DestroyTexture(level->texture);
@@ -1265,10 +1322,22 @@ struct SdlRenderer::Impl
             if (Target(steady, ow, oh))
             {
                 if (base.whole || steady.whole) steady.whole = true;
+                // Offscreen the output keeps last frame's picture: only where the still picture
+                // changed and where something was drawn over it, last frame or this one, is it
+                // copied again (a window's picture is the whole still picture each frame).
+                const bool whole = steady.whole || !keptOutput;
+                restore.assign(steady.dirty.begin(), steady.dirty.end());
                 Recompose(list, steady);
                 SDL_SetRenderTarget(renderer, nullptr);
                 drawingLevel = false;
-                SDL_RenderCopy(renderer, steady.texture, nullptr, nullptr);
+                overNow.clear();
+                for (size_t k = 0; k < n; ++k)
+                    if (!steady.member[k] && boxes[k].w > 0) overNow.push_back(boxes[k]);
+                restore.insert(restore.end(), overNow.begin(), overNow.end());
+                restore.insert(restore.end(), drawnOver.begin(), drawnOver.end());
+                drawnOver.swap(overNow);
+                CopyStill(whole, ow, oh);
+                keptOutput = pixels && !window;
                 for (size_t k = 0; k < n; ++k)
                     if (!steady.member[k]) DrawOne(list, list.commands[k]);
                 return;

@@ -65,11 +65,15 @@ SDL_Surface* DrawnIntoPixels(SDL_Surface* picture, const Case& c)
 {
     SDL_Surface* out = Canvas();
     const PixelBuffer to{static_cast<uint32_t*>(out->pixels), out->w, out->h, out->pitch};
-    SDL_Surface* premultiplied = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Premultiplied, inside a clear border.
+    SDL_Surface* premultiplied =
+        SDL_CreateRGBSurfaceWithFormat(0, picture->w + 2, picture->h + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(premultiplied, nullptr, 0);
+    auto* inside =
+        reinterpret_cast<uint32_t*>(static_cast<Uint8*>(premultiplied->pixels) + premultiplied->pitch) + 1;
     SDL_PremultiplyAlpha(picture->w, picture->h, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch,
-                         SDL_PIXELFORMAT_ARGB8888, premultiplied->pixels, premultiplied->pitch);
-    const PixelBuffer from{static_cast<uint32_t*>(premultiplied->pixels), picture->w, picture->h,
-                           premultiplied->pitch};
+                         SDL_PIXELFORMAT_ARGB8888, inside, premultiplied->pitch);
+    const PixelBuffer from{inside, picture->w, picture->h, premultiplied->pitch};
     const PixelBox clip = SDL_RectEmpty(&c.clip)
                               ? PixelBox{0, 0, out->w, out->h}
                               : PixelBox{c.clip.x, c.clip.y, c.clip.x + c.clip.w, c.clip.y + c.clip.h};
