@@ -16,9 +16,10 @@ namespace pv
 namespace
 {
 
-// One output pixel: the four picture pixels around the sample (b, g, r, a in memory, the colour
-// times its alpha), weighted by the sample's place between them (fractions of 256), tinted and
-// blended over d: what is under it shows through by one less the alpha.
+// One output pixel: the four picture pixels around the sample (two side by side at upper, the two
+// below them at lower; b, g, r, a in memory, the colour times its alpha), weighted by the sample's
+// place between them (fractions of 256), tinted and blended over d: what is under it shows
+// through by one less the alpha.
 #if defined(__SSE2__)
 struct Tint
 {
@@ -37,11 +38,12 @@ inline __m128i Div255(__m128i x)
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 
-inline uint32_t Blend(const uint32_t t[4], unsigned fx, unsigned fy, const Tint& tint, uint32_t d)
+inline uint32_t Blend(const uint32_t* upper, const uint32_t* lower, unsigned fx, unsigned fy,
+                      const Tint& tint, uint32_t d)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + 2)), zero);
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower)), zero);
     // Between the rows, both columns at once, then between the columns; in 128ths, so that each
     // difference times its fraction fits 16 bits with its sign.
     const __m128i down = _mm_set1_epi16(static_cast<short>(fy >> 1)),
@@ -69,8 +71,10 @@ inline unsigned Div255(unsigned x)
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-inline uint32_t Blend(const uint32_t t[4], unsigned fx, unsigned fy, const Tint& tint, uint32_t d)
+inline uint32_t Blend(const uint32_t* upper, const uint32_t* lower, unsigned fx, unsigned fy,
+                      const Tint& tint, uint32_t d)
 {
+    const uint32_t t[4] = {upper[0], upper[1], lower[0], lower[1]};
     const unsigned w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11, w00 = 256 - fx - fy + w11;
     unsigned c[4];
     for (int ch = 0; ch < 4; ++ch)
@@ -127,11 +131,8 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
     const double v0 = ky * ((0.5 - cy) * c - (0.5 - cx) * s) + ph / 2.0 - 0.5;
     const int du = static_cast<int>(std::lround(ux * 65536)), dv = static_cast<int>(std::lround(vx * 65536));
     const Tint shade(tint);
-    auto row = [&](int y)
-    {
-        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(picture.pixels) +
-                                                 static_cast<long>(y) * picture.pitch);
-    };
+    const auto* from = reinterpret_cast<const uint8_t*>(picture.pixels);
+    const long pitch = picture.pitch;
 #if defined(__SSE2__)
     // The output's rows are seldom in the cache (the still picture was copied over the whole
     // output): asked for all at once, they arrive together rather than one after another.
@@ -163,13 +164,15 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
                 static_cast<unsigned>(yi + 1) > static_cast<unsigned>(ph))
                 continue;
             // At the picture's edges this reads its clear border.
-            uint32_t t[4];
-            std::memcpy(t, row(yi) + xi, 8);
-            std::memcpy(t + 2, row(yi + 1) + xi, 8);
-            if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
+            const auto* upper = reinterpret_cast<const uint32_t*>(from + yi * pitch) + xi;
+            const auto* lower = reinterpret_cast<const uint32_t*>(from + (yi + 1) * pitch) + xi;
+            uint64_t a, b;
+            std::memcpy(&a, upper, 8);
+            std::memcpy(&b, lower, 8);
+            if (((a | b) & 0xff000000ff000000ull) == 0) continue; // all four clear
             uint32_t& d = to[x0 + k];
-            d = Blend(t, static_cast<unsigned>(fu >> 8) & 255u, static_cast<unsigned>(fv >> 8) & 255u, shade,
-                      d);
+            d = Blend(upper, lower, static_cast<unsigned>(fu >> 8) & 255u,
+                      static_cast<unsigned>(fv >> 8) & 255u, shade, d);
         }
     }
 }
