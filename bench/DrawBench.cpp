@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchBoard.h"
+#include "platform/SdlPixelDrawing.h"
 #include "platform/SdlRenderer.h"
 #include "support/Moves.h"
 
@@ -86,5 +87,39 @@ void Draw_PlayFrames(benchmark::State& state)
     state.counters["max_ms"] = Percentile(timed.millis, 1.0);
 }
 BENCHMARK(Draw_PlayFrames)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+} // namespace
+
+namespace
+{
+
+// A burst's worth of small particles turned and scaled straight into a 540 x 960 picture, as the
+// renderer draws them offscreen: 160 of them, 12 to 30 pixels wide, at every angle.
+void Draw_TurnedParticles(benchmark::State& state)
+{
+    // An 18 x 18 disc, premultiplied, inside a clear border.
+    std::vector<uint32_t> out(540 * 960, 0xff806040u), picture(20 * 20, 0);
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 18; ++x)
+            if ((x - 8.5) * (x - 8.5) + (y - 8.5) * (y - 8.5) < 64)
+                picture[static_cast<size_t>((y + 1) * 20 + x + 1)] = 0xe0a85418u;
+    const pv::PixelBuffer to{out.data(), 540, 960, 540 * 4}, from{picture.data() + 21, 18, 18, 20 * 4};
+    const uint8_t tint[4] = {255, 255, 255, 200};
+    std::mt19937 random(5);
+    struct Particle
+    {
+        float x, y, size, degrees;
+    };
+    std::vector<Particle> burst(160);
+    for (Particle& p : burst)
+        p = {40 + static_cast<float>(random() % 460), 300 + static_cast<float>(random() % 500),
+             12 + static_cast<float>(random() % 19), static_cast<float>(random() % 360)};
+    for (auto _ : state)
+        for (const Particle& p : burst)
+            pv::DrawTurnedPicture(to, {0, 0, 540, 960}, from, p.x, p.y, p.size, p.size, p.degrees, false,
+                                  tint);
+    benchmark::DoNotOptimize(out.data());
+}
+BENCHMARK(Draw_TurnedParticles)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

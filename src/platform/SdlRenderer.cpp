@@ -22,6 +22,7 @@
 
 #include "platform/Log.h"
 #include "platform/Pictures.h"
+#include "platform/SdlPixelDrawing.h"
 #include "platform/SdlText.h"
 #include "platform/Storage.h"
 
@@ -107,7 +108,17 @@ struct SdlRenderer::Impl
         bool opaque = false; // every pixel fully covered: drawn at full alpha it is a copy, no blend
         int askedW = 0, askedH = 0; // the size it was rasterised for (a picture keeps its aspect)
         SDL_Rect content{0, 0, 0, 0}; // the pixels that are not fully clear, in the raster
+        // The raster's own pixels (ARGB8888, the colour times its alpha), kept for a picture up
+        // to 256 pixels a side where the output's pixels are at hand: turned or scaled, it is
+        // drawn straight into them.
+        SDL_Surface* copy = nullptr;
     };
+    static constexpr int kCopyArea = 256 * 256;
+    static void Free(const Cached& r)
+    {
+        SDL_DestroyTexture(r.texture);
+        if (r.copy) SDL_FreeSurface(r.copy);
+    }
     std::unordered_map<std::string, Cached> textures; // labels, by text and style
     // Pictures by key: rasters at the sizes drawn, and the sizes without a raster of their own
     // asked for last frame and this frame, with the frames running they have been asked for (a
@@ -117,9 +128,8 @@ struct SdlRenderer::Impl
     {
         int w, h, frames;
     };
-    struct PictureRasters
+    struct SizesAsked
     {
-        std::vector<Cached> rasters;
         std::vector<Asked> askedBefore, askedNow;
         uint64_t askedFrame = ~uint64_t{0}; // never
         // The last frame it was drawn in (or shown through a still picture), and the one before.
@@ -130,6 +140,36 @@ struct SdlRenderer::Impl
             seenBefore = seen;
             seen = now;
         }
+        // Whether a size without a raster of its own is at rest this frame (asked any number of
+        // times in it). One that was not drawn last frame is taken to be at rest (a still
+        // picture, a picture appearing); a size that changes within a few frames is animated.
+        bool AtRest(int w, int h, uint64_t now)
+        {
+            if (askedFrame != now)
+            {
+                askedBefore.swap(askedNow);
+                if (askedFrame + 1 != now) askedBefore.clear();
+                askedNow.clear();
+                askedFrame = now;
+            }
+            int running = 1;
+            for (const Asked& a : askedNow)
+                if (a.w == w && a.h == h) running = 0; // already counted this frame
+            if (running)
+            {
+                for (const Asked& a : askedBefore)
+                    if (a.w == w && a.h == h) running = a.frames + 1;
+                askedNow.push_back({w, h, running});
+            }
+            else
+                for (const Asked& a : askedNow)
+                    if (a.w == w && a.h == h) running = a.frames;
+            return seenBefore + 1 != now || running >= kRestFrames;
+        }
+    };
+    struct PictureRasters : SizesAsked
+    {
+        std::vector<Cached> rasters;
     };
     std::unordered_map<std::string, PictureRasters> pictures;
     size_t pictureCount = 0;
@@ -171,6 +211,11 @@ struct SdlRenderer::Impl
     int gridW = 0, gridH = 0;
     static constexpr int kBucket = 64;
     const SDL_Rect* outerClip = nullptr; // while a part of the composed picture is drawn again
+    // Offscreen: the output holds last frame's picture (the still picture with drawnOver's
+    // boxes drawn over it), so a frame copies the still picture only where it must.
+    bool keptOutput = false;
+    std::vector<SDL_Rect> drawnOver, overNow, restore;
+    std::vector<uint8_t> squares;
     SDL_FRect view{0, 0, 0, 0}; // the 9:16 picture in output pixels
     float scale = 1;            // output pixels per reference unit
     // A window shows its last picture until the list changes: the signs of the list last drawn,
@@ -183,9 +228,9 @@ struct SdlRenderer::Impl
 
     ~Impl()
     {
-        for (auto& [k, c] : textures) SDL_DestroyTexture(c.texture);
+        for (auto& [k, c] : textures) Free(c);
         for (auto& [k, p] : pictures)
-            for (auto& r : p.rasters) SDL_DestroyTexture(r.texture);
+            for (auto& r : p.rasters) Free(r);
         if (base.texture) SDL_DestroyTexture(base.texture);
         if (steady.texture) SDL_DestroyTexture(steady.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -205,9 +250,31 @@ struct SdlRenderer::Impl
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures[key] = {t, s->w, s->h, frame, false, s->w, s->h, {0, 0, s->w, s->h}};
+        auto old = textures.find(key);
+        if (old != textures.end()) Free(old->second);
+        Cached& kept = textures[key] = {t, s->w, s->h, frame, false, s->w, s->h, {0, 0, s->w, s->h}};
+        if (t) kept.copy = CopyOf(s);
         SDL_FreeSurface(s);
         return t;
+    }
+
+    // The raster's pixels for drawing straight into the output's, when they are at hand, with a
+    // clear border of one pixel (sampling at the edges reads it).
+    SDL_Surface* CopyOf(SDL_Surface* s) const
+    {
+        if (!pixels || s->w * s->h > kCopyArea) return nullptr;
+        SDL_Surface* copy =
+            SDL_CreateRGBSurfaceWithFormat(0, s->w + 2, s->h + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!copy) return nullptr;
+        SDL_FillRect(copy, nullptr, 0);
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect inside{1, 1, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, copy, &inside);
+        // Sampled between pixels, a colour times its alpha blends with the clear around it
+        // without darkening.
+        SDL_PremultiplyAlpha(copy->w, copy->h, copy->format->format, copy->pixels, copy->pitch,
+                             copy->format->format, copy->pixels, copy->pitch);
+        return copy;
     }
 
     // A raster of the picture for a drawing of wpx x hpx output pixels, drawn pixel for pixel: the
@@ -223,28 +290,7 @@ struct SdlRenderer::Impl
                 r.used = frame;
                 return &r;
             }
-        if (entry.askedFrame != frame)
-        {
-            entry.askedBefore.swap(entry.askedNow);
-            if (entry.askedFrame + 1 != frame) entry.askedBefore.clear();
-            entry.askedNow.clear();
-            entry.askedFrame = frame;
-        }
-        int running = 1;
-        for (const Asked& a : entry.askedNow)
-            if (a.w == ew && a.h == eh) running = 0; // already counted this frame
-        if (running)
-        {
-            for (const Asked& a : entry.askedBefore)
-                if (a.w == ew && a.h == eh) running = a.frames + 1;
-            entry.askedNow.push_back({ew, eh, running});
-        }
-        else
-            for (const Asked& a : entry.askedNow)
-                if (a.w == ew && a.h == eh) running = a.frames;
-        // A picture that was not drawn last frame is taken to be at rest (a still picture, a
-        // picture appearing): one raster. A size that changes within a few frames is animated.
-        const bool atRest = entry.seenBefore + 1 != frame || running >= kRestFrames;
+        const bool atRest = entry.AtRest(ew, eh, frame);
         const int qw = atRest ? ew : Quantize(wpx), qh = atRest ? eh : Quantize(hpx);
         Cached* near = nullptr;
         float nearest = 0;
@@ -292,6 +338,7 @@ struct SdlRenderer::Impl
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         entry.rasters.push_back({t, s->w, s->h, frame, Opaque(s), qw, qh, Content(s)});
         ++pictureCount;
+        if (t) entry.rasters.back().copy = CopyOf(s);
         SDL_FreeSurface(s);
         return &entry.rasters.back();
     }
@@ -506,28 +553,82 @@ struct SdlRenderer::Impl
         needed.clear();
     }
 
-    const Cached* Label(const DrawCommand& d, const LabelMetrics& m)
+    // Labels by text and style, whatever their size: the sizes asked lately and the metrics of
+    // the rasters made (some may have been evicted since).
+    struct LabelSizes : SizesAsked
     {
+        std::vector<LabelMetrics> made;
+    };
+    std::unordered_map<std::string, LabelSizes> labelSizes;
+
+    // The raster of a label, and the scale it is drawn at (*k): its own size for a size at rest,
+    // pixel for pixel; for an animated size (a label punched or growing with its dialog) a raster
+    // of a size near it, drawn scaled, or one made at the next of the steps of about 19% (a new
+    // font size and its glyphs cost a millisecond; an animation asks for a size each frame).
+    const Cached* Label(const DrawCommand& d, const LabelMetrics& m, float* k = nullptr)
+    {
+        if (k) *k = 1;
         const bool baked = m.outline > 0;
         const SDL_Color fill = ToSdl(d.color), line = ToSdl(d.outlineColor);
-        const std::string ck = "#text:" + std::to_string(m.px) + ":" + std::to_string(d.bold) + ":" +
-                               std::to_string(m.outline) + ":" + std::to_string(m.wrap) + ":" +
-                               std::to_string(static_cast<int>(d.align)) + ":" +
-                               (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
-                                            std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
-                                            std::to_string(line.g) + "," + std::to_string(line.b)
-                                      : std::string()) +
-                               ":" + *d.text;
-        auto it = textures.find(ck);
-        if (it != textures.end())
+        const std::string style = std::to_string(d.bold) + ":" + std::to_string(m.wrap > 0) + ":" +
+                                  std::to_string(static_cast<int>(d.align)) + ":" +
+                                  (baked ? std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
+                                               std::to_string(fill.b) + "," + std::to_string(line.r) + "," +
+                                               std::to_string(line.g) + "," + std::to_string(line.b)
+                                         : std::string()) +
+                                  ":" + *d.text;
+        auto keyOf = [&](const LabelMetrics& at)
         {
+            return "#text:" + std::to_string(at.px) + ":" + std::to_string(at.outline) + ":" +
+                   std::to_string(at.wrap) + ":" + style;
+        };
+        auto found = [&](const LabelMetrics& at) -> Cached*
+        {
+            auto it = textures.find(keyOf(at));
+            if (it == textures.end()) return nullptr;
             it->second.used = frame;
             return &it->second;
+        };
+        LabelSizes& sizes = labelSizes[style];
+        sizes.Seen(frame);
+        if (Cached* own = found(m)) return own;
+        LabelMetrics make = m;
+        if (!sizes.AtRest(m.px, m.outline, frame))
+        {
+            // Drawn smaller rather than larger: text scaled up blurs.
+            const LabelMetrics* near = nullptr;
+            for (const LabelMetrics& r : sizes.made)
+            {
+                const float ratio = static_cast<float>(r.px) / static_cast<float>(m.px);
+                if (ratio >= 0.9f && ratio <= 1.6f &&
+                    (!near ||
+                     std::fabs(std::log(ratio)) < std::fabs(std::log(static_cast<float>(near->px) / m.px))))
+                    if (found(r)) near = &r;
+            }
+            if (near)
+            {
+                if (k) *k = static_cast<float>(m.px) / static_cast<float>(near->px);
+                return found(*near);
+            }
+            make.px = Quantize(static_cast<float>(m.px));
+            const float grow = static_cast<float>(make.px) / static_cast<float>(m.px);
+            make.outline = static_cast<int>(std::lround(static_cast<float>(m.outline) * grow));
+            make.wrap = static_cast<int>(std::lround(static_cast<float>(m.wrap) * grow));
+            make.box = m.box * grow;
+            if (Cached* step = found(make))
+            {
+                if (k) *k = 1 / grow;
+                return step;
+            }
+            if (k) *k = 1 / grow;
         }
-        SDL_Surface* s = RenderLabel(*d.text, m, d.bold, d.align, d.color, d.outlineColor);
+        SDL_Surface* s = RenderLabel(*d.text, make, d.bold, d.align, d.color, d.outlineColor);
         if (!s) return nullptr;
-        Keep(ck, s);
-        return &textures[ck];
+        Keep(keyOf(make), s);
+        std::erase_if(sizes.made, [&](const LabelMetrics& r)
+                      { return r.px == make.px && r.outline == make.outline && r.wrap == make.wrap; });
+        sizes.made.push_back(make);
+        return found(make);
     }
 
     void Evict()
@@ -537,15 +638,17 @@ struct SdlRenderer::Impl
             for (auto& [k, p] : pictures)
                 std::erase_if(p.rasters, [&](const Cached& r) {
                     if (frame - r.used <= 120) return false;
-                    SDL_DestroyTexture(r.texture);
+                    Free(r);
                     --pictureCount;
                     return true;
                 });
+        if (labelSizes.size() > 1500)
+            std::erase_if(labelSizes, [&](const auto& entry) { return frame - entry.second.seen > 120; });
         if (textures.size() < 1500) return;
         for (auto it = textures.begin(); it != textures.end();)
             if (frame - it->second.used > 120)
             {
-                SDL_DestroyTexture(it->second.texture);
+                Free(it->second);
                 it = textures.erase(it);
             }
             else
@@ -627,11 +730,23 @@ struct SdlRenderer::Impl
         {
             const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
             if (m.px == 0) return;
-            const Cached* t = Label(d, m);
+            float k = 1;
+            const Cached* t = Label(d, m, &k);
             if (!t || !t->texture) return;
             const SDL_Color col = m.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t->texture, col.a);
+            if (k != 1)
+            {
+                // An animated size, from a raster of a size near it.
+                approximate = true;
+                const float w = static_cast<float>(t->w) * k, h = static_cast<float>(t->h) * k;
+                const float x = cx + LabelPictureLeft(m, d.align, w);
+                if (t->copy && DrawnIntoPixels(*t->copy, x + w / 2, cy, w, h, d.rotation, false, col)) return;
+                SDL_FRect dst{x, cy - h / 2, w, h};
+                SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, SDL_FLIP_NONE);
+                return;
+            }
             const float x = cx + LabelPictureLeft(m, d.align, static_cast<float>(t->w));
             if (d.rotation == 0)
             {
@@ -682,8 +797,43 @@ struct SdlRenderer::Impl
             SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
             return;
         }
+        if (t->copy && DrawnIntoPixels(*t->copy, cx, cy, w, h, d.rotation, d.flipX, col)) return;
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, d.rotation, nullptr, d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    // The output's pixels and the clip, where the software renderer draws into its own picture
+    // and no still picture is being composed; false otherwise. What was drawn before is flushed
+    // into them.
+    bool OutputPixels(PixelBuffer& buffer, PixelBox& box)
+    {
+        SDL_Surface* out = pixels;
+        if (!out || drawingLevel || out->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(out))
+            return false;
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_RectEmpty(&clip)) clip = {0, 0, out->w, out->h};
+        SDL_RenderFlush(renderer);
+        buffer = {static_cast<uint32_t*>(out->pixels), out->w, out->h, out->pitch};
+        box = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+        return true;
+    }
+
+    // A picture turned or scaled, drawn straight into the output's pixels: SDL's software
+    // renderer makes a scaled and a turned copy of the raster for each, which made a burst of
+    // particles the dearest part of a frame.
+    bool DrawnIntoPixels(const SDL_Surface& raster, float cx, float cy, float w, float h, float rotation,
+                         bool flipX, SDL_Color col)
+    {
+        PixelBuffer out;
+        PixelBox clip;
+        if (!OutputPixels(out, clip)) return false;
+        const PixelBuffer picture{
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raster.pixels) + raster.pitch) + 1,
+            raster.w - 2, raster.h - 2, raster.pitch};
+        const uint8_t tint[4] = {col.r, col.g, col.b, col.a};
+        DrawTurnedPicture(out, clip, picture, cx, cy, w, h, rotation, flipX, tint);
+        return true;
     }
 
     // Blends a rectangle of one colour straight into the output's pixels, as SDL's software fill
@@ -692,21 +842,17 @@ struct SdlRenderer::Impl
     // otherwise, and the renderer fills.
     bool BlendFill(float left, float top, float w, float h, SDL_Color c)
     {
-        SDL_Surface* out = pixels;
-        if (!out || drawingLevel || out->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        PixelBuffer out;
+        PixelBox box;
+        if (!OutputPixels(out, box)) return false;
         SDL_Rect r;
         // SDL's own rounding of a float rectangle to pixels (SDL_RenderFillRectF, software).
         r.x = static_cast<int>(left);
         r.y = static_cast<int>(top);
         r.w = std::max(static_cast<int>(w), 1);
         r.h = std::max(static_cast<int>(h), 1);
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer, &clip);
-        const SDL_Rect all{0, 0, out->w, out->h};
-        if (SDL_RectEmpty(&clip)) clip = all;
+        const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}, all{0, 0, out.w, out.h};
         if (!SDL_IntersectRect(&r, &clip, &r) || !SDL_IntersectRect(&r, &all, &r)) return true;
-        SDL_RenderFlush(renderer); // what was drawn before lies under it
-        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
         const unsigned a = c.a, inva = 255 - a;
         // Per channel of a pixel (b, g, r, a in memory): inva * d / 255 + s, with s the colour
         // times its alpha / 255; x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
@@ -714,7 +860,7 @@ struct SdlRenderer::Impl
         auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };
         for (int row = r.y; row < r.y + r.h; ++row)
         {
-            auto* p = static_cast<Uint8*>(out->pixels) + row * out->pitch + r.x * 4;
+            auto* p = reinterpret_cast<Uint8*>(out.pixels) + row * out.pitch + r.x * 4;
             int k = 0;
 #if defined(PLUMVALE_AVX2_BLEND)
             static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -742,7 +888,6 @@ struct SdlRenderer::Impl
             for (; k < r.w; ++k)
                 for (int ch = 0; ch < 4; ++ch) p[k * 4 + ch] = static_cast<Uint8>(div255(inva * p[k * 4 + ch]) + s[ch]);
         }
-        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
         return true;
     }
 
@@ -840,8 +985,8 @@ struct SdlRenderer::Impl
     }
 
     // The output pixels a command may touch (a little more, never less); empty when it draws
-    // nothing.
-    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster)
+    // nothing. *scaled is set when a label is drawn scaled (an animated size).
+    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster, bool* scaled = nullptr)
     {
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
         if (raster)
@@ -854,10 +999,12 @@ struct SdlRenderer::Impl
         if (d.kind == DrawCommand::Kind::Label)
         {
             const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
-            const Cached* t = m.px > 0 ? Label(d, m) : nullptr;
+            float k = 1;
+            const Cached* t = m.px > 0 ? Label(d, m, &k) : nullptr;
             if (!t || !t->texture) return {0, 0, 0, 0};
-            w = static_cast<float>(t->w);
-            h = static_cast<float>(t->h);
+            if (k != 1 && scaled) *scaled = true;
+            w = static_cast<float>(t->w) * k;
+            h = static_cast<float>(t->h) * k;
             x = cx + LabelPictureLeft(m, d.align, w);
             y = cy - h / 2;
         }
@@ -1048,8 +1195,52 @@ struct SdlRenderer::Impl
         level.dirty.clear();
     }
 
+    // Copies the still picture into the output: all of it, or the squares of the output that
+    // restore's boxes touch, a run of them along a row at a time.
+    void CopyStill(bool whole, int ow, int oh)
+    {
+        constexpr int kSquare = 32;
+        const int gw = (ow + kSquare - 1) / kSquare, gh = (oh + kSquare - 1) / kSquare;
+        squares.assign(static_cast<size_t>(gw * gh), 0);
+        long marked = 0;
+        for (const SDL_Rect& r : restore)
+        {
+            const int c0 = std::max(r.x, 0) / kSquare, c1 = std::min(r.x + r.w - 1, ow - 1) / kSquare;
+            const int r0 = std::max(r.y, 0) / kSquare, r1 = std::min(r.y + r.h - 1, oh - 1) / kSquare;
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col)
+                {
+                    uint8_t& m = squares[static_cast<size_t>(row * gw + col)];
+                    marked += !m;
+                    m = 1;
+                }
+        }
+        restore.clear();
+        if (whole || marked * 4 > static_cast<long>(gw) * gh * 3)
+        {
+            SDL_RenderCopy(renderer, steady.texture, nullptr, nullptr);
+            return;
+        }
+        for (int row = 0; row < gh; ++row)
+            for (int col = 0; col < gw;)
+            {
+                if (!squares[static_cast<size_t>(row * gw + col)])
+                {
+                    ++col;
+                    continue;
+                }
+                const int first = col;
+                while (col < gw && squares[static_cast<size_t>(row * gw + col)]) ++col;
+                SDL_Rect run{first * kSquare, row * kSquare, (col - first) * kSquare, kSquare};
+                run.w = std::min(run.w, ow - run.x);
+                run.h = std::min(run.h, oh - run.y);
+                SDL_RenderCopy(renderer, steady.texture, &run, &run);
+            }
+    }
+
     void DropLevels()
     {
+        keptOutput = false;
         for (Level* level : {&base, &steady})
         {
             if (level->texture) SDL_DestroyTexture(level->texture);
@@ -1106,7 +1297,9 @@ struct SdlRenderer::Impl
             const Cached* raster = nullptr;
             const bool off = OffPicture(list.commands[k]);
             exact[k] = !off && PixelForPixel(list.commands[k], raster);
-            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster);
+            bool scaled = false;
+            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster, &scaled);
+            if (scaled) exact[k] = 0; // not pixel for pixel: not composed into a still picture
             auto it = std::lower_bound(ages.begin(), ages.end(), std::pair{signs[k], uint64_t{0}});
             since[k] = it != ages.end() && it->first == signs[k] ? it->second : frame;
             nextAges.push_back({signs[k], since[k]});
@@ -1129,10 +1322,22 @@ struct SdlRenderer::Impl
             if (Target(steady, ow, oh))
             {
                 if (base.whole || steady.whole) steady.whole = true;
+                // Offscreen the output keeps last frame's picture: only where the still picture
+                // changed and where something was drawn over it, last frame or this one, is it
+                // copied again (a window's picture is the whole still picture each frame).
+                const bool whole = steady.whole || !keptOutput;
+                restore.assign(steady.dirty.begin(), steady.dirty.end());
                 Recompose(list, steady);
                 SDL_SetRenderTarget(renderer, nullptr);
                 drawingLevel = false;
-                SDL_RenderCopy(renderer, steady.texture, nullptr, nullptr);
+                overNow.clear();
+                for (size_t k = 0; k < n; ++k)
+                    if (!steady.member[k] && boxes[k].w > 0) overNow.push_back(boxes[k]);
+                restore.insert(restore.end(), overNow.begin(), overNow.end());
+                restore.insert(restore.end(), drawnOver.begin(), drawnOver.end());
+                drawnOver.swap(overNow);
+                CopyStill(whole, ow, oh);
+                keptOutput = pixels && !window;
                 for (size_t k = 0; k < n; ++k)
                     if (!steady.member[k]) DrawOne(list, list.commands[k]);
                 return;

@@ -9,7 +9,8 @@
 // fit), and the 9:16 picture fitted and centred in any output size; what lies wholly outside it
 // is not drawn. What stands still from frame to frame is composed into still pictures and
 // composed again only where it changes (see Impl::Frame); a window picture that has not changed
-// is not drawn again. In a window the graphics card's renderer when there is one (logged).
+// is not drawn again. Offscreen, a picture turned or scaled is drawn straight into the output's
+// pixels (SdlPixelDrawing.h). In a window the graphics card's renderer when there is one (logged).
 // Lacks: shaders, blur, masks and clipping.
 #pragma once
 
