@@ -81,8 +81,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Inline: nearly every facade call asks for it, many times a frame.
+    static Engine& Current()
+    {
+        if (!current) [[unlikely]]
+            NoEngine();
+        return *current;
+    }
+    static bool HasCurrent() { return current != nullptr; }
 
     // Runs one frame. With virtual time the frame lasts exactly 1/fps (or dt when given).
     void Step(float dt = 0);
@@ -148,6 +154,8 @@ private:
     static constexpr int kMaxFixedSteps = 10;
     bool fixedStepsDropped = false; // logged once
     Engine* previous = nullptr;
+    static inline Engine* current = nullptr; // the running engine
+    [[noreturn]] static void NoEngine();
 };
 
 struct Time

@@ -204,6 +204,7 @@ void Play(Tween& t)
 
 void TweenSystem::TakeIncoming()
 {
+    if (incoming.empty()) return; // most frames and steps make none
     for (auto& t : incoming)
     {
         if (t->fixed) fixedTweens.push_back(t.get());
