@@ -61,7 +61,7 @@ struct Input
 };
 
 // The touch area of a piece: a box (size) or a circle (radius > 0) in the object's local units.
-class TouchArea : public Component
+class TouchArea final : public Component
 {
 public:
     TouchArea();

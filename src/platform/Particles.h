@@ -33,7 +33,7 @@ struct Emitter
     float delay = 0;                      // seconds after Play
 };
 
-class ParticleSystem : public Component
+class ParticleSystem final : public Component
 {
 public:
     ParticleSystem();
@@ -71,7 +71,7 @@ struct EffectPool
 };
 
 // Keeps a pooled effect object's bookkeeping; added by EffectPool.
-class PooledEffect : public Component
+class PooledEffect final : public Component
 {
 public:
     std::string path;

@@ -148,9 +148,14 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
 {
     if (newParent == parent || newParent == this || (newParent && newParent->IsChildOf(this))) return;
-    const Vector3 world = Position();
-    const Vector3 scale = LossyScale();
-    const float rotation = WorldRotation();
+    Vector3 world, scale;
+    float rotation = 0;
+    if (worldPositionStays)
+    {
+        world = Position();
+        scale = LossyScale();
+        rotation = WorldRotation();
+    }
     auto owned = Engine::Current().world.Detach(this);
     if (!owned) return;
     parent = newParent;
@@ -167,7 +172,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
     }
 }
 
-static Vector3 Rotate(Vector3 v, float degrees)
+static inline Vector3 Rotate(Vector3 v, float degrees)
 {
     if (degrees == 0) return v;
     const float r = degrees * kPi / 180.0f, c = std::cos(r), s = std::sin(r);
@@ -190,7 +195,9 @@ Vector3 GameObject::Position() const { return parent ? parent->TransformPoint(lo
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const
 {
     const Vector3 base = parent ? parent->InverseTransformPoint(world) : world;
-    Vector3 p = Rotate(base - localPosition, -localRotation);
+    const Vector3 p = Rotate(base - localPosition, -localRotation);
+    // Most objects are at scale 1, where the division changes nothing.
+    if (localScale.x == 1 && localScale.y == 1 && localScale.z == 1) return p;
     return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
             localScale.z != 0 ? p.z / localScale.z : 0};
 }
@@ -427,10 +434,11 @@ void World::Destroy(GameObject* object, double delay, double now)
 std::unique_ptr<GameObject> World::Detach(GameObject* object)
 {
     auto& list = object->parent ? object->parent->children : roots;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == object; });
-    if (it == list.end()) return nullptr;
+    // From the back: an object just made at the root and moved under its parent is the last one.
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == object; });
+    if (it == list.rend()) return nullptr;
     auto owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     object->parent = nullptr;
     return owned;
 }
