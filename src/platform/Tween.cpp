@@ -204,7 +204,6 @@ void Play(Tween& t)
 
 void TweenSystem::TakeIncoming()
 {
-    if (incoming.empty()) return; // most frames and steps make none
     for (auto& t : incoming)
     {
         if (t->fixed) fixedTweens.push_back(t.get());
@@ -215,7 +214,7 @@ void TweenSystem::TakeIncoming()
 
 void TweenSystem::Advance(float dt, double ahead)
 {
-    TakeIncoming();
+    if (!incoming.empty()) TakeIncoming(); // most frames make none
     const size_t n = tweens.size();
     for (size_t k = 0; k < n; ++k)
     {
@@ -271,7 +270,7 @@ void TweenSystem::Sweep()
 
 void TweenSystem::AdvanceFixed(double step)
 {
-    TakeIncoming();
+    if (!incoming.empty()) TakeIncoming();
     const size_t n = fixedTweens.size();
     for (size_t k = 0; k < n; ++k)
     {
