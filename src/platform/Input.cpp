@@ -118,6 +118,13 @@ void DispatchUiPointer()
 {
     Engine& e = Engine::Current();
     if (!e.input.down && !e.input.up) return;
+    // A release with nothing pressed asks nothing of what lies under the pointer (a drag on the
+    // board): the hit test is only for a press, or for the click of a release on what was pressed.
+    if (!e.input.down && !e.pressedHandler)
+    {
+        e.pressedHandler.Reset();
+        return;
+    }
     PointerHandler* h = UiHandlerAt(Input::PointerUI());
     if (e.input.down)
     {
