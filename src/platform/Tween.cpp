@@ -145,7 +145,7 @@ namespace
 
 // Where an animation stands run seconds after its delay: its eased progress, and whether it has
 // played to the end.
-float Progress(const Tween& t, float run, bool& done)
+inline float Progress(const Tween& t, float run, bool& done)
 {
     done = false;
     if (t.duration <= 0)

@@ -368,9 +368,9 @@ static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Co
 void World::Compact()
 {
     // The frame's lists are short and visited every frame (or fixed step): any hole is closed.
-    CompactList(components, holes, &Component::slot, false);
-    CompactList(updatables, updatableHoles, &Component::updateSlot, true);
-    CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
+    if (holes > 0) CompactList(components, holes, &Component::slot, false);
+    if (updatableHoles > 0) CompactList(updatables, updatableHoles, &Component::updateSlot, true);
+    if (fixedHoles > 0) CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
 }
 
 template <class F> void World::ForEachComponent(F&& f)
