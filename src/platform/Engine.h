@@ -136,7 +136,8 @@ public:
 
     // Engine-held state of the facades.
     Camera* mainCamera = nullptr;
-    std::vector<TouchArea*> touchAreas;
+    std::vector<TouchArea*> touchAreas; // in registration order; a removed one leaves a hole
+    size_t touchAreaHoles = 0;
     std::vector<Canvas*> canvases;
     std::vector<SpriteMask*> masks;
     Handle<PointerHandler> pressedHandler;

@@ -69,6 +69,9 @@ public:
     Vector2 size{1, 1};
     float radius = 0;
     bool Contains(Vector3 world) const;
+
+private:
+    size_t slot = 0; // place in the engine's list of touch areas
 };
 
 struct Physics2D
