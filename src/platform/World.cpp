@@ -252,6 +252,14 @@ void Component::SetReceivesUpdates(bool value)
     if (slot >= 0 && Engine::HasCurrent()) Engine::Current().world.Resubscribe(this);
 }
 
+void Component::SetResting(bool value)
+{
+    receivesUpdates = !value;
+    if (slot < 0 || !Engine::HasCurrent()) return;
+    if (value) Engine::Current().world.Rest(this);
+    else Engine::Current().world.Wake(this);
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy(); }
 
 RoutineHandle Component::StartCoroutine(Routine routine)
@@ -316,13 +324,20 @@ static void RemoveFrom(std::vector<Component*>& list, size_t& listHoles, Compone
     slot = -1;
 }
 
+void World::JoinUpdates(Component* component)
+{
+    AddTo(updatables, component, component->updateSlot);
+    component->updateOrder = ++updateOrders;
+    component->parked = false;
+}
+
 void World::Register(Component* component)
 {
     component->slot = static_cast<int>(components.size());
     components.push_back(component);
     if (!component->receivesUpdates) return;
     // A FixedUpdate waits for the Start that the update list runs.
-    if (component->callbacks) AddTo(updatables, component, component->updateSlot);
+    if (component->callbacks) JoinUpdates(component);
     if (component->callbacks & Component::kFixedUpdate) AddTo(fixedUpdatables, component, component->fixedSlot);
 }
 
@@ -332,8 +347,35 @@ void World::Resubscribe(Component* component)
     RemoveFrom(fixedUpdatables, fixedHoles, component, component->fixedSlot);
     if (!component->receivesUpdates) return;
     if (component->callbacks & (Component::kUpdate | Component::kFixedUpdate) || !component->started)
-        if (component->callbacks) AddTo(updatables, component, component->updateSlot);
+        if (component->callbacks) JoinUpdates(component);
     if (component->callbacks & Component::kFixedUpdate) AddTo(fixedUpdatables, component, component->fixedSlot);
+}
+
+void World::Rest(Component* component)
+{
+    if (component->updateSlot < 0) return;
+    RemoveFrom(updatables, updatableHoles, component, component->updateSlot);
+    component->parked = true;
+}
+
+void World::Wake(Component* component)
+{
+    if (!component->parked) return;
+    component->parked = false;
+    if (component->slot < 0 || component->updateSlot >= 0) return;
+    // Before the first that joined the list after it (the list is in that order, holes aside).
+    size_t at = 0;
+    while (at < updatables.size() && (!updatables[at] || updatables[at]->updateOrder < component->updateOrder)) ++at;
+    updatables.insert(updatables.begin() + static_cast<std::ptrdiff_t>(at), component);
+    for (size_t k = at; k < updatables.size(); ++k)
+        if (updatables[k]) updatables[k]->updateSlot = static_cast<int>(k);
+    // The pass under way keeps to the components it had, and reaches this one only if it had not
+    // passed its place.
+    if (passAt)
+    {
+        if (at <= *passAt) ++*passAt;
+        if (at < *passEnd) ++*passEnd;
+    }
 }
 
 void World::Unregister(Component* component)
@@ -385,12 +427,20 @@ template <class F> void World::ForEachComponent(F&& f)
 
 template <class F> void World::ForEachIn(std::vector<Component*>& list, F&& f)
 {
-    const size_t n = list.size();
-    for (size_t k = 0; k < n && k < list.size(); ++k)
+    size_t n = list.size();
+    size_t k = 0;
+    const bool updates = &list == &updatables;
+    if (updates)
+    {
+        passAt = &k;
+        passEnd = &n;
+    }
+    for (; k < n && k < list.size(); ++k)
     {
         Component* c = list[k];
         if (c && c->receivesUpdates && c->enabled && c->gameObject->ActiveInHierarchy()) f(c);
     }
+    if (updates) passAt = passEnd = nullptr;
 }
 
 void World::UpdateComponents()
