@@ -18,7 +18,6 @@ void Engine::NoEngine()
 
 RandomSource& Random::Source() { return Engine::Current().random; }
 LogBook& Log::Book() { return Engine::Current().log; }
-Scheduler& CurrentScheduler() { return Engine::Current().scheduler; }
 
 Engine::Engine(EngineOptions options_)
     : options(std::move(options_)), random(options.seed), cosmeticRandom(options.seed ^ 0x5eedC0ffeeull)

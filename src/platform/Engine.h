@@ -159,6 +159,8 @@ private:
     [[noreturn]] static void NoEngine();
 };
 
+inline Scheduler& CurrentScheduler() { return Engine::Current().scheduler; }
+
 struct Time
 {
     static float deltaTime() { return Engine::Current().time.deltaTime; }

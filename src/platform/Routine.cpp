@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 

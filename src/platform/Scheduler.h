@@ -105,6 +105,7 @@ private:
     uint64_t nextId = 1;
 };
 
-Scheduler& CurrentScheduler();
+// The running engine's (Engine.h defines it, inline: every wait asks for it).
+inline Scheduler& CurrentScheduler();
 
 } // namespace pv
