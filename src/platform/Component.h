@@ -48,7 +48,6 @@ protected:
     void SetResting(bool value);
 
 public:
-
     RoutineHandle StartCoroutine(Routine routine);
     // Stops the routines this component started; other components' routines go on.
     void StopAllCoroutines();

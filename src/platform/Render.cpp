@@ -338,7 +338,8 @@ void CollectHits(GameObject* o, Vector2 ui, bool inCanvas, int canvasOrder, int&
         const Vector3 p = o->Position();
         const Vector3 s = o->LossyScale();
         const float w = im->size.x * std::fabs(s.x), h = im->size.y * std::fabs(s.y);
-        if (w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui)) top = {canvasOrder, sequence, o};
+        if (w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui))
+            top = {canvasOrder, sequence, o};
     }
     ++sequence;
     for (auto& ch : o->Children()) CollectHits(ch.get(), ui, inCanvas, canvasOrder, sequence, top);

@@ -365,7 +365,9 @@ void World::Wake(Component* component)
     if (component->slot < 0 || component->updateSlot >= 0) return;
     // Before the first that joined the list after it (the list is in that order, holes aside).
     size_t at = 0;
-    while (at < updatables.size() && (!updatables[at] || updatables[at]->updateOrder < component->updateOrder)) ++at;
+    while (at < updatables.size() &&
+           (!updatables[at] || updatables[at]->updateOrder < component->updateOrder))
+        ++at;
     updatables.insert(updatables.begin() + static_cast<std::ptrdiff_t>(at), component);
     for (size_t k = at; k < updatables.size(); ++k)
         if (updatables[k]) updatables[k]->updateSlot = static_cast<int>(k);

@@ -260,7 +260,8 @@ TEST(Frame, ARestingComponentComesBackInItsPlaceInTheUpdateOrder)
         void Rest(bool value) { SetResting(value); }
     };
     GameObject* o = GameObject::Create("o");
-    const auto add = [&](char tag) {
+    const auto add = [&](char tag)
+    {
         auto* c = o->AddComponent<Logged>();
         c->tag = tag;
         c->log = &log;
