@@ -94,7 +94,7 @@ void Animator::Wake()
     if (!asleep) return;
     stateTime = StateTime();
     asleep = false;
-    receivesUpdates = true;
+    SetResting(false);
 }
 
 void Animator::Enter(int index)
@@ -120,12 +120,12 @@ void Animator::Update()
     if (!s.next.empty() && stateTime >= s.clip.Length()) Play(s.next);
     else if (resting && s.next.empty())
     {
-        // Nothing moves until a state is entered: the frame passes over it, and it keeps its
+        // Nothing moves until a state is entered: it leaves the frame's update list, keeping its
         // place in the frame's order for when it wakes (the time of the frames after this one is
         // counted from here).
         asleep = true;
         asleepAt = Time::time();
-        receivesUpdates = false;
+        SetResting(true);
     }
 }
 

@@ -49,7 +49,7 @@ struct AnimationClip
     float Length() const;
 };
 
-class Animator : public Component
+class Animator final : public Component
 {
 public:
     // next: the state entered when this state's clip has played to its end; empty to stay.

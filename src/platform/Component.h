@@ -41,6 +41,13 @@ public:
     // rest can leave the frame's lists and come back when it is used again.
     void SetReceivesUpdates(bool value);
 
+protected:
+    // A component with nothing to do for a while (an animator at rest) leaves the frame's update
+    // list without losing its place in its order: back, it is updated where it stood, in this
+    // very frame when the frame's pass has not reached that place yet.
+    void SetResting(bool value);
+
+public:
     RoutineHandle StartCoroutine(Routine routine);
     // Stops the routines this component started; other components' routines go on.
     void StopAllCoroutines();
@@ -60,6 +67,8 @@ private:
     int slot = -1;       // place in the world's component list
     int updateSlot = -1; // place in the world's list of components that take Start and Update
     int fixedSlot = -1;  // place in the world's list of components that take FixedUpdate
+    uint64_t updateOrder = 0; // when it joined the update list, which keeps this order
+    bool parked = false;      // off the update list by SetResting, to come back in its place
     // Which of Start, Update and FixedUpdate the component's class overrides (set when it is
     // added): a frame visits only the components that have something to do.
     enum Callbacks : uint8_t

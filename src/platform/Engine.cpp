@@ -10,29 +10,20 @@
 namespace pv
 {
 
-static Engine* gCurrent = nullptr;
-
-Engine& Engine::Current()
+void Engine::NoEngine()
 {
-    if (!gCurrent)
-    {
-        std::fputs("plumvale: no engine is running\n", stderr);
-        std::abort();
-    }
-    return *gCurrent;
+    std::fputs("plumvale: no engine is running\n", stderr);
+    std::abort();
 }
-
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 RandomSource& Random::Source() { return Engine::Current().random; }
 LogBook& Log::Book() { return Engine::Current().log; }
-Scheduler& CurrentScheduler() { return Engine::Current().scheduler; }
 
 Engine::Engine(EngineOptions options_)
     : options(std::move(options_)), random(options.seed), cosmeticRandom(options.seed ^ 0x5eedC0ffeeull)
 {
-    previous = gCurrent;
-    gCurrent = this;
+    previous = current;
+    current = this;
     if (options.fps <= 0) options.fps = 60;
     data.SetFolder(options.dataDir);
     if (!options.dataDir.empty()) settings.Open(data.PathOf("settings.json"));
@@ -48,13 +39,13 @@ Engine::~Engine()
     tweens.Clear();
     scheduler.StopAll();
     if (settings.Dirty()) settings.Flush();
-    gCurrent = previous;
+    current = previous;
 }
 
 void Engine::Step(float dt)
 {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
 
     // Time.
     double frameLength = dt;
@@ -135,7 +126,7 @@ void Engine::Step(float dt)
     }
     if (settings.Dirty()) settings.Flush();
     ++time.frameCount;
-    gCurrent = saved;
+    current = saved;
 }
 
 double Engine::SecondsToNextWork() const
@@ -162,10 +153,10 @@ void Engine::ChangeScene(const std::string& name)
 
 void Engine::LoadSceneNow(const std::string& name)
 {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     ChangeScene(name);
-    gCurrent = saved;
+    current = saved;
 }
 
 void Engine::Pause(bool pausedNow)

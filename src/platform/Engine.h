@@ -81,8 +81,14 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Inline: nearly every facade call asks for it, many times a frame.
+    static Engine& Current()
+    {
+        if (!current) [[unlikely]]
+            NoEngine();
+        return *current;
+    }
+    static bool HasCurrent() { return current != nullptr; }
 
     // Runs one frame. With virtual time the frame lasts exactly 1/fps (or dt when given).
     void Step(float dt = 0);
@@ -130,7 +136,8 @@ public:
 
     // Engine-held state of the facades.
     Camera* mainCamera = nullptr;
-    std::vector<TouchArea*> touchAreas;
+    std::vector<TouchArea*> touchAreas; // in registration order; a removed one leaves a hole
+    size_t touchAreaHoles = 0;
     std::vector<Canvas*> canvases;
     std::vector<SpriteMask*> masks;
     Handle<PointerHandler> pressedHandler;
@@ -148,7 +155,11 @@ private:
     static constexpr int kMaxFixedSteps = 10;
     bool fixedStepsDropped = false; // logged once
     Engine* previous = nullptr;
+    static inline Engine* current = nullptr; // the running engine
+    [[noreturn]] static void NoEngine();
 };
+
+inline Scheduler& CurrentScheduler() { return Engine::Current().scheduler; }
 
 struct Time
 {

@@ -60,10 +60,8 @@ WebRequest HttpService::Get(const std::string& url)
     return WebRequest(state);
 }
 
-void HttpService::Deliver()
+void HttpService::DeliverArrived()
 {
-    // Nothing asked, nothing to take (an answer to no request in flight is dropped in any case).
-    if (cancelled.empty() && inFlight.empty()) return;
     auto stopped = std::move(cancelled);
     cancelled.clear();
     for (auto& state : stopped) Complete(*state, {{}, "cancelled", {}});

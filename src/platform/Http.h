@@ -86,10 +86,16 @@ public:
     WebRequest Get(const std::string& url);
     // The frame's delivery: answers that have arrived complete their requests and resume the
     // routines waiting for them (a routine whose object is gone is stopped instead).
-    void Deliver();
+    // Nothing asked, nothing to take (an answer to no request in flight is dropped in any case):
+    // most frames end here, inline.
+    void Deliver()
+    {
+        if (!cancelled.empty() || !inFlight.empty()) DeliverArrived();
+    }
     size_t InFlight() const { return inFlight.size(); }
 
 private:
+    void DeliverArrived();
     void Complete(WebRequestState& state, HttpAnswer answer);
     std::unique_ptr<HttpBackend> backend;
     std::map<uint64_t, std::shared_ptr<WebRequestState>> inFlight;

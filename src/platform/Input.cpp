@@ -80,14 +80,35 @@ static std::vector<TouchArea*>& Areas() { return Engine::Current().touchAreas; }
 TouchArea::TouchArea()
 {
     receivesUpdates = false;
-    Areas().push_back(this);
+    Engine& e = Engine::Current();
+    auto& list = e.touchAreas;
+    // A removed area leaves a hole (no search, no shift a removal); they are closed once they are
+    // half the list, keeping the order.
+    if (e.touchAreaHoles > 0 && e.touchAreaHoles * 2 >= list.size())
+    {
+        size_t w = 0;
+        for (TouchArea* a : list)
+            if (a)
+            {
+                a->slot = w;
+                list[w++] = a;
+            }
+        list.resize(w);
+        e.touchAreaHoles = 0;
+    }
+    slot = list.size();
+    list.push_back(this);
 }
 
 TouchArea::~TouchArea()
 {
     if (!Engine::HasCurrent()) return;
-    auto& list = Areas();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Engine& e = Engine::Current();
+    if (slot < e.touchAreas.size() && e.touchAreas[slot] == this)
+    {
+        e.touchAreas[slot] = nullptr;
+        ++e.touchAreaHoles;
+    }
 }
 
 bool TouchArea::Contains(Vector3 world) const
@@ -101,7 +122,7 @@ TouchArea* Physics2D::OverlapPoint(Vector3 world)
 {
     auto& list = Areas();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if ((*it)->IsActiveAndEnabled() && (*it)->Contains(world)) return *it;
+        if (*it && (*it)->IsActiveAndEnabled() && (*it)->Contains(world)) return *it;
     return nullptr;
 }
 
@@ -118,6 +139,13 @@ void DispatchUiPointer()
 {
     Engine& e = Engine::Current();
     if (!e.input.down && !e.input.up) return;
+    // A release with nothing pressed asks nothing of what lies under the pointer (a drag on the
+    // board): the hit test is only for a press, or for the click of a release on what was pressed.
+    if (!e.input.down && !e.pressedHandler)
+    {
+        e.pressedHandler.Reset();
+        return;
+    }
     PointerHandler* h = UiHandlerAt(Input::PointerUI());
     if (e.input.down)
     {

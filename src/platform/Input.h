@@ -61,7 +61,7 @@ struct Input
 };
 
 // The touch area of a piece: a box (size) or a circle (radius > 0) in the object's local units.
-class TouchArea : public Component
+class TouchArea final : public Component
 {
 public:
     TouchArea();
@@ -69,6 +69,9 @@ public:
     Vector2 size{1, 1};
     float radius = 0;
     bool Contains(Vector3 world) const;
+
+private:
+    size_t slot = 0; // place in the engine's list of touch areas
 };
 
 struct Physics2D

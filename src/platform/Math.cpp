@@ -4,7 +4,7 @@
 namespace pv
 {
 
-float Evaluate(Ease ease, float t)
+float EvaluateCurve(Ease ease, float t)
 {
     t = Clamp01(t);
     switch (ease)

@@ -80,7 +80,12 @@ enum class Ease
     EaseOutBounce,
 };
 
-float Evaluate(Ease ease, float t);
+// The eased value of progress t (clamped to 0..1); the linear one, the commonest, inline.
+float EvaluateCurve(Ease ease, float t);
+inline float Evaluate(Ease ease, float t)
+{
+    return ease == Ease::Linear ? Clamp01(t) : EvaluateCurve(ease, t);
+}
 
 // A point on the uniform Catmull-Rom spline through points[0..count-1] at progress t in 0..1,
 // the ends padded by reflecting their neighbours so the path starts and ends at the end points.

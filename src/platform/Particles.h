@@ -5,6 +5,7 @@
 // source, so effects never change a game's outcome. Look next: Render.cpp draws them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct Emitter
     float delay = 0;                      // seconds after Play
 };
 
-class ParticleSystem : public Component
+class ParticleSystem final : public Component
 {
 public:
     ParticleSystem();
@@ -56,7 +57,7 @@ public:
 private:
     void Emit(int index);
     std::vector<Particle> particles;
-    std::vector<bool> emitted;
+    std::vector<uint8_t> emitted; // bytes: set again at every play
     float elapsed = 0;
     bool alive = false;
     double playedAt = 0; // headless the particles are not simulated: only the time counts
@@ -71,7 +72,7 @@ struct EffectPool
 };
 
 // Keeps a pooled effect object's bookkeeping; added by EffectPool.
-class PooledEffect : public Component
+class PooledEffect final : public Component
 {
 public:
     std::string path;

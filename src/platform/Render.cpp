@@ -308,51 +308,66 @@ void BuildDrawList(DrawList& out)
 namespace
 {
 
+// The topmost hit so far: the highest canvas order, and within it the latest in tree order.
 struct Hit
 {
-    int canvasOrder;
-    int sequence;
-    GameObject* object;
+    int canvasOrder = 0;
+    int sequence = 0;
+    GameObject* object = nullptr;
 };
 
-void CollectHits(GameObject* o, Vector2 ui, bool inCanvas, int canvasOrder, int& sequence, std::vector<Hit>& hits)
+void CollectHits(GameObject* o, Vector2 ui, bool inCanvas, int canvasOrder, int& sequence, Hit& top)
 {
     if (!o->activeSelf()) return;
-    if (!inCanvas)
-        if (auto* cv = o->GetComponent<Canvas>(); cv && cv->enabled)
-        {
-            inCanvas = true;
-            canvasOrder = cv->sortingOrder;
-        }
-    if (inCanvas)
-        if (auto* im = o->GetComponent<Image>(); im && im->enabled && im->raycastTarget)
-        {
-            const Vector3 p = o->Position();
-            const Vector3 s = o->LossyScale();
-            const float w = im->size.x * std::fabs(s.x), h = im->size.y * std::fabs(s.y);
-            if (w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui))
-                hits.push_back({canvasOrder, sequence, o});
-        }
+    // The object's first canvas and first image, in one pass over its components.
+    Canvas* cv = nullptr;
+    Image* im = nullptr;
+    for (auto& c : o->Components())
+    {
+        if (!cv) cv = ComponentAs<Canvas>(c.get());
+        if (!im) im = ComponentAs<Image>(c.get());
+    }
+    if (!inCanvas && cv && cv->enabled)
+    {
+        inCanvas = true;
+        canvasOrder = cv->sortingOrder;
+    }
+    // A later hit is above an earlier one unless its canvas is drawn below.
+    if (inCanvas && im && im->enabled && im->raycastTarget && (!top.object || canvasOrder >= top.canvasOrder))
+    {
+        const Vector3 p = o->Position();
+        const Vector3 s = o->LossyScale();
+        const float w = im->size.x * std::fabs(s.x), h = im->size.y * std::fabs(s.y);
+        if (w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui))
+            top = {canvasOrder, sequence, o};
+    }
     ++sequence;
-    for (auto& ch : o->Children()) CollectHits(ch.get(), ui, inCanvas, canvasOrder, sequence, hits);
+    for (auto& ch : o->Children()) CollectHits(ch.get(), ui, inCanvas, canvasOrder, sequence, top);
 }
 
 // Where an object stands in the depth-first order of the tree: its sibling indices from the root.
-std::vector<int> TreePath(const GameObject* o)
+void TreePath(const GameObject* o, std::vector<int>& path)
 {
-    std::vector<int> path;
+    path.clear();
     for (; o; o = o->Parent()) path.push_back(o->GetSiblingIndex());
     std::reverse(path.begin(), path.end());
-    return path;
 }
+
+struct Top
+{
+    std::vector<int> path;
+    GameObject* object;
+    bool operator<(const Top& o) const { return path != o.path ? path < o.path : object < o.object; }
+};
 
 } // namespace
 
 GameObject* UiHitTest(Vector2 ui)
 {
     // Only the subtrees of the outermost active canvases can be hit: visit those, in tree order,
-    // rather than the whole scene.
-    std::vector<std::pair<std::vector<int>, GameObject*>> tops;
+    // rather than the whole scene. The list is kept from call to call (no allocation a press).
+    static std::vector<Top>& tops = *new std::vector<Top>();
+    size_t count = 0;
     for (Canvas* cv : Engine::Current().canvases)
     {
         GameObject* o = cv->gameObject;
@@ -360,18 +375,19 @@ GameObject* UiHitTest(Vector2 ui)
         bool nested = false;
         for (const GameObject* up = o->Parent(); up && !nested; up = up->Parent())
             if (const Canvas* outer = up->GetComponent<Canvas>(); outer && outer->enabled) nested = true;
-        if (!nested) tops.push_back({TreePath(o), o});
+        if (nested) continue;
+        if (count == tops.size()) tops.emplace_back();
+        tops[count++].object = o;
     }
-    std::sort(tops.begin(), tops.end());
-    std::vector<Hit> hits;
+    if (count > 1)
+    {
+        for (size_t k = 0; k < count; ++k) TreePath(tops[k].object, tops[k].path);
+        std::sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    Hit top;
     int sequence = 0;
-    for (auto& [path, o] : tops) CollectHits(o, ui, false, 0, sequence, hits);
-    if (hits.empty()) return nullptr;
-    auto top = std::max_element(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
-        return a.sequence < b.sequence;
-    });
-    return top->object;
+    for (size_t k = 0; k < count; ++k) CollectHits(tops[k].object, ui, false, 0, sequence, top);
+    return top.object;
 }
 
 } // namespace pv

@@ -34,7 +34,7 @@ struct SortingLayers
     static void SetFirstAboveInterface(std::string name);
 };
 
-class SpriteRenderer : public Component
+class SpriteRenderer final : public Component
 {
 public:
     SpriteRenderer();
@@ -50,7 +50,7 @@ public:
 };
 
 // A rectangle (size in world units, centred on its object) inside which masked sprites show.
-class SpriteMask : public Component
+class SpriteMask final : public Component
 {
 public:
     SpriteMask();
@@ -68,7 +68,7 @@ enum class FillMethod
 };
 
 // A user-interface picture. Also the touch target of buttons when raycastTarget is set.
-class Image : public Component
+class Image final : public Component
 {
 public:
     Image();
@@ -88,7 +88,7 @@ enum class TextAlign
     Right,
 };
 
-class Text : public Component
+class Text final : public Component
 {
 public:
     Text();
@@ -108,7 +108,7 @@ public:
     int sortingOrder = 0;
 };
 
-class Camera : public Component
+class Camera final : public Component
 {
 public:
     Camera();
@@ -125,7 +125,7 @@ public:
 
 // Marks its subtree as user interface: positions and sizes are in reference units, the origin at
 // the centre of the picture, y up; drawn above the world, canvases in sortingOrder.
-class Canvas : public Component
+class Canvas final : public Component
 {
 public:
     Canvas();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 
@@ -296,23 +297,9 @@ void Scheduler::SetWait(RoutineTask& task, WaitKind kind)
     if (kind != WaitKind::None) ++waiting[static_cast<size_t>(kind)];
 }
 
-void Scheduler::ResumeDue(WaitKind phase)
+void Scheduler::Visit(WaitKind phase, bool timedDue)
 {
     const uint64_t serial = ++phaseSerial;
-    // A phase nothing waits for has nothing to resume (a routine whose object was removed is
-    // stopped right after the removal, StopOrphans).
-    const auto count = [this](WaitKind kind) { return waiting[static_cast<size_t>(kind)]; };
-    // Routines waiting for seconds count only once the first of them is due.
-    size_t waiters = count(phase);
-    bool timedDue = false;
-    if (phase == WaitKind::NextFrame && count(WaitKind::Seconds) > 0) timedDue = now + 1e-7 >= earliestWake;
-    if (phase == WaitKind::FixedStep && count(WaitKind::FixedSeconds) > 0)
-        timedDue = fixedStep >= earliestWakeStep;
-    if (waiters == 0 && !timedDue)
-    {
-        Compact();
-        return;
-    }
     // The visit finds the timed waits again; those that begin meanwhile note their own.
     if (timedDue)
     {

@@ -46,7 +46,19 @@ public:
     ~Scheduler();
     RoutineHandle Start(Routine routine, LifeToken owner, bool hasOwner, const void* starter = nullptr);
     // Resumes every routine waiting on this phase; routines started meanwhile wait for the next.
-    void ResumeDue(WaitKind phase);
+    // A phase nothing waits for has nothing to resume (a routine whose object was removed is
+    // stopped right after the removal, StopOrphans), and routines waiting for seconds count only
+    // once the first of them is due: most phases of most frames end here, inline.
+    void ResumeDue(WaitKind phase)
+    {
+        bool timedDue = false;
+        if (phase == WaitKind::NextFrame && waiting[static_cast<size_t>(WaitKind::Seconds)] > 0)
+            timedDue = now + 1e-7 >= earliestWake;
+        if (phase == WaitKind::FixedStep && waiting[static_cast<size_t>(WaitKind::FixedSeconds)] > 0)
+            timedDue = fixedStep >= earliestWakeStep;
+        if (waiting[static_cast<size_t>(phase)] > 0 || timedDue) Visit(phase, timedDue);
+        else if (finishedSinceCompact > 0) Compact();
+    }
     void StopOrphans();
     void StopAll();
     // Stops the routines that starter started while it belongs to owner.
@@ -78,6 +90,9 @@ public:
     const std::vector<RoutineTask*>& Tasks() const { return tasks; }
 
 private:
+    // A phase's visit of the routines. Only visits raise the phase serial: a wait begun between
+    // two visits has a serial below the next one's either way.
+    void Visit(WaitKind phase, bool timedDue);
     void Finish(RoutineTask& task);
     void Compact();
     std::vector<RoutineTask*> tasks; // in start order
@@ -90,6 +105,7 @@ private:
     uint64_t nextId = 1;
 };
 
-Scheduler& CurrentScheduler();
+// The running engine's (Engine.h defines it, inline: every wait asks for it).
+inline Scheduler& CurrentScheduler();
 
 } // namespace pv

@@ -145,7 +145,7 @@ namespace
 
 // Where an animation stands run seconds after its delay: its eased progress, and whether it has
 // played to the end.
-float Progress(const Tween& t, float run, bool& done)
+inline float Progress(const Tween& t, float run, bool& done)
 {
     done = false;
     if (t.duration <= 0)
@@ -214,7 +214,7 @@ void TweenSystem::TakeIncoming()
 
 void TweenSystem::Advance(float dt, double ahead)
 {
-    TakeIncoming();
+    if (!incoming.empty()) TakeIncoming(); // most frames make none
     const size_t n = tweens.size();
     for (size_t k = 0; k < n; ++k)
     {
@@ -270,7 +270,7 @@ void TweenSystem::Sweep()
 
 void TweenSystem::AdvanceFixed(double step)
 {
-    TakeIncoming();
+    if (!incoming.empty()) TakeIncoming();
     const size_t n = fixedTweens.size();
     for (size_t k = 0; k < n; ++k)
     {

@@ -148,9 +148,14 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
 {
     if (newParent == parent || newParent == this || (newParent && newParent->IsChildOf(this))) return;
-    const Vector3 world = Position();
-    const Vector3 scale = LossyScale();
-    const float rotation = WorldRotation();
+    Vector3 world, scale;
+    float rotation = 0;
+    if (worldPositionStays)
+    {
+        world = Position();
+        scale = LossyScale();
+        rotation = WorldRotation();
+    }
     auto owned = Engine::Current().world.Detach(this);
     if (!owned) return;
     parent = newParent;
@@ -167,7 +172,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
     }
 }
 
-static Vector3 Rotate(Vector3 v, float degrees)
+static inline Vector3 Rotate(Vector3 v, float degrees)
 {
     if (degrees == 0) return v;
     const float r = degrees * kPi / 180.0f, c = std::cos(r), s = std::sin(r);
@@ -190,7 +195,9 @@ Vector3 GameObject::Position() const { return parent ? parent->TransformPoint(lo
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const
 {
     const Vector3 base = parent ? parent->InverseTransformPoint(world) : world;
-    Vector3 p = Rotate(base - localPosition, -localRotation);
+    const Vector3 p = Rotate(base - localPosition, -localRotation);
+    // Most objects are at scale 1, where the division changes nothing.
+    if (localScale.x == 1 && localScale.y == 1 && localScale.z == 1) return p;
     return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
             localScale.z != 0 ? p.z / localScale.z : 0};
 }
@@ -243,6 +250,14 @@ void Component::SetReceivesUpdates(bool value)
     if (receivesUpdates == value) return;
     receivesUpdates = value;
     if (slot >= 0 && Engine::HasCurrent()) Engine::Current().world.Resubscribe(this);
+}
+
+void Component::SetResting(bool value)
+{
+    receivesUpdates = !value;
+    if (slot < 0 || !Engine::HasCurrent()) return;
+    if (value) Engine::Current().world.Rest(this);
+    else Engine::Current().world.Wake(this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled && gameObject && gameObject->ActiveInHierarchy(); }
@@ -309,13 +324,20 @@ static void RemoveFrom(std::vector<Component*>& list, size_t& listHoles, Compone
     slot = -1;
 }
 
+void World::JoinUpdates(Component* component)
+{
+    AddTo(updatables, component, component->updateSlot);
+    component->updateOrder = ++updateOrders;
+    component->parked = false;
+}
+
 void World::Register(Component* component)
 {
     component->slot = static_cast<int>(components.size());
     components.push_back(component);
     if (!component->receivesUpdates) return;
     // A FixedUpdate waits for the Start that the update list runs.
-    if (component->callbacks) AddTo(updatables, component, component->updateSlot);
+    if (component->callbacks) JoinUpdates(component);
     if (component->callbacks & Component::kFixedUpdate) AddTo(fixedUpdatables, component, component->fixedSlot);
 }
 
@@ -325,8 +347,37 @@ void World::Resubscribe(Component* component)
     RemoveFrom(fixedUpdatables, fixedHoles, component, component->fixedSlot);
     if (!component->receivesUpdates) return;
     if (component->callbacks & (Component::kUpdate | Component::kFixedUpdate) || !component->started)
-        if (component->callbacks) AddTo(updatables, component, component->updateSlot);
+        if (component->callbacks) JoinUpdates(component);
     if (component->callbacks & Component::kFixedUpdate) AddTo(fixedUpdatables, component, component->fixedSlot);
+}
+
+void World::Rest(Component* component)
+{
+    if (component->updateSlot < 0) return;
+    RemoveFrom(updatables, updatableHoles, component, component->updateSlot);
+    component->parked = true;
+}
+
+void World::Wake(Component* component)
+{
+    if (!component->parked) return;
+    component->parked = false;
+    if (component->slot < 0 || component->updateSlot >= 0) return;
+    // Before the first that joined the list after it (the list is in that order, holes aside).
+    size_t at = 0;
+    while (at < updatables.size() &&
+           (!updatables[at] || updatables[at]->updateOrder < component->updateOrder))
+        ++at;
+    updatables.insert(updatables.begin() + static_cast<std::ptrdiff_t>(at), component);
+    for (size_t k = at; k < updatables.size(); ++k)
+        if (updatables[k]) updatables[k]->updateSlot = static_cast<int>(k);
+    // The pass under way keeps to the components it had, and reaches this one only if it had not
+    // passed its place.
+    if (passAt)
+    {
+        if (at <= *passAt) ++*passAt;
+        if (at < *passEnd) ++*passEnd;
+    }
 }
 
 void World::Unregister(Component* component)
@@ -361,9 +412,9 @@ static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Co
 void World::Compact()
 {
     // The frame's lists are short and visited every frame (or fixed step): any hole is closed.
-    CompactList(components, holes, &Component::slot, false);
-    CompactList(updatables, updatableHoles, &Component::updateSlot, true);
-    CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
+    if (holes > 0) CompactList(components, holes, &Component::slot, false);
+    if (updatableHoles > 0) CompactList(updatables, updatableHoles, &Component::updateSlot, true);
+    if (fixedHoles > 0) CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
 }
 
 template <class F> void World::ForEachComponent(F&& f)
@@ -378,12 +429,20 @@ template <class F> void World::ForEachComponent(F&& f)
 
 template <class F> void World::ForEachIn(std::vector<Component*>& list, F&& f)
 {
-    const size_t n = list.size();
-    for (size_t k = 0; k < n && k < list.size(); ++k)
+    size_t n = list.size();
+    size_t k = 0;
+    const bool updates = &list == &updatables;
+    if (updates)
+    {
+        passAt = &k;
+        passEnd = &n;
+    }
+    for (; k < n && k < list.size(); ++k)
     {
         Component* c = list[k];
         if (c && c->receivesUpdates && c->enabled && c->gameObject->ActiveInHierarchy()) f(c);
     }
+    if (updates) passAt = passEnd = nullptr;
 }
 
 void World::UpdateComponents()
@@ -427,10 +486,11 @@ void World::Destroy(GameObject* object, double delay, double now)
 std::unique_ptr<GameObject> World::Detach(GameObject* object)
 {
     auto& list = object->parent ? object->parent->children : roots;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == object; });
-    if (it == list.end()) return nullptr;
+    // From the back: an object just made at the root and moved under its parent is the last one.
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == object; });
+    if (it == list.rend()) return nullptr;
     auto owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     object->parent = nullptr;
     return owned;
 }

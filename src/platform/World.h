@@ -24,6 +24,10 @@ public:
     void Unregister(Component* component);
     // Puts a registered component on the frame's lists, or takes it off, by its receivesUpdates.
     void Resubscribe(Component* component);
+    // Takes a component off the update list, or puts it back where its order puts it
+    // (Component::SetResting).
+    void Rest(Component* component);
+    void Wake(Component* component);
 
     void Destroy(GameObject* object, double delay, double now);
     // Removes every object whose removal is due; returns true when anything was removed.
@@ -46,6 +50,8 @@ public:
     friend class GameObject;
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void Compact();
+    // Joins the update list at its end, the latest in its order.
+    void JoinUpdates(Component* component);
     template <class F> void ForEachComponent(F&& f);
     template <class F> void ForEachIn(std::vector<Component*>& list, F&& f);
 
@@ -59,6 +65,11 @@ public:
     size_t updatableHoles = 0;
     std::vector<Component*> fixedUpdatables;
     size_t fixedHoles = 0;
+    uint64_t updateOrders = 0; // handed out as components join the update list
+    // The pass over the update list under way (null between passes): a component coming back
+    // into the list moves its place and its end.
+    size_t* passAt = nullptr;
+    size_t* passEnd = nullptr;
     struct Pending
     {
         Handle<GameObject> object;

@@ -1,6 +1,8 @@
 // Pointer input, touch areas and UI dispatch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -42,6 +44,28 @@ TEST(Input, TouchAreaQuery)
     EXPECT_EQ(Physics2D::OverlapPoint({0.45f, 0.45f, 0}), nullptr);
     a->SetActive(false);
     EXPECT_EQ(Physics2D::OverlapPoint({1, 1, 0}), nullptr);
+}
+
+TEST(Input, OfOverlappingTouchAreasTheLastMadeWinsThroughRemovalsAndNewOnes)
+{
+    Engine e;
+    // Removed areas leave holes that later areas close: the order of the rest must hold.
+    std::vector<GameObject*> made;
+    for (int k = 0; k < 6; ++k)
+    {
+        made.push_back(GameObject::Create("area"));
+        made.back()->AddComponent<TouchArea>();
+    }
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0, 0})->gameObject, made[5]);
+    for (int k : {5, 4, 1, 2}) e.world.RemoveNow(made[static_cast<size_t>(k)]);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0, 0})->gameObject, made[3]);
+    GameObject* later = GameObject::Create("later");
+    later->AddComponent<TouchArea>()->size = {0.5f, 0.5f};
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0, 0})->gameObject, later);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.4f, 0, 0})->gameObject, made[3]);
+    e.world.RemoveNow(made[3]);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.4f, 0, 0})->gameObject, made[0]);
+    EXPECT_EQ(e.touchAreas.size() - e.touchAreaHoles, 2u);
 }
 
 TEST(Input, UiPressesGoToTheTopmostHandler)

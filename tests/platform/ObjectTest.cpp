@@ -2,7 +2,9 @@
 // frame order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -239,6 +241,55 @@ TEST(Frame, OnlyComponentsWithSomethingToDoAreVisited)
     e.Steps(2);
     EXPECT_EQ(both->updates, 7);
     EXPECT_EQ(both->starts, 1);
+}
+
+TEST(Frame, ARestingComponentComesBackInItsPlaceInTheUpdateOrder)
+{
+    Engine e;
+    std::string log;
+    struct Logged : Component
+    {
+        char tag = '?';
+        std::string* log = nullptr;
+        std::function<void()> once; // run after this update, then dropped
+        void Update() override
+        {
+            *log += tag;
+            if (once) std::exchange(once, nullptr)();
+        }
+        void Rest(bool value) { SetResting(value); }
+    };
+    GameObject* o = GameObject::Create("o");
+    const auto add = [&](char tag)
+    {
+        auto* c = o->AddComponent<Logged>();
+        c->tag = tag;
+        c->log = &log;
+        return c;
+    };
+    Logged* a = add('a');
+    Logged* r = add('r');
+    add('b');
+    e.Step();
+    r->once = [&] { r->Rest(true); };
+    e.Step();
+    Logged* c = add('c'); // joins after the resting one
+    e.Step();
+    EXPECT_EQ(log, "arbarbabc");
+
+    // Woken before its place in the pass: updated in this frame, where it stood.
+    log.clear();
+    a->once = [&] { r->Rest(false); };
+    e.Step();
+    EXPECT_EQ(log, "arbc");
+
+    // Woken once the pass is past its place: from the next frame.
+    r->once = [&] { r->Rest(true); };
+    e.Step();
+    log.clear();
+    c->once = [&] { r->Rest(false); };
+    e.Steps(2);
+    EXPECT_EQ(log, "abcarbc");
 }
 
 namespace
