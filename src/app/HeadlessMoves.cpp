@@ -262,24 +262,25 @@ nlohmann::json HeadlessMoves::Report() const
         std::sort(list.begin(), list.end());
         return list;
     };
-    nlohmann::json list = nlohmann::json::array();
+    // Each entry is written in its keys' order, so each goes in at the end.
+    nlohmann::json::array_t list;
+    list.reserve(moves.size());
     for (size_t k = 0; k < moves.size(); ++k)
     {
-        nlohmann::json entry = nlohmann::json::object();
-        entry["order"] = moves[k].order;
-        entry["direction"] = moves[k].direction;
-        entry["outcome"] = k < outcomes.size() ? outcomes[k] : "not made";
-        if (k < outcomes.size() && outcomes[k] == "swapped")
-        {
-            const Wave& w = waves[k];
-            entry["lines"] = w.lines;
-            entry["made"] = kinds(w.made);
-            entry["fired"] = kinds(w.fired);
-            if (!w.combo.empty()) entry["combo"] = w.combo;
-        }
-        list.push_back(std::move(entry));
+        nlohmann::json::object_t entry;
+        const auto put = [&entry](const char* key, nlohmann::json value)
+        { entry.emplace_hint(entry.end(), key, std::move(value)); };
+        const bool swapped = k < outcomes.size() && outcomes[k] == "swapped";
+        if (swapped && !waves[k].combo.empty()) put("combo", waves[k].combo);
+        put("direction", moves[k].direction);
+        if (swapped) put("fired", kinds(waves[k].fired));
+        if (swapped) put("lines", waves[k].lines);
+        if (swapped) put("made", kinds(waves[k].made));
+        put("order", moves[k].order);
+        put("outcome", k < outcomes.size() ? outcomes[k] : "not made");
+        list.emplace_back(std::move(entry));
     }
-    return list;
+    return nlohmann::json(std::move(list));
 }
 
 } // namespace plumvale
