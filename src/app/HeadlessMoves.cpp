@@ -204,19 +204,25 @@ void HeadlessMoves::AfterFrame(Board* board)
 // marks are cleared in the same call, and lines never take a piece already clearing. (A caged
 // piece hit stays, "clearing" for a while with nothing held, and keeps its mark; the bonus phase
 // marks pieces well before it clears them; a timed clear turns pieces into others.) So when the
-// last look found every clearing held by a piece in its cell, a frame that ends with the same
-// count held and each of those pieces still in its cell has the board the last look saw: no
-// clearing ended (the piece would be gone) and none began.
-bool HeadlessMoves::SameAsLastLook(const Board& board) const
+// last look found every clearing held by a piece in its cell, a frame that ends with each of
+// those pieces still in its cell or gone from it, and the board's count of clearings that of the
+// pieces still there, has the board the last look saw less the pieces whose clearing ended: none
+// began (it would be counted), and what took the place of a piece gone is neither marked nor
+// clearing.
+bool HeadlessMoves::LastLookStands(const Board& board)
 {
-    if (!lookedWhole || board.destroyingItems != static_cast<int>(clearing.size())) return false;
-    for (const auto& [index, piece] : clearing)
+    if (!lookedWhole) return false;
+    const auto inPlace = [&board](const std::pair<size_t, Handle<Item>>& c)
     {
-        const Item* p = piece.Get();
-        if (!p || index >= board.nodes.size()) return false;
-        const Node* cell = board.nodes[index].Get();
-        if (!cell || cell->item.Get() != p) return false;
-    }
+        const Item* p = c.second.Get();
+        const Node* cell = p && c.first < board.nodes.size() ? board.nodes[c.first].Get() : nullptr;
+        return cell && cell->item.Get() == p;
+    };
+    const auto still = static_cast<size_t>(std::count_if(clearing.begin(), clearing.end(), inPlace));
+    if (board.destroyingItems != static_cast<int>(still)) return false;
+    // The pieces gone were seen at their last look: only those left are kept.
+    if (still != clearing.size())
+        std::erase_if(clearing, [&inPlace](const std::pair<size_t, Handle<Item>>& c) { return !inPlace(c); });
     return true;
 }
 
@@ -226,7 +232,7 @@ void HeadlessMoves::Watch(const Board& board)
     const bool calm =
         !caged && board.sweeping == 0 &&
         (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
-    if (calm && SameAsLastLook(board)) return;
+    if (calm && LastLookStands(board)) return;
     // The cheap questions first, as most pieces are neither marked nor being cleared.
     clearing.clear();
     bool markedOnly = false; // a marked piece not clearing
@@ -256,24 +262,25 @@ nlohmann::json HeadlessMoves::Report() const
         std::sort(list.begin(), list.end());
         return list;
     };
-    nlohmann::json list = nlohmann::json::array();
+    // Each entry is written in its keys' order, so each goes in at the end.
+    nlohmann::json::array_t list;
+    list.reserve(moves.size());
     for (size_t k = 0; k < moves.size(); ++k)
     {
-        nlohmann::json entry = nlohmann::json::object();
-        entry["order"] = moves[k].order;
-        entry["direction"] = moves[k].direction;
-        entry["outcome"] = k < outcomes.size() ? outcomes[k] : "not made";
-        if (k < outcomes.size() && outcomes[k] == "swapped")
-        {
-            const Wave& w = waves[k];
-            entry["lines"] = w.lines;
-            entry["made"] = kinds(w.made);
-            entry["fired"] = kinds(w.fired);
-            if (!w.combo.empty()) entry["combo"] = w.combo;
-        }
-        list.push_back(std::move(entry));
+        nlohmann::json::object_t entry;
+        const auto put = [&entry](const char* key, nlohmann::json value)
+        { entry.emplace_hint(entry.end(), key, std::move(value)); };
+        const bool swapped = k < outcomes.size() && outcomes[k] == "swapped";
+        if (swapped && !waves[k].combo.empty()) put("combo", waves[k].combo);
+        put("direction", moves[k].direction);
+        if (swapped) put("fired", kinds(waves[k].fired));
+        if (swapped) put("lines", waves[k].lines);
+        if (swapped) put("made", kinds(waves[k].made));
+        put("order", moves[k].order);
+        put("outcome", k < outcomes.size() ? outcomes[k] : "not made");
+        list.emplace_back(std::move(entry));
     }
-    return list;
+    return nlohmann::json(std::move(list));
 }
 
 } // namespace plumvale

@@ -65,7 +65,8 @@ class HeadlessMoves
         std::map<int, std::string> made, fired; // by cell, the kind of special piece
     };
     void Watch(const Board& board);
-    bool SameAsLastLook(const Board& board) const;
+    // Whether the last look still tells the board, keeping only its pieces still clearing.
+    bool LastLookStands(const Board& board);
 
     std::vector<Move> moves;
     std::vector<std::string> outcomes;

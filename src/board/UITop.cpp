@@ -39,28 +39,39 @@ void UITop::Start()
 void UITop::UpdateScoreAmount(int score)
 {
     // One count-up at a time: a newer score counts on from what the label shows now.
-    if (scoreCount.Running())
+    if (!scoreCount.Running())
     {
-        scoreCount.Stop();
-        start = shown;
+        scoreCount = StartCoroutine(StartUpdateScore(score));
+        return;
     }
-    scoreCount = StartCoroutine(StartUpdateScore(score));
+    start = shown;
+    countTo = score;
+    countTimer = 0;
+    countRestart = CurrentScheduler().frame;
+    ShowCount();
+}
+
+void UITop::ShowCount()
+{
+    const int value =
+        static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(countTo), countTimer / duration));
+    if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
+    shown = value;
 }
 
 Routine UITop::StartUpdateScore(int target)
 {
-    float timer = 0;
-    while (timer < duration)
+    countTo = target;
+    countTimer = 0;
+    countRestart = CurrentScheduler().frame;
+    while (countTimer < duration)
     {
-        const int value =
-            static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(target), timer / duration));
-        if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
-        shown = value;
+        ShowCount();
         co_await WaitNextFrame();
-        timer += Time::deltaTime();
+        if (countRestart != CurrentScheduler().frame) countTimer += Time::deltaTime();
     }
-    start = shown = target;
-    if (Text* t = scoreText.Get()) t->text = std::to_string(target);
+    start = shown = countTo;
+    if (Text* t = scoreText.Get()) t->text = std::to_string(countTo);
 }
 
 void UITop::RingAtMoves()
@@ -128,23 +139,39 @@ void UITop::UpdateProgressBar(int score)
         Greet(greeting3, 4, progressStar3);
     }
     // The newest fill is the one the bar shows: the one before it stops where it stands.
-    progressFill.Stop();
-    progressFill = StartCoroutine(StartUpdateProgress(progress));
+    if (!progressFill.Running())
+    {
+        progressFill = StartCoroutine(StartUpdateProgress(progress));
+        return;
+    }
+    const Image* bar = progess.Get();
+    fillFrom = bar ? bar->fillAmount : 0;
+    fillTo = progress;
+    fillTimer = 0;
+    fillRestart = CurrentScheduler().frame;
+    ShowFill();
+}
+
+void UITop::ShowFill()
+{
+    if (Image* b = progess.Get()) b->fillAmount = Lerp(fillFrom, fillTo, fillTimer / duration);
 }
 
 Routine UITop::StartUpdateProgress(float target)
 {
-    Image* bar = progess.Get();
-    const float from = bar ? bar->fillAmount : 0;
-    float timer = 0;
-    while (timer < duration)
+    const Image* bar = progess.Get();
+    fillFrom = bar ? bar->fillAmount : 0;
+    fillTo = target;
+    fillTimer = 0;
+    fillRestart = CurrentScheduler().frame;
+    while (fillTimer < duration)
     {
-        if (Image* b = progess.Get()) b->fillAmount = Lerp(from, target, timer / duration);
+        ShowFill();
         co_await WaitNextFrame();
-        timer += Time::deltaTime();
+        if (fillRestart != CurrentScheduler().frame) fillTimer += Time::deltaTime();
     }
     // The last animation to end leaves its value, not one a frame short of it.
-    if (Image* b = progess.Get()) b->fillAmount = target;
+    if (Image* b = progess.Get()) b->fillAmount = fillTo;
 }
 
 Routine UITop::Star2Gold(Handle<Image> progressStar)

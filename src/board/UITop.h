@@ -4,6 +4,8 @@
 // PlayHud.cpp; this component fills and animates them. Look next: UITarget.h, PlayHud.h.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
@@ -46,8 +48,18 @@ class UITop : public pv::Component
     pv::Routine Star2Gold(pv::Handle<pv::Image> progressStar);
 
   private:
-    // The count-up and the bar's fill under way: a newer one takes over from where they stand.
+    // The count-up and the bar's fill under way: a newer score takes them over from where they
+    // stand, rewriting what they count to and from and starting their clock again, as a count-up
+    // started anew would (it makes its first step in the next frame: the frame of the restart
+    // is not counted).
     pv::RoutineHandle scoreCount, progressFill;
+    int countTo = 0;
+    float countTimer = 0;
+    int64_t countRestart = -1;
+    float fillFrom = 0, fillTo = 0, fillTimer = 0;
+    int64_t fillRestart = -1;
+    void ShowCount();
+    void ShowFill();
     void RingAtMoves();
     void Greet(bool& greeting, int stage, pv::Handle<pv::Image> progressStar);
 };

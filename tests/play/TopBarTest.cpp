@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "board/Board.h"
+#include "board/UITop.h"
 #include "level/LevelLoader.h"
 #include "platform/GameObject.h"
-#include "progress/GameData.h"
 #include "platform/Particles.h"
 #include "platform/Render.h"
 #include "play/UITarget.h"
-#include "board/UITop.h"
+#include "progress/GameData.h"
 #include "support/LevelText.h"
 #include "support/TestWorld.h"
 #include "vocabulary/Configure.h"
@@ -30,6 +30,33 @@ UITop& TopBar(TestWorld& w)
 std::string CakeStage(int stage)
 {
     return Configure::CakePicture(4, stage);
+}
+
+// A new score given inside a fixed step, where the pieces' clearings give it.
+pv::Routine ScoreInFixedStep(UITop& top, int score)
+{
+    co_await pv::WaitFixedStep();
+    top.UpdateScoreAmount(score);
+    top.UpdateProgressBar(score);
+}
+
+// What a count-up from `from` to `to`, begun in the frame before the first of `frames`, shows
+// at the end of each of them (and a fill from `fillFrom` to `fillTo` beside it).
+void ExpectCountUp(TestWorld& w, const UITop& top, int from, int to, float fillFrom, float fillTo, int frames)
+{
+    float timer = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        w.Step(1);
+        timer += pv::Time::deltaTime();
+        const float t = timer / top.duration;
+        const bool going = timer < top.duration;
+        const int value =
+            going ? static_cast<int>(pv::Lerp(static_cast<float>(from), static_cast<float>(to), t)) : to;
+        EXPECT_EQ(top.scoreText->text, std::to_string(value)) << "frame " << frame;
+        EXPECT_FLOAT_EQ(top.progess->fillAmount, going ? pv::Lerp(fillFrom, fillTo, t) : fillTo)
+            << "frame " << frame;
+    }
 }
 
 } // namespace
@@ -77,6 +104,39 @@ TEST(TopBar, StartsFromTheLevelAndCountsTheScoreUp)
     EXPECT_LE(w.engine.scheduler.Count(), before + 1);
     w.Step(31);
     EXPECT_EQ(top.scoreText->text, "1600");
+}
+
+TEST(TopBar, ANewScoreCountsUpFrameByFrameAsIfTheCountUpBeganAnew)
+{
+    TestWorld w;
+    UITop& top = TopBar(w);
+    top.UpdateScoreAmount(400);
+    top.UpdateProgressBar(400);
+    w.Step(12);
+    const int midway = std::stoi(top.scoreText->text);
+    const float fill = top.progess->fillAmount;
+    // Between frames: the next frame is the count-up's first step.
+    top.UpdateScoreAmount(900);
+    top.UpdateProgressBar(900);
+    EXPECT_EQ(top.scoreText->text, std::to_string(midway));
+    ExpectCountUp(w, top, midway, 900, fill, top.progress, 10);
+
+    // Inside a fixed step, before the count-up's own turn in that frame: the frame of the new
+    // score is not one of its steps.
+    top.StartCoroutine(ScoreInFixedStep(top, 1500));
+    const uint64_t steps = w.engine.time.fixedStepCount;
+    while (w.engine.time.fixedStepCount == steps)
+    {
+        const std::string shown = top.scoreText->text;
+        const float filled = top.progess->fillAmount;
+        w.Step(1);
+        if (w.engine.time.fixedStepCount != steps)
+        {
+            EXPECT_EQ(top.scoreText->text, shown);
+            EXPECT_FLOAT_EQ(top.progess->fillAmount, filled);
+            ExpectCountUp(w, top, std::stoi(shown), 1500, filled, top.progress, 40);
+        }
+    }
 }
 
 TEST(TopBar, MovesNeverShowBelowZero)
