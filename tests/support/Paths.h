@@ -6,7 +6,9 @@
 // The source tree's folder (beside assets/ and tests/).
 inline std::string SourceDir()
 {
-    return std::string(PLUMVALE_ASSETS_DIR) + "/..";
+    // One literal: GCC 12 warns falsely of an over-read on a temporary string plus a literal when
+    // the tests are optimised across files.
+    return PLUMVALE_ASSETS_DIR "/..";
 }
 inline std::string FixturePath(const std::string& name)
 {
