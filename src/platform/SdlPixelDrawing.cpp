@@ -125,15 +125,17 @@ inline uint32_t Blend(const uint32_t* upper, const uint32_t* lower, unsigned fx,
 }
 #endif
 
-// Narrows [lo, hi) to the steps t where s0 + a * t lies strictly between low and high.
-void Within(double s0, double a, double low, double high, double& lo, double& hi)
+// Narrows [lo, hi) to the steps t where s0 + a * t lies strictly between low and high; inverse
+// is 1 / a, found once a drawing (the bounds only need to hold within a pixel: each pixel is
+// tested again).
+void Within(double s0, double a, double inverse, double low, double high, double& lo, double& hi)
 {
     if (std::fabs(a) < 1e-12)
     {
         if (s0 <= low || s0 >= high) hi = lo;
         return;
     }
-    double t0 = (low - s0) / a, t1 = (high - s0) / a;
+    double t0 = (low - s0) * inverse, t1 = (high - s0) * inverse;
     if (t0 > t1) std::swap(t0, t1);
     lo = std::max(lo, t0);
     hi = std::min(hi, t1);
@@ -165,6 +167,7 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
     const double u0 = kx * ((0.5 - cx) * c + (0.5 - cy) * s) + pw / 2.0 - 0.5;
     const double v0 = ky * ((0.5 - cy) * c - (0.5 - cx) * s) + ph / 2.0 - 0.5;
     const int du = static_cast<int>(std::lround(ux * 65536)), dv = static_cast<int>(std::lround(vx * 65536));
+    const double perUx = std::fabs(ux) < 1e-12 ? 0 : 1 / ux, perVx = std::fabs(vx) < 1e-12 ? 0 : 1 / vx;
     const Tint shade(tint);
     const auto* from = reinterpret_cast<const uint8_t*>(picture.pixels);
     const long pitch = picture.pitch;
@@ -183,8 +186,8 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
         const double su = u0 + ux * x0 + uy * y, sv = v0 + vx * x0 + vy * y;
         // The pixels of the row whose sample touches the picture: strictly within a pixel of it.
         double lo = 0, hi = x1 - x0;
-        Within(su, ux, -1, pw, lo, hi);
-        Within(sv, vx, -1, ph, lo, hi);
+        Within(su, ux, perUx, -1, pw, lo, hi);
+        Within(sv, vx, perVx, -1, ph, lo, hi);
         if (lo >= hi) continue;
         const int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
         const int last = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
