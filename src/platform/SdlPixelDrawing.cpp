@@ -59,6 +59,41 @@ inline uint32_t Blend(const uint32_t* upper, const uint32_t* lower, unsigned fx,
     const __m128i blended = _mm_add_epi16(s, Div255(_mm_mullo_epi16(under, clear)));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(blended, blended)));
 }
+
+// Two output pixels side by side (d[0], d[1]), each from its own four picture pixels, with the
+// same sums as Blend: the rows' and the tint's work shares the registers.
+inline void Blend2(const uint32_t* upperA, const uint32_t* lowerA, unsigned fxA, unsigned fyA,
+                   const uint32_t* upperB, const uint32_t* lowerB, unsigned fxB, unsigned fyB,
+                   const Tint& tint, uint32_t* d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [&](const uint32_t* p)
+    { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero); };
+    auto down = [&](const uint32_t* upper, const uint32_t* lower, unsigned fy)
+    {
+        const __m128i top = load(upper), bottom = load(lower);
+        return _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top),
+                                                                 _mm_set1_epi16(static_cast<short>(fy >> 1))),
+                                                 7));
+    };
+    const __m128i a = down(upperA, lowerA, fyA), b = down(upperB, lowerB, fyB);
+    const __m128i left = _mm_unpacklo_epi64(a, b), right = _mm_unpackhi_epi64(a, b);
+    const short ax = static_cast<short>(fxA >> 1), bx = static_cast<short>(fxB >> 1);
+    const __m128i across = _mm_setr_epi16(ax, ax, ax, ax, bx, bx, bx, bx);
+    __m128i s = _mm_add_epi16(left, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, left), across), 7));
+    s = Div255(_mm_mullo_epi16(s, _mm_unpacklo_epi64(tint.v, tint.v)));
+    const int alphaA = _mm_extract_epi16(s, 3), alphaB = _mm_extract_epi16(s, 7);
+    if ((alphaA | alphaB) == 0) return;
+    const __m128i clear = _mm_sub_epi16(
+        _mm_set1_epi16(255),
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), zero);
+    const __m128i blended = _mm_add_epi16(s, Div255(_mm_mullo_epi16(under, clear)));
+    const __m128i packed = _mm_packus_epi16(blended, blended);
+    // A pixel whose sample is clear keeps what is under it, as Blend leaves it.
+    if (alphaA) d[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+    if (alphaB) d[1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4)));
+}
 #else
 struct Tint
 {
@@ -90,15 +125,17 @@ inline uint32_t Blend(const uint32_t* upper, const uint32_t* lower, unsigned fx,
 }
 #endif
 
-// Narrows [lo, hi) to the steps t where s0 + a * t lies strictly between low and high.
-void Within(double s0, double a, double low, double high, double& lo, double& hi)
+// Narrows [lo, hi) to the steps t where s0 + a * t lies strictly between low and high; inverse
+// is 1 / a, found once a drawing (the bounds only need to hold within a pixel: each pixel is
+// tested again).
+void Within(double s0, double a, double inverse, double low, double high, double& lo, double& hi)
 {
     if (std::fabs(a) < 1e-12)
     {
         if (s0 <= low || s0 >= high) hi = lo;
         return;
     }
-    double t0 = (low - s0) / a, t1 = (high - s0) / a;
+    double t0 = (low - s0) * inverse, t1 = (high - s0) * inverse;
     if (t0 > t1) std::swap(t0, t1);
     lo = std::max(lo, t0);
     hi = std::min(hi, t1);
@@ -130,6 +167,7 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
     const double u0 = kx * ((0.5 - cx) * c + (0.5 - cy) * s) + pw / 2.0 - 0.5;
     const double v0 = ky * ((0.5 - cy) * c - (0.5 - cx) * s) + ph / 2.0 - 0.5;
     const int du = static_cast<int>(std::lround(ux * 65536)), dv = static_cast<int>(std::lround(vx * 65536));
+    const double perUx = std::fabs(ux) < 1e-12 ? 0 : 1 / ux, perVx = std::fabs(vx) < 1e-12 ? 0 : 1 / vx;
     const Tint shade(tint);
     const auto* from = reinterpret_cast<const uint8_t*>(picture.pixels);
     const long pitch = picture.pitch;
@@ -148,8 +186,8 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
         const double su = u0 + ux * x0 + uy * y, sv = v0 + vx * x0 + vy * y;
         // The pixels of the row whose sample touches the picture: strictly within a pixel of it.
         double lo = 0, hi = x1 - x0;
-        Within(su, ux, -1, pw, lo, hi);
-        Within(sv, vx, -1, ph, lo, hi);
+        Within(su, ux, perUx, -1, pw, lo, hi);
+        Within(sv, vx, perVx, -1, ph, lo, hi);
         if (lo >= hi) continue;
         const int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
         const int last = std::min(x1 - x0, static_cast<int>(std::ceil(hi)) + 1);
@@ -157,22 +195,45 @@ void DrawTurnedPicture(const PixelBuffer& out, PixelBox clip, const PixelBuffer&
                                                static_cast<long>(y) * out.pitch);
         int fu = static_cast<int>((su + ux * first) * 65536);
         int fv = static_cast<int>((sv + vx * first) * 65536);
-        for (int k = first; k < last; ++k, fu += du, fv += dv)
+        // The picture pixels a step samples, or null where the sample lies outside the picture
+        // or its four pixels are all clear.
+        auto at = [&](int u, int v, const uint32_t*& upper, const uint32_t*& lower)
         {
-            const int xi = fu >> 16, yi = fv >> 16; // whole pixels below and left: floors
+            const int xi = u >> 16, yi = v >> 16; // whole pixels below and left: floors
             if (static_cast<unsigned>(xi + 1) > static_cast<unsigned>(pw) ||
                 static_cast<unsigned>(yi + 1) > static_cast<unsigned>(ph))
-                continue;
+                return false;
             // At the picture's edges this reads its clear border.
-            const auto* upper = reinterpret_cast<const uint32_t*>(from + yi * pitch) + xi;
-            const auto* lower = reinterpret_cast<const uint32_t*>(from + (yi + 1) * pitch) + xi;
+            upper = reinterpret_cast<const uint32_t*>(from + yi * pitch) + xi;
+            lower = reinterpret_cast<const uint32_t*>(from + (yi + 1) * pitch) + xi;
             uint64_t a, b;
             std::memcpy(&a, upper, 8);
             std::memcpy(&b, lower, 8);
-            if (((a | b) & 0xff000000ff000000ull) == 0) continue; // all four clear
+            return ((a | b) & 0xff000000ff000000ull) != 0;
+        };
+        auto fraction = [](int f) { return static_cast<unsigned>(f >> 8) & 255u; };
+        int k = first;
+#if defined(__SSE2__)
+        for (; k + 1 < last; k += 2, fu += 2 * du, fv += 2 * dv)
+        {
+            const uint32_t *upperA = nullptr, *lowerA = nullptr, *upperB = nullptr, *lowerB = nullptr;
+            const bool a = at(fu, fv, upperA, lowerA), b = at(fu + du, fv + dv, upperB, lowerB);
+            uint32_t* d = to + x0 + k;
+            if (a && b)
+                Blend2(upperA, lowerA, fraction(fu), fraction(fv), upperB, lowerB, fraction(fu + du),
+                       fraction(fv + dv), shade, d);
+            else if (a)
+                d[0] = Blend(upperA, lowerA, fraction(fu), fraction(fv), shade, d[0]);
+            else if (b)
+                d[1] = Blend(upperB, lowerB, fraction(fu + du), fraction(fv + dv), shade, d[1]);
+        }
+#endif
+        for (; k < last; ++k, fu += du, fv += dv)
+        {
+            const uint32_t *upper = nullptr, *lower = nullptr;
+            if (!at(fu, fv, upper, lower)) continue;
             uint32_t& d = to[x0 + k];
-            d = Blend(upper, lower, static_cast<unsigned>(fu >> 8) & 255u,
-                      static_cast<unsigned>(fv >> 8) & 255u, shade, d);
+            d = Blend(upper, lower, fraction(fu), fraction(fv), shade, d);
         }
     }
 }

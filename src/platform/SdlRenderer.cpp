@@ -894,11 +894,27 @@ struct SdlRenderer::Impl
     // What a command draws, as one number: two commands with the same sign draw the same.
     uint64_t Sign(const DrawCommand& d, const DrawList& list) const
     {
+        // Eight bytes a step (a byte a step was a tenth of a busy frame's drawing).
         uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* data, size_t n)
+        auto step = [&h](uint64_t word)
+        {
+            h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+            h ^= h >> 29;
+        };
+        auto mix = [&](const void* data, size_t n)
         {
             const auto* b = static_cast<const unsigned char*>(data);
-            for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+            size_t k = 0;
+            for (; k + 8 <= n; k += 8)
+            {
+                uint64_t word;
+                std::memcpy(&word, b + k, 8);
+                step(word);
+            }
+            if (k == n) return;
+            uint64_t tail = 0;
+            std::memcpy(&tail, b + k, n - k);
+            step(tail ^ (static_cast<uint64_t>(n - k) << 56));
         };
         auto mixString = [&](const std::string* str)
         {
