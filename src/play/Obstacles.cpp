@@ -83,14 +83,8 @@ int FamilyColor(const Item& piece)
 namespace
 {
 
-bool IsMarshmallowPiece(const Item& n)
-{
-    return n.IsMarshmallow();
-}
-bool IsChocolatePiece(const Item& n)
-{
-    return n.IsChocolate();
-}
+constexpr auto IsMarshmallowPiece = [](const Item& n) { return n.IsMarshmallow(); };
+constexpr auto IsChocolatePiece = [](const Item& n) { return n.IsChocolate(); };
 // Rock candy takes a hit from a piece of its own colour.
 auto RockCandyOf(const Item& piece)
 {
@@ -103,6 +97,14 @@ void Board::DestroyNeighborItems(Item* item)
 {
     if (!item) return;
     Neighbours near = NeighboursHit(*this, item);
+    if (!near.cell) return; // it hurts none of them
+    // Most pieces clear with no obstacle beside them: then no hit is given and nothing changes.
+    bool obstacle = false;
+    for (const Node* n : near.around)
+        if (const Item* neighbour = n ? n->item.Get() : nullptr)
+            obstacle = obstacle || neighbour->IsMarshmallow() || neighbour->IsChocolate() ||
+                       neighbour->IsRockCandy();
+    if (!obstacle) return;
     HitNeighbours(*this, item, near, IsMarshmallowPiece);
     HitNeighbours(*this, item, near, IsChocolatePiece);
     HitNeighbours(*this, item, near, RockCandyOf(*item));
