@@ -218,7 +218,6 @@ class Board : public pv::Component
     std::vector<Item*> XCrossItems(const Node* node) const;
     std::vector<Item*> ColumnItems(int column) const;
     std::vector<Item*> RowItems(int row) const;
-    void DestroyNeighborItems(Item* item);
     void DestroySameColorList();
     pv::Routine StartDestroySameColorList();
     void DestroyChangingList();
@@ -241,6 +240,7 @@ class Board : public pv::Component
     // Neighbour damage of a piece that starts clearing: the marshmallows, the chocolate and the
     // rock candy of its colour in the four cells around it each take a hit. Blockers, gingerbread
     // and collectibles never damage their neighbours, and nothing does in the bonus phase.
+    void DestroyNeighborItems(Item* item); // all three
     void DestroyMarshmallow(Item* item);
     void DestroyChocolate(Item* item);
     void DestroyRockCandy(Item* item);

@@ -8,6 +8,7 @@
 // play/GingerbreadAndCollectibles.cpp (turning into a gingerbread). Look next: Board.h.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/Component.h"
@@ -224,10 +225,29 @@ inline bool Item::Destroyable() const
 {
     return !IsCollectible();
 }
+namespace ItemTypes
+{
+constexpr bool Matchable(ITEM_TYPE t)
+{
+    return t != ITEM_TYPE::COOKIE_RAINBOW && t != ITEM_TYPE::MARSHMALLOW &&
+           !Within(t, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER) &&
+           !Within(t, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6) &&
+           !Within(t, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
+}
+// The answer for each type, looked up: the board's scans ask it of every cell.
+inline constexpr auto kMatchable = []
+{
+    std::array<bool, kItemTypeCount> table{};
+    for (int t = 0; t < kItemTypeCount; ++t)
+        table[static_cast<size_t>(t)] = Matchable(static_cast<ITEM_TYPE>(t));
+    return table;
+}();
+} // namespace ItemTypes
+
 inline bool Item::Matchable() const
 {
-    return type != ITEM_TYPE::COOKIE_RAINBOW && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() &&
-           !IsCollectible();
+    const auto t = static_cast<unsigned>(Value(type));
+    return t < ItemTypes::kMatchable.size() ? ItemTypes::kMatchable[t] : ItemTypes::Matchable(type);
 }
 
 // The swap end's test: a rainbow with a plain piece, a breaker or a rainbow (the rainbow dragged),

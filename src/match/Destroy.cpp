@@ -377,14 +377,6 @@ void Item::RowDestroy(int row)
     ClearArea(b->RowItems(row == -1 ? node->i : row));
 }
 
-void Board::DestroyNeighborItems(Item* item)
-{
-    if (!item) return;
-    DestroyMarshmallow(item);
-    DestroyChocolate(item);
-    DestroyRockCandy(item);
-}
-
 // ---- a colour at a time ---------------------------------------------------------------------
 
 void Item::DestroyItemsSameColor(int sameColor)

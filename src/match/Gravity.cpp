@@ -59,17 +59,22 @@ void Board::Drop()
 
 void Board::SetDropTargets()
 {
-    for (int j = 0; j < Columns(); ++j)
-        for (int i = Rows() - 1; i >= 0; --i)
+    const int columns = Columns(), rows = Rows();
+    for (int j = 0; j < columns; ++j)
+    {
+        // Walking up the column, the cell below is the one just looked at.
+        Node* below = GetNode(rows, j);
+        for (int i = rows - 1; i >= 0; --i)
         {
             // Only a piece with an open cell right below it falls: that is asked first, as it
             // rules out most cells.
             Node* cell = GetNode(i, j);
+            Node* const under = below;
+            below = cell;
             Item* piece = cell ? cell->item.Get() : nullptr;
             if (!piece) continue;
-            Node* below = GetNode(i + 1, j);
-            if (!below || below->item || !below->CanGoThrough() || !piece->Movable()) continue;
-            Node* target = below;
+            if (!under || under->item || !under->CanGoThrough() || !piece->Movable()) continue;
+            Node* target = under;
             for (Node* n = GetNode(i + 2, j); n; n = GetNode(n->i + 1, j))
             {
                 if (!n->CanGoThrough()) break;
@@ -83,6 +88,7 @@ void Board::SetDropTargets()
             // A pass-through cell as the only candidate holds nothing: the piece stays.
             if (Empty(target) && target->CanStoreItem()) Relocate(*piece, *cell, *target);
         }
+    }
 }
 
 // ---- refill ---------------------------------------------------------------------------------
@@ -236,6 +242,39 @@ void Board::DropItems()
                 if (Item* piece = cell->item.Get()) piece->Drop();
 }
 
+namespace
+{
+
+// The fall's animation from where the piece is to its cell: apart from Item::Drop, whose first
+// tests leave most pieces where they are.
+[[gnu::noinline]] void StartFall(Item& piece, Board& b, Vector3 target, Vector3 at)
+{
+    std::vector<Vector3>& dropPath = piece.dropPath;
+    GameObject* gameObject = piece.gameObject;
+    Item* p = &piece;
+    const float perCell = tuning::DropTime() / b.NodeSize();
+    Tween* fall = nullptr;
+    if (dropPath.size() < 2)
+        fall = &Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell);
+    else
+    {
+        // A piece still above the path's start first falls straight onto it.
+        while (at.y > dropPath.front().y + 0.1f)
+            dropPath.insert(dropPath.begin(), dropPath.front() + Vector3{0, b.NodeSize(), 0});
+        // A piece that fell further after its slide ends in its own cell.
+        if (Vector3::Distance(dropPath.back(), target) > 0.1f) dropPath.push_back(target);
+        fall = &Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell);
+    }
+    fall->SetName(kDropTween)
+        .Hold(CountedShare(&b, b.droppingItems))
+        .SetLocal()
+        .SetFixed()
+        .OnStart([p] { p->OnStartDrop(); })
+        .OnComplete([p] { p->OnCompleteDrop(); });
+}
+
+} // namespace
+
 void Item::Drop()
 {
     Board* b = board.Get();
@@ -259,30 +298,7 @@ void Item::Drop()
         dropping = false; // at rest in its cell
         return;
     }
-    const float perCell = tuning::DropTime() / b->NodeSize();
-    if (dropPath.size() < 2)
-    {
-        Tweens::MoveTo(gameObject, target, (at.y - target.y) * perCell)
-            .SetName(kDropTween)
-            .Hold(CountedShare(b, b->droppingItems))
-            .SetLocal()
-            .SetFixed()
-            .OnStart([this] { OnStartDrop(); })
-            .OnComplete([this] { OnCompleteDrop(); });
-        return;
-    }
-    // A piece still above the path's start first falls straight onto it.
-    while (at.y > dropPath.front().y + 0.1f)
-        dropPath.insert(dropPath.begin(), dropPath.front() + Vector3{0, b->NodeSize(), 0});
-    // A piece that fell further after its slide ends in its own cell.
-    if (Vector3::Distance(dropPath.back(), target) > 0.1f) dropPath.push_back(target);
-    Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell)
-        .SetName(kDropTween)
-        .Hold(CountedShare(b, b->droppingItems))
-        .SetLocal()
-        .SetFixed()
-        .OnStart([this] { OnStartDrop(); })
-        .OnComplete([this] { OnCompleteDrop(); });
+    StartFall(*this, *b, target, at);
 }
 
 void Item::OnStartDrop() {}

@@ -261,13 +261,23 @@ void Item::OnCompleteSwap(bool forced)
 
 // ---- the swap's test, without making it --------------------------------------------------
 
-// Defined here, beside the board's reading for the searches, which asks it of every cell.
-bool Item::Movable() const
+namespace
 {
-    if (IsChocolate() || IsRockCandy()) return false;
-    if (const Node* cell = node.Get())
+
+// Item::Movable, inline for the board's reading, which asks it of every cell.
+inline bool MovablePiece(const Item& piece)
+{
+    if (piece.IsChocolate() || piece.IsRockCandy()) return false;
+    if (const Node* cell = piece.node.Get())
         if (const Cage* cage = cell->cage.Get(); cage && cage->type == CAGE_TYPE::CAGE_1) return false;
     return true;
+}
+
+} // namespace
+
+bool Item::Movable() const
+{
+    return MovablePiece(*this);
 }
 
 bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
@@ -330,7 +340,7 @@ void Board::ReadView(BoardView& view) const
                 continue;
             }
             const int color = piece->Matchable() ? piece->color : -1;
-            const bool movable = piece->Movable(), destroying = piece->destroying;
+            const bool movable = MovablePiece(*piece), destroying = piece->destroying;
             cells[t] = {piece, color, piece->type, movable, destroying};
             keys[t] = destroying ? -1 : color;
             types[t] = !destroying && movable ? Value(piece->type) : -1;

@@ -5,6 +5,8 @@
 // chocolate's step down to one layer less are the common clearing's (match/Destroy.cpp).
 // Look next: board/Board.h and board/Node.h for the declarations, play/TurnFlow.cpp for CollectWaffle and CollectCage.
 
+#include <array>
+
 #include "board/Board.h"
 #include "board/Cage.h"
 #include "board/Node.h"
@@ -33,16 +35,34 @@ bool DamagesNeighbours(const Board& board, const Item& piece)
     return board.state != GAME_STATE::PRE_WIN_AUTO_PLAYING;
 }
 
-// Gives a hit to each of the four neighbours (top, right, bottom, left) whose piece is of the
-// kind; the clearing mark lets a piece take one hit per clearing however many neighbours clear.
-template <class Kind> void HitNeighbours(Board& board, Item* piece, Kind kind)
+// The four neighbours (top, right, bottom, left) of the piece's cell, looked up once for the three
+// kinds of hits; empty when its neighbours take none.
+struct Neighbours
 {
-    if (!piece || !DamagesNeighbours(board, *piece)) return;
-    const Node* cell = piece->node.Get();
-    if (!cell) return;
+    const Node* cell = nullptr;
+    std::array<const Node*, 4> around{};
+};
+
+Neighbours NeighboursHit(const Board& board, const Item* piece)
+{
+    Neighbours found;
+    if (!piece || !DamagesNeighbours(board, *piece)) return found;
+    found.cell = piece->node.Get();
+    if (found.cell)
+        found.around = {found.cell->TopNeighbor(), found.cell->RightNeighbor(), found.cell->BottomNeighbor(),
+                        found.cell->LeftNeighbor()};
+    return found;
+}
+
+// Gives a hit to each neighbour whose piece is of the kind; the clearing mark lets a piece take
+// one hit per clearing however many neighbours clear.
+template <class Kind> void HitNeighbours(Board& board, Item* piece, Neighbours& near, Kind kind)
+{
+    // A hit before this one may have changed what the piece is or where it stands.
+    if (!piece || !DamagesNeighbours(board, *piece) || !piece->node.Get()) return;
+    if (piece->node.Get() != near.cell) near = NeighboursHit(board, piece);
     std::vector<Handle<Item>> hit;
-    for (const Node* n :
-         {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()})
+    for (const Node* n : near.around)
         if (Item* neighbour = n ? n->item.Get() : nullptr; neighbour && kind(*neighbour))
             hit.push_back(neighbour);
     for (const Handle<Item>& h : hit)
@@ -60,21 +80,53 @@ int FamilyColor(const Item& piece)
 
 // ---- neighbour damage -----------------------------------------------------------------------
 
+namespace
+{
+
+constexpr auto IsMarshmallowPiece = [](const Item& n) { return n.IsMarshmallow(); };
+constexpr auto IsChocolatePiece = [](const Item& n) { return n.IsChocolate(); };
+// Rock candy takes a hit from a piece of its own colour.
+auto RockCandyOf(const Item& piece)
+{
+    return [color = piece.color](const Item& n) { return n.IsRockCandy() && n.color == color; };
+}
+
+} // namespace
+
+void Board::DestroyNeighborItems(Item* item)
+{
+    if (!item) return;
+    Neighbours near = NeighboursHit(*this, item);
+    if (!near.cell) return; // it hurts none of them
+    // Most pieces clear with no obstacle beside them: then no hit is given and nothing changes.
+    bool obstacle = false;
+    for (const Node* n : near.around)
+        if (const Item* neighbour = n ? n->item.Get() : nullptr)
+            obstacle = obstacle || neighbour->IsMarshmallow() || neighbour->IsChocolate() ||
+                       neighbour->IsRockCandy();
+    if (!obstacle) return;
+    HitNeighbours(*this, item, near, IsMarshmallowPiece);
+    HitNeighbours(*this, item, near, IsChocolatePiece);
+    HitNeighbours(*this, item, near, RockCandyOf(*item));
+}
+
 void Board::DestroyMarshmallow(Item* item)
 {
-    HitNeighbours(*this, item, [](const Item& n) { return n.IsMarshmallow(); });
+    Neighbours near = NeighboursHit(*this, item);
+    HitNeighbours(*this, item, near, IsMarshmallowPiece);
 }
 
 void Board::DestroyChocolate(Item* item)
 {
-    HitNeighbours(*this, item, [](const Item& n) { return n.IsChocolate(); });
+    Neighbours near = NeighboursHit(*this, item);
+    HitNeighbours(*this, item, near, IsChocolatePiece);
 }
 
 void Board::DestroyRockCandy(Item* item)
 {
     if (!item) return;
-    const int color = item->color;
-    HitNeighbours(*this, item, [color](const Item& n) { return n.IsRockCandy() && n.color == color; });
+    Neighbours near = NeighboursHit(*this, item);
+    HitNeighbours(*this, item, near, RockCandyOf(*item));
 }
 
 // ---- waffles and cages ----------------------------------------------------------------------
