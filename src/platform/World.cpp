@@ -409,9 +409,9 @@ static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Co
     listHoles = 0;
 }
 
-void World::Compact()
+void World::CompactLists()
 {
-    // The frame's lists are short and visited every frame (or fixed step): any hole is closed.
+    // The update lists are short and visited every frame (or fixed step): any hole is closed.
     if (holes > 0) CompactList(components, holes, &Component::slot, false);
     if (updatableHoles > 0) CompactList(updatables, updatableHoles, &Component::updateSlot, true);
     if (fixedHoles > 0) CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
@@ -533,7 +533,7 @@ double World::NextRemoval() const
 bool World::RemoveDue(double now)
 {
     bool any = false;
-    if (!pending.empty() && earliestDue > now + 1e-7)
+    if (pending.empty() || earliestDue > now + 1e-7)
     {
         Compact();
         return false;
