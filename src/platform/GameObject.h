@@ -161,6 +161,8 @@ public:
     float WorldRotation() const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // A point in the parent's space in this object's own (InverseTransformPoint's last step).
+    Vector3 FromParentSpace(Vector3 inParent) const;
 
     // Components.
     template <class T, class... Args> T* AddComponent(Args&&... args)

@@ -111,9 +111,10 @@ TouchArea::~TouchArea()
     }
 }
 
-bool TouchArea::Contains(Vector3 world) const
+bool TouchArea::Contains(Vector3 world) const { return ContainsLocal(gameObject->InverseTransformPoint(world)); }
+
+bool TouchArea::ContainsLocal(Vector3 local) const
 {
-    const Vector3 local = gameObject->InverseTransformPoint(world);
     if (radius > 0) return local.x * local.x + local.y * local.y <= radius * radius;
     return std::fabs(local.x) <= size.x / 2 && std::fabs(local.y) <= size.y / 2;
 }
@@ -121,8 +122,29 @@ bool TouchArea::Contains(Vector3 world) const
 TouchArea* Physics2D::OverlapPoint(Vector3 world)
 {
     auto& list = Areas();
+    // Areas sharing a grandparent (the pieces of a board, each under its cell) share the point in
+    // its space: found once, the same values the full walk up gives.
+    const GameObject* shared = nullptr;
+    Vector3 inShared;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (*it && (*it)->IsActiveAndEnabled() && (*it)->Contains(world)) return *it;
+    {
+        TouchArea* area = *it;
+        if (!area || !area->IsActiveAndEnabled()) continue;
+        const GameObject* o = area->gameObject;
+        const GameObject* p = o->Parent();
+        const GameObject* g = p ? p->Parent() : nullptr;
+        if (!g)
+        {
+            if (area->Contains(world)) return area;
+            continue;
+        }
+        if (g != shared)
+        {
+            shared = g;
+            inShared = g->InverseTransformPoint(world);
+        }
+        if (area->ContainsLocal(o->FromParentSpace(p->FromParentSpace(inShared)))) return area;
+    }
     return nullptr;
 }
 

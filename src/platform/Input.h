@@ -69,6 +69,8 @@ public:
     Vector2 size{1, 1};
     float radius = 0;
     bool Contains(Vector3 world) const;
+    // The same, given the point in the object's own space.
+    bool ContainsLocal(Vector3 local) const;
 
 private:
     size_t slot = 0; // place in the engine's list of touch areas

@@ -147,7 +147,11 @@ int EffectPool::PooledCount(const std::string& path)
 void PooledEffect::Update()
 {
     timeLeft -= Time::deltaTime();
-    if (timeLeft > 0) return;
+    if (!(timeLeft > 0)) Rest();
+}
+
+[[gnu::noinline]] void PooledEffect::Rest()
+{
     // At rest in the pool: off the frame's lists until it is spawned again.
     gameObject->SetActive(false);
     static std::vector<ParticleSystem*> systems; // kept, as in Spawn

@@ -78,6 +78,9 @@ public:
     std::string path;
     float timeLeft = 0;
     void Update() override;
+
+private:
+    void Rest(); // apart from Update, which most frames leave at once
 };
 
 } // namespace pv

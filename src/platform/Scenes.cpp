@@ -21,11 +21,24 @@ std::map<std::string, SceneManager::Builder>& SceneRegistry()
     return r;
 }
 
-std::map<std::string, Templates::Builder>& TemplateRegistry()
+namespace
 {
-    static std::map<std::string, Templates::Builder> r;
+
+// A registered template: its builder and the name its copies take, made once.
+struct TemplateEntry
+{
+    Templates::Builder build;
+    std::string cloneName;
+};
+
+// Looked up at every copy (several a move): hashed, not ordered.
+std::unordered_map<std::string, TemplateEntry>& TemplateRegistry()
+{
+    static std::unordered_map<std::string, TemplateEntry> r;
     return r;
 }
+
+} // namespace
 
 void SceneManager::Register(const std::string& name, Builder build) { SceneRegistry()[name] = std::move(build); }
 bool SceneManager::Exists(const std::string& name) { return SceneRegistry().count(name) != 0; }
@@ -34,22 +47,29 @@ const std::string& SceneManager::ActiveScene() { return Engine::Current().active
 
 Vector2 Templates::defaultSpriteSize{1, 1};
 
-void Templates::Register(const std::string& path, Builder build) { TemplateRegistry()[path] = std::move(build); }
-
-bool Templates::Exists(const std::string& path) { return TemplateRegistry().count(path) || Pictures::Exists(path); }
-
 static std::string LastPart(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void Templates::Register(const std::string& path, Builder build)
+{
+    TemplateRegistry()[path] = {std::move(build), LastPart(path) + "(Clone)"};
+}
+
+bool Templates::Exists(const std::string& path) { return TemplateRegistry().count(path) || Pictures::Exists(path); }
+
 GameObject* Templates::Instantiate(const std::string& path, GameObject* parent)
 {
     GameObject* made = nullptr;
-    auto it = TemplateRegistry().find(path);
-    if (it != TemplateRegistry().end())
-        made = it->second();
+    const std::string* cloneName = nullptr;
+    auto& registry = TemplateRegistry();
+    if (auto it = registry.find(path); it != registry.end())
+    {
+        made = it->second.build();
+        cloneName = &it->second.cloneName; // entries stay where they are as others join
+    }
     else if (Pictures::Exists(path))
     {
         made = GameObject::Create(LastPart(path));
@@ -62,7 +82,7 @@ GameObject* Templates::Instantiate(const std::string& path, GameObject* parent)
         Log::Write("missing template " + path);
         made = GameObject::Create(LastPart(path));
     }
-    made->name = LastPart(path) + "(Clone)";
+    made->name = cloneName ? *cloneName : LastPart(path) + "(Clone)";
     if (parent) made->SetParent(parent, false);
     return made;
 }

@@ -44,8 +44,7 @@ public:
     static Vector2 defaultSpriteSize;
 };
 
-// The registries (shared by all engines of a run).
+// The scenes' registry (shared by all engines of a run, as the templates' is).
 std::map<std::string, SceneManager::Builder>& SceneRegistry();
-std::map<std::string, Templates::Builder>& TemplateRegistry();
 
 } // namespace pv

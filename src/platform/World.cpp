@@ -192,15 +192,22 @@ Vector3 GameObject::TransformPoint(Vector3 local) const
 
 Vector3 GameObject::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
+// InverseTransformPoint's step from an object's parent's space into its own.
+static inline Vector3 FromParent(const GameObject& o, Vector3 inParent)
+{
+    const Vector3 p = Rotate(inParent - o.localPosition, -o.localRotation);
+    // Most objects are at scale 1, where the division changes nothing.
+    if (o.localScale.x == 1 && o.localScale.y == 1 && o.localScale.z == 1) return p;
+    return {o.localScale.x != 0 ? p.x / o.localScale.x : 0, o.localScale.y != 0 ? p.y / o.localScale.y : 0,
+            o.localScale.z != 0 ? p.z / o.localScale.z : 0};
+}
+
 Vector3 GameObject::InverseTransformPoint(Vector3 world) const
 {
-    const Vector3 base = parent ? parent->InverseTransformPoint(world) : world;
-    const Vector3 p = Rotate(base - localPosition, -localRotation);
-    // Most objects are at scale 1, where the division changes nothing.
-    if (localScale.x == 1 && localScale.y == 1 && localScale.z == 1) return p;
-    return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
-            localScale.z != 0 ? p.z / localScale.z : 0};
+    return FromParent(*this, parent ? parent->InverseTransformPoint(world) : world);
 }
+
+Vector3 GameObject::FromParentSpace(Vector3 inParent) const { return FromParent(*this, inParent); }
 
 void GameObject::SetPosition(Vector3 world) { localPosition = parent ? parent->InverseTransformPoint(world) : world; }
 
@@ -409,9 +416,9 @@ static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Co
     listHoles = 0;
 }
 
-void World::Compact()
+void World::CompactLists()
 {
-    // The frame's lists are short and visited every frame (or fixed step): any hole is closed.
+    // The update lists are short and visited every frame (or fixed step): any hole is closed.
     if (holes > 0) CompactList(components, holes, &Component::slot, false);
     if (updatableHoles > 0) CompactList(updatables, updatableHoles, &Component::updateSlot, true);
     if (fixedHoles > 0) CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
@@ -533,7 +540,7 @@ double World::NextRemoval() const
 bool World::RemoveDue(double now)
 {
     bool any = false;
-    if (!pending.empty() && earliestDue > now + 1e-7)
+    if (pending.empty() || earliestDue > now + 1e-7)
     {
         Compact();
         return false;

@@ -49,7 +49,14 @@ public:
   private:
     friend class GameObject;
     std::unique_ptr<GameObject> Detach(GameObject* object);
-    void Compact();
+    // Closes the lists' holes when they are due (components: once half of the list; the update
+    // lists: any), inline in the frames that have none to close.
+    void Compact()
+    {
+        if ((holes > 0 && holes * 2 >= components.size()) || updatableHoles > 0 || fixedHoles > 0)
+            CompactLists();
+    }
+    void CompactLists();
     // Joins the update list at its end, the latest in its order.
     void JoinUpdates(Component* component);
     template <class F> void ForEachComponent(F&& f);
