@@ -46,15 +46,27 @@ void UITop::UpdateScoreAmount(int score)
     }
     start = shown;
     countTo = score;
-    countTimer = 0;
-    countRestart = CurrentScheduler().frame;
+    countClock.Restart();
     ShowCount();
+}
+
+void UITop::CountClock::Restart()
+{
+    timer = 0;
+    restartFrame = CurrentScheduler().frame;
+}
+
+// A count-up started anew makes its first step in the next frame: the frame of a restart is not
+// counted.
+void UITop::CountClock::Tick()
+{
+    if (restartFrame != CurrentScheduler().frame) timer += Time::deltaTime();
 }
 
 void UITop::ShowCount()
 {
     const int value =
-        static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(countTo), countTimer / duration));
+        static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(countTo), countClock.timer / duration));
     if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
     shown = value;
 }
@@ -62,13 +74,12 @@ void UITop::ShowCount()
 Routine UITop::StartUpdateScore(int target)
 {
     countTo = target;
-    countTimer = 0;
-    countRestart = CurrentScheduler().frame;
-    while (countTimer < duration)
+    countClock.Restart();
+    while (countClock.timer < duration)
     {
         ShowCount();
         co_await WaitNextFrame();
-        if (countRestart != CurrentScheduler().frame) countTimer += Time::deltaTime();
+        countClock.Tick();
     }
     start = shown = countTo;
     if (Text* t = scoreText.Get()) t->text = std::to_string(countTo);
@@ -147,14 +158,13 @@ void UITop::UpdateProgressBar(int score)
     const Image* bar = progess.Get();
     fillFrom = bar ? bar->fillAmount : 0;
     fillTo = progress;
-    fillTimer = 0;
-    fillRestart = CurrentScheduler().frame;
+    fillClock.Restart();
     ShowFill();
 }
 
 void UITop::ShowFill()
 {
-    if (Image* b = progess.Get()) b->fillAmount = Lerp(fillFrom, fillTo, fillTimer / duration);
+    if (Image* b = progess.Get()) b->fillAmount = Lerp(fillFrom, fillTo, fillClock.timer / duration);
 }
 
 Routine UITop::StartUpdateProgress(float target)
@@ -162,13 +172,12 @@ Routine UITop::StartUpdateProgress(float target)
     const Image* bar = progess.Get();
     fillFrom = bar ? bar->fillAmount : 0;
     fillTo = target;
-    fillTimer = 0;
-    fillRestart = CurrentScheduler().frame;
-    while (fillTimer < duration)
+    fillClock.Restart();
+    while (fillClock.timer < duration)
     {
         ShowFill();
         co_await WaitNextFrame();
-        if (fillRestart != CurrentScheduler().frame) fillTimer += Time::deltaTime();
+        fillClock.Tick();
     }
     // The last animation to end leaves its value, not one a frame short of it.
     if (Image* b = progess.Get()) b->fillAmount = fillTo;

@@ -53,11 +53,18 @@ class UITop : public pv::Component
     // started anew would (it makes its first step in the next frame: the frame of the restart
     // is not counted).
     pv::RoutineHandle scoreCount, progressFill;
+    // A count-up's clock: restarted in a frame, it counts from the next one.
+    struct CountClock
+    {
+        float timer = 0;
+        int64_t restartFrame = -1;
+        void Restart();
+        void Tick();
+    };
     int countTo = 0;
-    float countTimer = 0;
-    int64_t countRestart = -1;
-    float fillFrom = 0, fillTo = 0, fillTimer = 0;
-    int64_t fillRestart = -1;
+    CountClock countClock;
+    float fillFrom = 0, fillTo = 0;
+    CountClock fillClock;
     void ShowCount();
     void ShowFill();
     void RingAtMoves();

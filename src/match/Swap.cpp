@@ -434,7 +434,8 @@ void Board::SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& 
     {
         // Only the first was looked for: the search goes on after it.
         const auto [self, other] = memo.swaps.back();
-        SearchSwaps(memo, 2 * self + (other == self + 1 ? 1 : 2), false);
+        // (Asked by the lower neighbour: on a board one column wide it is also the next cell.)
+        SearchSwaps(memo, 2 * self + (other == self + columns ? 2 : 1), false);
     }
     const size_t n = first ? std::min<size_t>(1, memo.swaps.size()) : memo.swaps.size();
     out.assign(memo.swaps.begin(), memo.swaps.begin() + static_cast<std::ptrdiff_t>(n));

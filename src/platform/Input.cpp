@@ -84,18 +84,7 @@ TouchArea::TouchArea()
     auto& list = e.touchAreas;
     // A removed area leaves a hole (no search, no shift a removal); they are closed once they are
     // half the list, keeping the order.
-    if (e.touchAreaHoles > 0 && e.touchAreaHoles * 2 >= list.size())
-    {
-        size_t w = 0;
-        for (TouchArea* a : list)
-            if (a)
-            {
-                a->slot = w;
-                list[w++] = a;
-            }
-        list.resize(w);
-        e.touchAreaHoles = 0;
-    }
+    CloseHoles(list, e.touchAreaHoles, false, [](TouchArea& a, size_t at) { a.slot = at; });
     slot = list.size();
     list.push_back(this);
 }

@@ -101,11 +101,6 @@ struct Tint
     unsigned k[4]; // by channel: b, g, r, a
 };
 
-inline unsigned Div255(unsigned x)
-{
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
 inline uint32_t Blend(const uint32_t* upper, const uint32_t* lower, unsigned fx, unsigned fy,
                       const Tint& tint, uint32_t d)
 {

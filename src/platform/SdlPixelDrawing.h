@@ -17,6 +17,12 @@ struct PixelBuffer
     int pitch = 0; // bytes from one row to the next
 };
 
+// x / 255 rounded as SDL's blending sums round it, for every x up to 255 * 255.
+inline unsigned Div255(unsigned x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
 // x0 <= x < x1, y0 <= y < y1, in output pixels.
 struct PixelBox
 {

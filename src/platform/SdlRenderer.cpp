@@ -561,13 +561,13 @@ struct SdlRenderer::Impl
     };
     std::unordered_map<std::string, LabelSizes> labelSizes;
 
-    // The raster of a label, and the scale it is drawn at (*k): its own size for a size at rest,
+    // The raster of a label, and the scale it is drawn at (k): its own size for a size at rest,
     // pixel for pixel; for an animated size (a label punched or growing with its dialog) a raster
     // of a size near it, drawn scaled, or one made at the next of the steps of about 19% (a new
     // font size and its glyphs cost a millisecond; an animation asks for a size each frame).
-    const Cached* Label(const DrawCommand& d, const LabelMetrics& m, float* k = nullptr)
+    const Cached* Label(const DrawCommand& d, const LabelMetrics& m, float& k)
     {
-        if (k) *k = 1;
+        k = 1;
         const bool baked = m.outline > 0;
         const SDL_Color fill = ToSdl(d.color), line = ToSdl(d.outlineColor);
         const std::string style = std::to_string(d.bold) + ":" + std::to_string(m.wrap > 0) + ":" +
@@ -607,7 +607,7 @@ struct SdlRenderer::Impl
             }
             if (near)
             {
-                if (k) *k = static_cast<float>(m.px) / static_cast<float>(near->px);
+                k = static_cast<float>(m.px) / static_cast<float>(near->px);
                 return found(*near);
             }
             make.px = Quantize(static_cast<float>(m.px));
@@ -615,12 +615,8 @@ struct SdlRenderer::Impl
             make.outline = static_cast<int>(std::lround(static_cast<float>(m.outline) * grow));
             make.wrap = static_cast<int>(std::lround(static_cast<float>(m.wrap) * grow));
             make.box = m.box * grow;
-            if (Cached* step = found(make))
-            {
-                if (k) *k = 1 / grow;
-                return step;
-            }
-            if (k) *k = 1 / grow;
+            k = 1 / grow;
+            if (Cached* step = found(make)) return step;
         }
         SDL_Surface* s = RenderLabel(*d.text, make, d.bold, d.align, d.color, d.outlineColor);
         if (!s) return nullptr;
@@ -731,7 +727,7 @@ struct SdlRenderer::Impl
             const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
             if (m.px == 0) return;
             float k = 1;
-            const Cached* t = Label(d, m, &k);
+            const Cached* t = Label(d, m, k);
             if (!t || !t->texture) return;
             const SDL_Color col = m.outline > 0 ? SDL_Color{255, 255, 255, ToSdl(d.color).a} : ToSdl(d.color);
             SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
@@ -855,9 +851,8 @@ struct SdlRenderer::Impl
         if (!SDL_IntersectRect(&r, &clip, &r) || !SDL_IntersectRect(&r, &all, &r)) return true;
         const unsigned a = c.a, inva = 255 - a;
         // Per channel of a pixel (b, g, r, a in memory): inva * d / 255 + s, with s the colour
-        // times its alpha / 255; x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
+        // times its alpha / 255 (x / 255 as Div255 rounds it).
         const unsigned s[4] = {c.b * a / 255, c.g * a / 255, c.r * a / 255, a};
-        auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };
         for (int row = r.y; row < r.y + r.h; ++row)
         {
             auto* p = reinterpret_cast<Uint8*>(out.pixels) + row * out.pitch + r.x * 4;
@@ -886,7 +881,7 @@ struct SdlRenderer::Impl
             }
 #endif
             for (; k < r.w; ++k)
-                for (int ch = 0; ch < 4; ++ch) p[k * 4 + ch] = static_cast<Uint8>(div255(inva * p[k * 4 + ch]) + s[ch]);
+                for (int ch = 0; ch < 4; ++ch) p[k * 4 + ch] = static_cast<Uint8>(Div255(inva * p[k * 4 + ch]) + s[ch]);
         }
         return true;
     }
@@ -1001,8 +996,8 @@ struct SdlRenderer::Impl
     }
 
     // The output pixels a command may touch (a little more, never less); empty when it draws
-    // nothing. *scaled is set when a label is drawn scaled (an animated size).
-    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster, bool* scaled = nullptr)
+    // nothing. scaled is set when a label is drawn scaled (an animated size).
+    SDL_Rect Bounds(const DrawCommand& d, const Cached* raster, bool& scaled)
     {
         const float cx = view.x + d.cx * scale, cy = view.y + d.cy * scale;
         if (raster)
@@ -1016,9 +1011,9 @@ struct SdlRenderer::Impl
         {
             const LabelMetrics m = MeasureLabelMetrics(*d.text, LabelBoxOf(d, scale));
             float k = 1;
-            const Cached* t = m.px > 0 ? Label(d, m, &k) : nullptr;
+            const Cached* t = m.px > 0 ? Label(d, m, k) : nullptr;
             if (!t || !t->texture) return {0, 0, 0, 0};
-            if (k != 1 && scaled) *scaled = true;
+            if (k != 1) scaled = true;
             w = static_cast<float>(t->w) * k;
             h = static_cast<float>(t->h) * k;
             x = cx + LabelPictureLeft(m, d.align, w);
@@ -1314,7 +1309,7 @@ struct SdlRenderer::Impl
             const bool off = OffPicture(list.commands[k]);
             exact[k] = !off && PixelForPixel(list.commands[k], raster);
             bool scaled = false;
-            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster, &scaled);
+            boxes[k] = off ? SDL_Rect{0, 0, 0, 0} : Bounds(list.commands[k], raster, scaled);
             if (scaled) exact[k] = 0; // not pixel for pixel: not composed into a still picture
             auto it = std::lower_bound(ages.begin(), ages.end(), std::pair{signs[k], uint64_t{0}});
             since[k] = it != ages.end() && it->first == signs[k] ? it->second : frame;

@@ -400,28 +400,18 @@ void World::Unregister(Component* component)
     component->slot = -1;
 }
 
-// Closes the holes of a list once they are half of it, or at once with anyHole; slot is the member
-// that holds a component's place in that list.
+// A list's holes closed, with slot the member that holds a component's place in that list.
 static void CompactList(std::vector<Component*>& list, size_t& listHoles, int Component::*slot, bool anyHole)
 {
-    if (listHoles == 0 || (!anyHole && listHoles * 2 < list.size())) return;
-    size_t w = 0;
-    for (size_t r = 0; r < list.size(); ++r)
-        if (Component* c = list[r])
-        {
-            c->*slot = static_cast<int>(w);
-            list[w++] = c;
-        }
-    list.resize(w);
-    listHoles = 0;
+    CloseHoles(list, listHoles, anyHole, [slot](Component& c, size_t at) { c.*slot = static_cast<int>(at); });
 }
 
 void World::CompactLists()
 {
     // The update lists are short and visited every frame (or fixed step): any hole is closed.
-    if (holes > 0) CompactList(components, holes, &Component::slot, false);
-    if (updatableHoles > 0) CompactList(updatables, updatableHoles, &Component::updateSlot, true);
-    if (fixedHoles > 0) CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
+    CompactList(components, holes, &Component::slot, false);
+    CompactList(updatables, updatableHoles, &Component::updateSlot, true);
+    CompactList(fixedUpdatables, fixedHoles, &Component::fixedSlot, true);
 }
 
 template <class F> void World::ForEachComponent(F&& f)

@@ -12,6 +12,23 @@
 namespace pv
 {
 
+// Closes the holes (null entries) that removals leave in a list of the frame's, once they are
+// half of it or at once with anyHole, keeping the order; place(entry, index) records where each
+// entry now stands.
+template <class T, class Place> void CloseHoles(std::vector<T*>& list, size_t& holes, bool anyHole, Place place)
+{
+    if (holes == 0 || (!anyHole && holes * 2 < list.size())) return;
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (T* entry = list[r])
+        {
+            place(*entry, w);
+            list[w++] = entry;
+        }
+    list.resize(w);
+    holes = 0;
+}
+
 class World
 {
 public:

@@ -112,20 +112,20 @@ void Board::DestroyNeighborItems(Item* item)
 
 void Board::DestroyMarshmallow(Item* item)
 {
-    Neighbours near = NeighboursHit(*this, item);
+    Neighbours near; // found by the hit
     HitNeighbours(*this, item, near, IsMarshmallowPiece);
 }
 
 void Board::DestroyChocolate(Item* item)
 {
-    Neighbours near = NeighboursHit(*this, item);
+    Neighbours near; // found by the hit
     HitNeighbours(*this, item, near, IsChocolatePiece);
 }
 
 void Board::DestroyRockCandy(Item* item)
 {
     if (!item) return;
-    Neighbours near = NeighboursHit(*this, item);
+    Neighbours near; // found by the hit
     HitNeighbours(*this, item, near, RockCandyOf(*item));
 }
 
