@@ -318,3 +318,17 @@ TEST(Swap, TheSwapsTakenFollowTheBoardFromOneSearchToTheNext)
     b.SwapsTaken(taken);
     EXPECT_EQ(taken, (Swaps{{1, 5}}));
 }
+
+TEST(Swap, TheWholeListAfterTheFirstSwapOnABoardOneColumnWide)
+{
+    // Every swap is downward there, and the cell below is also the next one: the search that goes
+    // on after the first must neither list it again nor skip the next.
+    TestWorld w;
+    Board& b = BuildGrid(w, {"y", "b", "y", "y", "g", "b", "g", "g"});
+    using Swaps = std::vector<std::pair<int, int>>;
+    Swaps taken;
+    b.SwapsTaken(taken, true);
+    EXPECT_EQ(taken, (Swaps{{0, 1}}));
+    b.SwapsTaken(taken);
+    EXPECT_EQ(taken, (Swaps{{0, 1}, {4, 5}}));
+}
