@@ -139,6 +139,8 @@ public:
     std::vector<TouchArea*> touchAreas; // in registration order; a removed one leaves a hole
     size_t touchAreaHoles = 0;
     std::vector<Canvas*> canvases;
+    std::vector<Image*> images; // every image, in creation order; a removed one leaves a hole
+    size_t imageHoles = 0;
     std::vector<SpriteMask*> masks;
     Handle<PointerHandler> pressedHandler;
     std::string activeScene;

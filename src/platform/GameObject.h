@@ -137,8 +137,23 @@ public:
 
     // Activity.
     bool activeSelf() const { return active; }
-    void SetActive(bool value) { active = value; }
-    bool ActiveInHierarchy() const;
+    void SetActive(bool value)
+    {
+        if (active == value) return;
+        active = value;
+        ++hierarchyChanges;
+    }
+    // Asked of every component the frame updates: the answer is kept until some object's
+    // activity or parent changes.
+    bool ActiveInHierarchy() const
+    {
+        if (activeSeen != hierarchyChanges)
+        {
+            activeKept = ActiveUpTheTree();
+            activeSeen = hierarchyChanges;
+        }
+        return activeKept;
+    }
 
     // Hierarchy.
     GameObject* Parent() const { return parent; }
@@ -214,7 +229,12 @@ private:
                (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : 4);
     }
 
+    bool ActiveUpTheTree() const;
+    // Raised by every change of an object's activity or parent, anywhere.
+    static inline uint64_t hierarchyChanges = 1;
     bool active = true;
+    mutable bool activeKept = true;
+    mutable uint64_t activeSeen = 0;
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;

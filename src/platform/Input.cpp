@@ -81,23 +81,15 @@ TouchArea::TouchArea()
 {
     receivesUpdates = false;
     Engine& e = Engine::Current();
-    auto& list = e.touchAreas;
     // A removed area leaves a hole (no search, no shift a removal); they are closed once they are
     // half the list, keeping the order.
-    CloseHoles(list, e.touchAreaHoles, false, [](TouchArea& a, size_t at) { a.slot = at; });
-    slot = list.size();
-    list.push_back(this);
+    slot = JoinList(e.touchAreas, e.touchAreaHoles, this, [](TouchArea& a, size_t at) { a.slot = at; });
 }
 
 TouchArea::~TouchArea()
 {
-    if (!Engine::HasCurrent()) return;
-    Engine& e = Engine::Current();
-    if (slot < e.touchAreas.size() && e.touchAreas[slot] == this)
-    {
-        e.touchAreas[slot] = nullptr;
-        ++e.touchAreaHoles;
-    }
+    if (Engine::HasCurrent())
+        LeaveList(Engine::Current().touchAreas, Engine::Current().touchAreaHoles, slot, this);
 }
 
 bool TouchArea::Contains(Vector3 world) const { return ContainsLocal(gameObject->InverseTransformPoint(world)); }

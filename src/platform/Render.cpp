@@ -1,5 +1,5 @@
 // Render.cpp: the draw list (world sorted by layer and order, then the canvases in tree order)
-// and the UI hit test, which walks the same order backwards.
+// and the UI hit test over the engine's list of images.
 #include "platform/Render.h"
 
 #include <algorithm>
@@ -46,7 +46,18 @@ void SpriteMask::OnDestroy()
     auto& list = Engine::Current().masks;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
-Image::Image() { receivesUpdates = false; }
+Image::Image()
+{
+    receivesUpdates = false;
+    Engine& e = Engine::Current();
+    // As the touch areas: a removed image leaves a hole, closed once they are half the list.
+    slot = JoinList(e.images, e.imageHoles, this, [](Image& im, size_t at) { im.slot = at; });
+}
+
+Image::~Image()
+{
+    if (Engine::HasCurrent()) LeaveList(Engine::Current().images, Engine::Current().imageHoles, slot, this);
+}
 Text::Text() { receivesUpdates = false; }
 Canvas::Canvas() { receivesUpdates = false; }
 
@@ -308,43 +319,6 @@ void BuildDrawList(DrawList& out)
 namespace
 {
 
-// The topmost hit so far: the highest canvas order, and within it the latest in tree order.
-struct Hit
-{
-    int canvasOrder = 0;
-    int sequence = 0;
-    GameObject* object = nullptr;
-};
-
-void CollectHits(GameObject* o, Vector2 ui, bool inCanvas, int canvasOrder, int& sequence, Hit& top)
-{
-    if (!o->activeSelf()) return;
-    // The object's first canvas and first image, in one pass over its components.
-    Canvas* cv = nullptr;
-    Image* im = nullptr;
-    for (auto& c : o->Components())
-    {
-        if (!cv) cv = ComponentAs<Canvas>(c.get());
-        if (!im) im = ComponentAs<Image>(c.get());
-    }
-    if (!inCanvas && cv && cv->enabled)
-    {
-        inCanvas = true;
-        canvasOrder = cv->sortingOrder;
-    }
-    // A later hit is above an earlier one unless its canvas is drawn below.
-    if (inCanvas && im && im->enabled && im->raycastTarget && (!top.object || canvasOrder >= top.canvasOrder))
-    {
-        const Vector3 p = o->Position();
-        const Vector3 s = o->LossyScale();
-        const float w = im->size.x * std::fabs(s.x), h = im->size.y * std::fabs(s.y);
-        if (w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui))
-            top = {canvasOrder, sequence, o};
-    }
-    ++sequence;
-    for (auto& ch : o->Children()) CollectHits(ch.get(), ui, inCanvas, canvasOrder, sequence, top);
-}
-
 // Where an object stands in the depth-first order of the tree: its sibling indices from the root.
 void TreePath(const GameObject* o, std::vector<int>& path)
 {
@@ -353,41 +327,57 @@ void TreePath(const GameObject* o, std::vector<int>& path)
     std::reverse(path.begin(), path.end());
 }
 
-struct Top
+// Whether a comes before b in the depth-first order of the tree.
+bool Before(const GameObject* a, const GameObject* b)
 {
-    std::vector<int> path;
-    GameObject* object;
-    bool operator<(const Top& o) const { return path != o.path ? path < o.path : object < o.object; }
-};
+    static std::vector<int>& pa = *new std::vector<int>();
+    static std::vector<int>& pb = *new std::vector<int>();
+    TreePath(a, pa);
+    TreePath(b, pb);
+    return pa < pb;
+}
+
+// The canvas an object is drawn on: the outermost object on its chain whose first canvas is
+// enabled gives the order; false when there is none (the object is not user interface).
+bool CanvasOrderOf(const GameObject* o, int& order)
+{
+    bool found = false;
+    for (; o; o = o->Parent())
+        if (const Canvas* cv = o->GetComponent<Canvas>(); cv && cv->enabled)
+        {
+            order = cv->sortingOrder;
+            found = true;
+        }
+    return found;
+}
 
 } // namespace
 
 GameObject* UiHitTest(Vector2 ui)
 {
-    // Only the subtrees of the outermost active canvases can be hit: visit those, in tree order,
-    // rather than the whole scene. The list is kept from call to call (no allocation a press).
-    static std::vector<Top>& tops = *new std::vector<Top>();
-    size_t count = 0;
-    for (Canvas* cv : Engine::Current().canvases)
+    // Only an object's first image, raycast and active, can be hit: the engine's list of images
+    // holds them all, and most are not under the point. Of those that are, the topmost is drawn
+    // on the canvas of the highest order, and within it the latest in tree order.
+    GameObject* top = nullptr;
+    int topOrder = 0;
+    for (Image* im : Engine::Current().images)
     {
-        GameObject* o = cv->gameObject;
-        if (!cv->enabled || !o || !o->ActiveInHierarchy()) continue;
-        bool nested = false;
-        for (const GameObject* up = o->Parent(); up && !nested; up = up->Parent())
-            if (const Canvas* outer = up->GetComponent<Canvas>(); outer && outer->enabled) nested = true;
-        if (nested) continue;
-        if (count == tops.size()) tops.emplace_back();
-        tops[count++].object = o;
+        if (!im || !im->enabled || !im->raycastTarget) continue;
+        GameObject* o = im->gameObject;
+        if (!o || !o->ActiveInHierarchy() || o->GetComponent<Image>() != im) continue;
+        const Vector3 p = o->Position();
+        const Vector3 s = o->LossyScale();
+        const float w = im->size.x * std::fabs(s.x), h = im->size.y * std::fabs(s.y);
+        if (!(w > 0 && h > 0 && Rect{p.x - w / 2, p.y - h / 2, w, h}.Contains(ui))) continue;
+        int order = 0;
+        if (!CanvasOrderOf(o, order)) continue;
+        if (!top || order > topOrder || (order == topOrder && Before(top, o)))
+        {
+            top = o;
+            topOrder = order;
+        }
     }
-    if (count > 1)
-    {
-        for (size_t k = 0; k < count; ++k) TreePath(tops[k].object, tops[k].path);
-        std::sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    Hit top;
-    int sequence = 0;
-    for (size_t k = 0; k < count; ++k) CollectHits(tops[k].object, ui, false, 0, sequence, top);
-    return top.object;
+    return top;
 }
 
 } // namespace pv

@@ -72,6 +72,7 @@ class Image final : public Component
 {
 public:
     Image();
+    ~Image() override;
     std::string picture = kSolidPicture;
     Color color = Color::white();
     Vector2 size{100, 100};
@@ -79,6 +80,9 @@ public:
     float fillAmount = 1;
     int fillOrigin = 0;
     bool raycastTarget = true;
+
+  private:
+    size_t slot = 0; // place in the engine's list of images, which the touch test walks
 };
 
 enum class TextAlign

@@ -83,7 +83,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent)
 
 GameObject* GameObject::Find(std::string_view name) { return Engine::Current().world.Find(name); }
 
-bool GameObject::ActiveInHierarchy() const
+bool GameObject::ActiveUpTheTree() const
 {
     for (const GameObject* o = this; o; o = o->parent)
         if (!o->active) return false;
@@ -159,6 +159,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
     auto owned = Engine::Current().world.Detach(this);
     if (!owned) return;
     parent = newParent;
+    ++hierarchyChanges;
     if (newParent)
         newParent->children.push_back(std::move(owned));
     else
@@ -489,6 +490,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject* object)
     auto owned = std::move(*it);
     list.erase(std::next(it).base());
     object->parent = nullptr;
+    ++GameObject::hierarchyChanges;
     return owned;
 }
 

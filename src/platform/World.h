@@ -29,6 +29,25 @@ template <class T, class Place> void CloseHoles(std::vector<T*>& list, size_t& h
     holes = 0;
 }
 
+// Adds an entry at the end of such a list, its holes closed first when they are half of it;
+// returns the entry's place.
+template <class T, class Place> size_t JoinList(std::vector<T*>& list, size_t& holes, T* entry, Place place)
+{
+    CloseHoles(list, holes, false, place);
+    list.push_back(entry);
+    return list.size() - 1;
+}
+
+// Leaves a hole where the entry stands in such a list (nothing when it is not there).
+template <class T> void LeaveList(std::vector<T*>& list, size_t& holes, size_t slot, const T* entry)
+{
+    if (slot < list.size() && list[slot] == entry)
+    {
+        list[slot] = nullptr;
+        ++holes;
+    }
+}
+
 class World
 {
 public:

@@ -124,3 +124,37 @@ TEST(Input, OnlyCanvasesAreTouchedAndTheLaterCanvasInTheTreeWinsATie)
     late->GetComponent<Canvas>()->sortingOrder = 5;
     EXPECT_EQ(UiHitTest({0, 0}), early->GetChild(0));
 }
+
+TEST(Input, TheTouchTestCountsTheOutermostCanvasAndEachObjectsFirstImage)
+{
+    Engine e;
+    // A canvas nested in one of order 1 draws at order 1, whatever its own order says.
+    GameObject* back = GameObject::Create("back");
+    back->AddComponent<Canvas>()->sortingOrder = 1;
+    GameObject* inner = GameObject::Create("inner", back);
+    inner->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* deep = GameObject::Create("deep", inner);
+    deep->AddComponent<Image>()->size = {300, 300};
+    GameObject* front = GameObject::Create("front");
+    front->AddComponent<Canvas>()->sortingOrder = 2;
+    GameObject* plate = GameObject::Create("plate", front);
+    plate->AddComponent<Image>()->size = {100, 100};
+    // Only an object's first image is asked: a second one that would be hit is not.
+    GameObject* cover = GameObject::Create("cover", front);
+    cover->AddComponent<Image>()->raycastTarget = false;
+    cover->AddComponent<Image>()->size = {400, 400};
+
+    EXPECT_EQ(UiHitTest({0, 0}), plate);
+    EXPECT_EQ(UiHitTest({120, 0}), deep);
+    EXPECT_EQ(UiHitTest({170, 0}), nullptr);
+    Destroy(plate);
+    e.Step();
+    EXPECT_EQ(UiHitTest({0, 0}), deep); // a removed image is gone from the test
+    back->GetComponent<Canvas>()->enabled = false;
+    EXPECT_EQ(UiHitTest({0, 0}), deep); // the nested canvas now counts on its own
+    inner->GetComponent<Canvas>()->enabled = false;
+    EXPECT_EQ(UiHitTest({0, 0}), nullptr);
+    inner->GetComponent<Canvas>()->enabled = true;
+    back->SetActive(false);
+    EXPECT_EQ(UiHitTest({0, 0}), nullptr);
+}

@@ -243,6 +243,47 @@ TEST(Frame, OnlyComponentsWithSomethingToDoAreVisited)
     EXPECT_EQ(both->starts, 1);
 }
 
+TEST(Frame, AComponentUnderAnObjectSwitchedOffOrMovedUnderOneIsNotUpdated)
+{
+    Engine e;
+    struct Counted : Component
+    {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+    auto* counted = leaf->AddComponent<Counted>();
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    // Each change above the component shows in the next frame, however often it was asked before.
+    struct Step
+    {
+        std::function<void()> change;
+        bool active;
+    };
+    const Step steps[] = {
+        {[] {}, true},
+        {[&] { root->SetActive(false); }, false},
+        {[&] { root->SetActive(true); }, true},
+        {[&] { leaf->SetParent(off); }, false},
+        {[&] { off->SetActive(true); }, true},
+        {[&] { mid->SetActive(false), leaf->SetParent(mid); }, false},
+        {[&] { leaf->SetParent(nullptr); }, true},
+    };
+    int updates = 0;
+    for (size_t k = 0; k < std::size(steps); ++k)
+    {
+        (void)leaf->ActiveInHierarchy(); // asked before the change: a kept answer would be stale
+        steps[k].change();
+        EXPECT_EQ(leaf->ActiveInHierarchy(), steps[k].active) << k;
+        e.Step();
+        if (steps[k].active) ++updates;
+        EXPECT_EQ(counted->updates, updates) << k;
+    }
+}
+
 TEST(Frame, ARestingComponentComesBackInItsPlaceInTheUpdateOrder)
 {
     Engine e;
