@@ -143,6 +143,15 @@ void Tween::Apply(float e)
 namespace
 {
 
+// An animation's value applied: the scalings of the clearings and the local moves of the falls
+// (most of a move's animations) inline, the other kinds through Apply.
+inline void Show(Tween& t, float e)
+{
+    if (t.kind == Tween::Kind::Scale) t.object->localScale = Vector3::Lerp(t.from, t.to, e);
+    else if (t.kind == Tween::Kind::Move && t.local) t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
+    else t.Apply(e);
+}
+
 // Where an animation stands run seconds after its delay: its eased progress, and whether it has
 // played to the end.
 inline float Progress(const Tween& t, float run, bool& done)
@@ -190,7 +199,7 @@ void Play(Tween& t)
     }
     bool done = false;
     const float eased = Progress(t, t.elapsed - t.delay, done);
-    t.Apply(eased);
+    Show(t, eased);
     if (t.onUpdate) t.onUpdate(eased);
     if (done)
     {
@@ -236,7 +245,7 @@ void TweenSystem::Advance(float dt, double ahead)
             // Shown where it stands now; its steps alone move it on and call back.
             bool done = false;
             const float run = static_cast<float>(t.elapsed + ahead) - t.delay;
-            if (t.started && run > 0) t.Apply(Progress(t, run, done));
+            if (t.started && run > 0) Show(t, Progress(t, run, done));
             continue;
         }
         t.elapsed += dt;
