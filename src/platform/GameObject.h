@@ -68,7 +68,10 @@ public:
     void End()
     {
         if (block) block->alive = false;
+        ++ended;
     }
+    // Objects gone so far, anywhere: while it stands still, no owner of a routine has gone.
+    static uint64_t Ended() { return ended; }
     void reset() { Drop(); }
     // The same object's token (or both empty).
     bool SameAs(const LifeToken& o) const { return block == o.block; }
@@ -87,6 +90,7 @@ private:
         block = nullptr;
     }
     static void Free(Block* b);
+    static inline uint64_t ended = 0;
     Block* block = nullptr;
 };
 

@@ -306,12 +306,13 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         if (phase == WaitKind::NextFrame) earliestWake = std::numeric_limits<double>::infinity();
         else earliestWakeStep = std::numeric_limits<int64_t>::max();
     }
+    const bool ownersMayBeGone = LifeToken::Ended() != endedSeen;
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {
         RoutineTask& t = *tasks[k];
         if (t.finished || t.running) continue;
-        if (t.hasOwner && !t.owner.Alive())
+        if (ownersMayBeGone && t.hasOwner && !t.owner.Alive())
         {
             Stop(t);
             continue;
@@ -364,6 +365,7 @@ double Scheduler::NextWake() const
 
 void Scheduler::StopOrphans()
 {
+    endedSeen = LifeToken::Ended();
     const size_t n = tasks.size();
     for (size_t k = 0; k < n; ++k)
     {

@@ -102,6 +102,9 @@ private:
     // of the phase): a frame whose timed waits are not due yet visits none of them.
     double earliestWake = 0;
     int64_t earliestWakeStep = 0;
+    // LifeToken::Ended() when StopOrphans last began: every routine whose owner went before then
+    // is stopped, so a visit need not ask each task about its owner until an object goes again.
+    uint64_t endedSeen = ~uint64_t{0};
     uint64_t nextId = 1;
 };
 

@@ -212,6 +212,22 @@ TEST_F(Fixture, AWaiterResumesWhenTheRoutineItWaitsOnStopsOrLosesItsOwner)
     EXPECT_EQ(follower->resumed, 2); // at the end of the frame its leader was removed in
 }
 
+TEST_F(Fixture, ARoutineWhoseOwnerGoesOutsideTheFramesRemovalsStopsAtTheNextVisit)
+{
+    Destroy(GameObject::Create("other"));
+    engine.Step(); // a removal at the end of a frame, after which the routines of gone owners stop
+    auto* follower = GameObject::Create("follower")->AddComponent<Follower>();
+    RoutineHandle gone = host->StartCoroutine(Waits("gone", WaitSeconds(100), 1));
+    follower->StartCoroutine(follower->Follow(gone));
+    GameObject::Create("ticker")->AddComponent<Host>()->StartCoroutine(Waits("tick", WaitNextFrame(), 1));
+    engine.world.RemoveNow(owner); // at once, between frames
+    EXPECT_EQ(follower->resumed, 0);
+    engine.Step();
+    EXPECT_FALSE(gone.Running());
+    EXPECT_EQ(follower->resumed, 1); // at the frame's first visit, not at some later removal
+    EXPECT_EQ(trace, (std::vector<std::string>{"gone:start", "tick:start", "follower resumed", "tick:1"}));
+}
+
 TEST_F(Fixture, StopAllCoroutinesStopsOnlyTheCallingComponentsRoutines)
 {
     Host* other = owner->AddComponent<Host>();
