@@ -147,9 +147,12 @@ namespace
 // (most of a move's animations) inline, the other kinds through Apply.
 inline void Show(Tween& t, float e)
 {
-    if (t.kind == Tween::Kind::Scale) t.object->localScale = Vector3::Lerp(t.from, t.to, e);
-    else if (t.kind == Tween::Kind::Move && t.local) t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
-    else t.Apply(e);
+    if (t.kind == Tween::Kind::Scale)
+        t.object->localScale = Vector3::Lerp(t.from, t.to, e);
+    else if (t.kind == Tween::Kind::Move && t.local)
+        t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
+    else
+        t.Apply(e);
 }
 
 // Where an animation stands run seconds after its delay: its eased progress, and whether it has
@@ -181,32 +184,40 @@ inline float Progress(const Tween& t, float run, bool& done)
     return Evaluate(t.ease, progress);
 }
 
-// Plays the animation to its elapsed time: its start, its value, its end.
-void Play(Tween& t)
+// The animation's first advance: its start values and its start callback; false when that
+// ended it or removed its object.
+bool Begin(Tween& t)
+{
+    t.started = true;
+    t.Init();
+    if (t.onStart) t.onStart();
+    if (t.finished) return false;
+    if (t.hasTarget && !t.target)
+    {
+        t.Kill();
+        return false;
+    }
+    return true;
+}
+
+void Complete(Tween& t)
+{
+    t.finished = true;
+    if (t.onComplete) t.onComplete();
+    t.held.Release();
+}
+
+// Plays the animation to its elapsed time: its start, its value, its end. Small enough to be
+// inlined in the two loops: its start and its end, once each, are calls.
+inline void Play(Tween& t)
 {
     if (t.elapsed < t.delay) return;
-    if (!t.started)
-    {
-        t.started = true;
-        t.Init();
-        if (t.onStart) t.onStart();
-        if (t.finished) return;
-        if (t.hasTarget && !t.target)
-        {
-            t.Kill();
-            return;
-        }
-    }
+    if (!t.started && !Begin(t)) return;
     bool done = false;
     const float eased = Progress(t, t.elapsed - t.delay, done);
     Show(t, eased);
     if (t.onUpdate) t.onUpdate(eased);
-    if (done)
-    {
-        t.finished = true;
-        if (t.onComplete) t.onComplete();
-        t.held.Release();
-    }
+    if (done) Complete(t);
 }
 
 } // namespace
