@@ -24,6 +24,9 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // As objects: from free lists, by the size of the class made (the virtual destructor gives it).
+    static void* operator new(std::size_t size) { return TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
 
     virtual void Awake() {}
     virtual void Start() {}

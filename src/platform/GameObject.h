@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/FreeLists.h"
 #include "platform/Math.h"
 
 namespace pv
@@ -128,6 +129,9 @@ public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // A move makes and removes objects by the dozen: their memory comes from free lists.
+    static void* operator new(std::size_t size) { return TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
 
     // Creates an object under parent, or at the root of the loaded scene when parent is null.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);

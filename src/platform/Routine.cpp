@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/FreeLists.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 
@@ -99,28 +100,6 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
 namespace
 {
 
-// Free lists of routine frames by size class (64 bytes a class); larger frames go to the heap.
-// The game runs its routines on one thread.
-constexpr std::size_t kFrameClass = 64;
-constexpr std::size_t kFrameClasses = 32;
-
-struct FreeFrame
-{
-    FreeFrame* next;
-};
-
-struct FramePool
-{
-    FreeFrame* free[kFrameClasses] = {};
-};
-
-FramePool& Frames()
-{
-    // Never freed: a frame may be let go after static destructors have run.
-    static FramePool& pool = *new FramePool;
-    return pool;
-}
-
 struct TaskPool
 {
     std::vector<std::unique_ptr<RoutineTask>> all;
@@ -172,29 +151,12 @@ void GiveBack(RoutineTask* t)
 
 void* Routine::promise_type::operator new(std::size_t size)
 {
-    const std::size_t k = (size + kFrameClass - 1) / kFrameClass;
-    if (k >= kFrameClasses) return ::operator new(size);
-    FramePool& pool = Frames();
-    if (FreeFrame* f = pool.free[k])
-    {
-        pool.free[k] = f->next;
-        return f;
-    }
-    return ::operator new(k * kFrameClass);
+    return TakeBlock(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
 {
-    const std::size_t k = (size + kFrameClass - 1) / kFrameClass;
-    if (k >= kFrameClasses)
-    {
-        ::operator delete(frame);
-        return;
-    }
-    FramePool& pool = Frames();
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = pool.free[k];
-    pool.free[k] = f;
+    GiveBlock(frame, size);
 }
 
 RoutineTask* TaskRef::Get() const { return task && task->generation == generation ? task : nullptr; }
