@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/Engine.h"
 #include "platform/FreeLists.h"
@@ -269,40 +270,62 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         else earliestWakeStep = std::numeric_limits<int64_t>::max();
     }
     const bool ownersMayBeGone = LifeToken::Ended() != endedSeen;
-    const size_t n = tasks.size();
-    for (size_t k = 0; k < n; ++k)
+    // A loop for each phase, with the phase a constant in it: whether a task is due is a compare
+    // or two of what it waits for.
+    auto visit = [&](auto phaseConstant)
     {
-        RoutineTask& t = *tasks[k];
-        if (t.finished || t.running) continue;
-        if (ownersMayBeGone && t.hasOwner && !t.owner.Alive())
+        constexpr WaitKind p = decltype(phaseConstant)::value;
+        const size_t n = tasks.size();
+        for (size_t k = 0; k < n; ++k)
         {
-            Stop(t);
-            continue;
-        }
-        bool due = false;
-        if (t.waitSerial < serial)
-        {
-            switch (t.wait)
+            RoutineTask& t = *tasks[k];
+            if (t.finished || t.running) continue;
+            if (ownersMayBeGone && t.hasOwner && !t.owner.Alive())
             {
-                case WaitKind::Seconds:
-                    due = phase == WaitKind::NextFrame && t.waitFrame < frame && now + 1e-7 >= t.wakeTime;
-                    break;
-                case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && t.waitFrame < frame; break;
-                case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
-                case WaitKind::FixedStep: due = phase == WaitKind::FixedStep; break;
-                case WaitKind::FixedSeconds:
-                    due = phase == WaitKind::FixedStep && fixedStep >= t.wakeStep;
-                    break;
-                case WaitKind::FixedStepEnd: due = phase == WaitKind::FixedStepEnd; break;
-                default: break;
+                Stop(t);
+                continue;
+            }
+            bool due = false;
+            if (t.waitSerial < serial)
+            {
+                if constexpr (p == WaitKind::NextFrame)
+                    due = t.waitFrame < frame && (t.wait == WaitKind::NextFrame ||
+                                                  (t.wait == WaitKind::Seconds && now + 1e-7 >= t.wakeTime));
+                else if constexpr (p == WaitKind::FixedStep)
+                    due = t.wait == WaitKind::FixedStep ||
+                          (t.wait == WaitKind::FixedSeconds && fixedStep >= t.wakeStep);
+                else
+                    due = t.wait == p;
+            }
+            // Those left waiting for seconds give the next visit its time.
+            if (due)
+                Resume(t);
+            else if constexpr (p == WaitKind::NextFrame)
+            {
+                if (timedDue && t.wait == WaitKind::Seconds) NoteWake(t.wakeTime, earliestWakeStep);
+            }
+            else if constexpr (p == WaitKind::FixedStep)
+            {
+                if (timedDue && t.wait == WaitKind::FixedSeconds) NoteWake(earliestWake, t.wakeStep);
             }
         }
-        // Those left waiting for seconds give the next visit its time.
-        if (due) Resume(t);
-        else if (timedDue && t.wait == WaitKind::Seconds && phase == WaitKind::NextFrame)
-            NoteWake(t.wakeTime, earliestWakeStep);
-        else if (timedDue && t.wait == WaitKind::FixedSeconds && phase == WaitKind::FixedStep)
-            NoteWake(earliestWake, t.wakeStep);
+    };
+    switch (phase)
+    {
+        case WaitKind::NextFrame:
+            visit(std::integral_constant<WaitKind, WaitKind::NextFrame>{});
+            break;
+        case WaitKind::FixedStep:
+            visit(std::integral_constant<WaitKind, WaitKind::FixedStep>{});
+            break;
+        case WaitKind::EndOfFrame:
+            visit(std::integral_constant<WaitKind, WaitKind::EndOfFrame>{});
+            break;
+        case WaitKind::FixedStepEnd:
+            visit(std::integral_constant<WaitKind, WaitKind::FixedStepEnd>{});
+            break;
+        default:
+            break; // no routine waits for another phase of the frame
     }
     Compact();
 }
