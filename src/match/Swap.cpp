@@ -333,17 +333,24 @@ void Board::ReadView(BoardView& view) const
             const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
             const Node* n = index < count ? cellNodes[index].Get() : nullptr;
             Item* piece = n ? n->item.Get() : nullptr;
+            CellView& cell = cells[t];
             if (!piece)
             {
-                cells[t] = CellView{};
+                cell = CellView{};
                 keys[t] = types[t] = -1;
                 continue;
             }
+            // Field by field: a whole record made and copied costs more.
+            const ITEM_TYPE type = piece->type;
             const int color = piece->Matchable() ? piece->color : -1;
             const bool movable = MovablePiece(*piece), destroying = piece->destroying;
-            cells[t] = {piece, color, piece->type, movable, destroying};
+            cell.piece = piece;
+            cell.color = color;
+            cell.type = type;
+            cell.movable = movable;
+            cell.destroying = destroying;
             keys[t] = destroying ? -1 : color;
-            types[t] = !destroying && movable ? Value(piece->type) : -1;
+            types[t] = !destroying && movable ? Value(type) : -1;
         }
 }
 
@@ -355,36 +362,38 @@ namespace
 // swap it finds.
 void SearchSwaps(Board::SwapMemo& memo, int from, bool first)
 {
-    const std::vector<int>& types = memo.types;
-    const std::vector<char>& special = memo.special;
-    std::vector<int>& keys = memo.keys; // traded and traded back
+    // Plain pointers, so that the trades below need not make the loop load its tables again.
+    const int* const types = memo.types.data();
+    const char* const special = memo.special.data();
+    int* const keys = memo.keys.data(); // traded and traded back
+    const bool checked = memo.checked;
     const int rows = memo.rows, columns = memo.columns;
-    const size_t stride = static_cast<size_t>(columns) + 4;
+    const ptrdiff_t s = static_cast<ptrdiff_t>(columns) + 4;
     // A line of three or more runs through the cell t along its row or its column: two more of
     // its colour next to it on one side, or one on each (the border keeps the look inside).
-    auto lineThrough = [&](size_t t)
+    auto lineThrough = [keys, s](ptrdiff_t t)
     {
-        const int color = keys[t];
+        const int* k = keys + t;
+        const int color = *k;
         if (color < 0) return false;
-        const int* k = keys.data() + t;
         const bool left = k[-1] == color, right = k[1] == color;
         if ((left && (right || k[-2] == color)) || (right && k[2] == color)) return true;
-        const ptrdiff_t s = static_cast<ptrdiff_t>(stride);
         const bool up = k[-s] == color, down = k[s] == color;
         return (up && (down || k[-2 * s] == color)) || (down && k[2 * s] == color);
     };
-    for (int self = from / 2; self < rows * columns; ++self)
+    for (int self = from / 2, i = self / std::max(columns, 1), j = self % std::max(columns, 1);
+         self < rows * columns; ++self)
     {
-        const int i = self / columns, j = self % columns;
-        const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
+        const ptrdiff_t t = (i + 2) * s + j + 2;
+        if (++j == columns) j = 0, ++i;
         if (types[t] < 0) continue;
         for (int down = self == from / 2 ? from % 2 : 0; down < 2; ++down)
         {
-            const size_t u = down ? t + stride : t + 1;
+            const ptrdiff_t u = down ? t + s : t + 1;
             if (types[u] < 0) continue;
             // A combination needs a special piece on one side.
-            bool takes = !memo.checked || ((special[t] || special[u]) &&
-                                           IsSpecialCombination(ItemType(types[t]), ItemType(types[u])));
+            bool takes = !checked || ((special[t] || special[u]) &&
+                                      IsSpecialCombination(ItemType(types[t]), ItemType(types[u])));
             if (!takes && (keys[t] >= 0 || keys[u] >= 0))
             {
                 // The pieces trade cells for the look, and trade back.
