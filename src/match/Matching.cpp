@@ -291,10 +291,18 @@ void Board::SetRainbowCombine(const Line& combine)
         first->next = ITEM_TYPE::COOKIE_RAINBOW;
 }
 
-void Board::MarkLine(const std::vector<Line>& lists, const Line& line)
+void Board::MarkLine(const std::vector<Line>& lists, const Line& line, std::optional<std::vector<Line>>* rows)
 {
     if (line.size() == 3 && lists.size() >= 4)
-        SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+    {
+        if (!rows)
+            SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+        else
+        {
+            if (!*rows) *rows = GetMatches(FIND_DIRECTION::ROW, 3);
+            SetBombBreakerOrXBreakerCombine(**rows);
+        }
+    }
     else if (line.size() == 4)
         SetColRowBreakerCombine(line);
     else if (line.size() >= 5)

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Storage.h"
 #include "support/Boards.h"
@@ -41,14 +42,20 @@ std::vector<std::string> Marks(const Board& board)
 }
 
 // Applies the per-line decision to every line of one scan, the way a cascade pass does, and
-// marks each line's pieces as clearing afterwards.
-void DecideEveryLine(Board& board)
+// marks each line's pieces as clearing afterwards; with keep, the row scan of the L and T rule
+// is kept from line to line until a clearing begins, as the pass keeps it.
+void DecideEveryLine(Board& board, bool keep = false)
 {
     const auto lists = board.GetMatches(F::NONE, 3);
+    std::optional<std::vector<Board::Line>> rows;
     for (const auto& line : lists)
     {
-        board.MarkLine(lists, line);
-        for (Item* p : line) p->destroying = true;
+        board.MarkLine(lists, line, keep ? &rows : nullptr);
+        for (Item* p : line)
+        {
+            if (!p->destroying) rows.reset();
+            p->destroying = true;
+        }
     }
 }
 
@@ -141,12 +148,13 @@ TEST(Matching, LAndTShapesMarkABombOrAnXBreakerAtTheCrossing)
         {"one line alone never starts the rule", {"r r r b", "b g y o"}, {". . . .", ". . . ."}},
     };
     for (const Case& c : cases)
-    {
-        TestWorld w;
-        Board& board = BuildGrid(w, c.rows);
-        DecideEveryLine(board);
-        EXPECT_EQ(Marks(board), c.marks) << c.what;
-    }
+        for (bool keep : {false, true})
+        {
+            TestWorld w;
+            Board& board = BuildGrid(w, c.rows);
+            DecideEveryLine(board, keep);
+            EXPECT_EQ(Marks(board), c.marks) << c.what << (keep ? ", the row scan kept" : "");
+        }
 }
 
 TEST(Matching, FoursAndFivesFromACascade)
