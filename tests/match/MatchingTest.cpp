@@ -289,13 +289,7 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
                                  {"? ? ? ? ? ? ?", "? ? @ ? ? m ?", "? . ? ? ? ? ?", "? ? ? c2 ? ? ?",
                                   "? ? ? ? ? ? ?", "? ? ? ? kb ? ?"},
                                  "1,1,1,0,0,0");
-        // Lines by chance: recolour freely, then mark a few pieces as being cleared.
-        for (auto& n : board.nodes)
-            if (Item* p = n->item.Get(); p && p->IsCookie())
-                p->ChangeSpriteAndType(p->color = pv::Random::Range(1, 4));
-        for (int k = 0; k < 4; ++k)
-            if (Item* p = board.nodes[static_cast<size_t>(pv::Random::Range(0, 42))]->item.Get())
-                p->destroying = true;
+        Scramble(board, 3, 4);
         for (F direction : {F::NONE, F::ROW, F::COLUMN})
             for (int matches : {3, 4})
             {
