@@ -2,8 +2,9 @@
 // A line is found by a flood from a cell (left before right, up before down), the board is
 // scanned row by row so that a line of n pieces is listed n times, and the marking rules set the
 // `next` of the piece that becomes a special piece when its clearing ends. Also the in-place
-// special pieces and the removal of chance lines from a new board. Nothing is cached: every
-// decision rescans the board. Look next: Cascade.cpp, where each pass applies these.
+// special pieces and the removal of chance lines from a new board. Every decision rescans the
+// board, except that a cascade pass may hand the L and T rule the row scan it made for an earlier
+// line while no clearing has begun since. Look next: Cascade.cpp, where each pass applies these.
 #include <algorithm>
 #include <set>
 
