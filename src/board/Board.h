@@ -206,8 +206,10 @@ class Board : public pv::Component
     void SetRainbowCombine(const Line& combine);
     // The decision a cascade pass takes for each line of lists before clearing it: the L and T
     // rule (rows scanned anew) for a line of three among several, the breaker of a four, the
-    // rainbow of a five or more.
-    void MarkLine(const std::vector<Line>& lists, const Line& line);
+    // rainbow of a five or more. With rows, the pass keeps the L and T rule's row scan there from
+    // one line to the next, and empties it when a clearing begins (the only change the scan sees).
+    void MarkLine(const std::vector<Line>& lists, const Line& line,
+                  std::optional<std::vector<Line>>* rows = nullptr);
     void GenerateNoMatches();
 
     // Clearing (match/Destroy.cpp) and the cascade (match/Cascade.cpp).

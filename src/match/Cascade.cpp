@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "board/Board.h"
 #include "board/Help.h"
@@ -43,11 +44,19 @@ Routine Board::DestroyMatches()
                                         : !left.empty() ? std::move(left)
                                                         : GetMatches(FIND_DIRECTION::NONE, 3);
         left.clear();
+        // The L and T rule's row scan, kept while no clearing begins: a line is listed once for
+        // each of its pieces, and only its first listing starts their clearings (the marks the
+        // rule sets are no part of the scan).
+        std::optional<std::vector<Line>> rows;
         for (const Line& line : lists)
         {
-            MarkLine(lists, line);
+            MarkLine(lists, line, &rows);
             for (Item* piece : line)
-                if (piece) piece->Destroy(false);
+                if (piece)
+                {
+                    if (!piece->destroying) rows.reset();
+                    piece->Destroy(false);
+                }
         }
         while (destroyingItems > 0) co_await WaitFixedSeconds(0.1);
         co_await WaitEndOfFixedStep();

@@ -5,12 +5,13 @@
 // `droppingItems` counts them. Look next: Cascade.cpp, which waits for them.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "match/Tuning.h"
 #include "platform/Engine.h"
 #include "presentation/AudioManager.h"
@@ -43,7 +44,8 @@ bool Empty(const Node* n)
     return n && !n->item;
 }
 
-constexpr const char* kDropTween = "drop";
+// Made once: every fall is named.
+const std::string kDropTween = "drop";
 
 } // namespace
 
@@ -97,14 +99,16 @@ void Board::GenerateNewItems(bool IsDrop, Vector3 pos)
 {
     const LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false; // at most one per call
-    for (int j = 0; j < Columns(); ++j)
+    // The level's size, read once: making a piece does not change it.
+    const int columns = Columns(), rows = Rows();
+    for (int j = 0; j < columns; ++j)
     {
         int lowest = -1; // the row of the first (lowest) cell filled in this column
         int passThrough = 0;
         for (Node* n = GetNode(0, j); n && n->tile && n->tile->type == TILE_TYPE::PASS_THROUGH;
              n = n->BottomNeighbor())
             ++passThrough;
-        for (int i = Rows() - 1; i >= 0; --i)
+        for (int i = rows - 1; i >= 0; --i)
         {
             Node* cell = GetNode(i, j);
             if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
@@ -210,8 +214,9 @@ std::vector<Vector3> Node::GetMovePath()
 
 void Board::Move()
 {
-    for (int i = Rows() - 1; i >= 0; --i)
-        for (int j = 0; j < Columns(); ++j)
+    const int columns = Columns(), rows = Rows();
+    for (int i = rows - 1; i >= 0; --i)
+        for (int j = 0; j < columns; ++j)
         {
             Node* cell = GetNode(i, j);
             if (!cell || cell->item || !cell->CanStoreItem()) continue;
@@ -236,8 +241,9 @@ void Board::Move()
 
 void Board::DropItems()
 {
-    for (int j = 0; j < Columns(); ++j)
-        for (int i = Rows() - 1; i >= 0; --i)
+    const int columns = Columns(), rows = Rows();
+    for (int j = 0; j < columns; ++j)
+        for (int i = rows - 1; i >= 0; --i)
             if (Node* cell = GetNode(i, j))
                 if (Item* piece = cell->item.Get()) piece->Drop();
 }

@@ -2,15 +2,16 @@
 // A line is found by a flood from a cell (left before right, up before down), the board is
 // scanned row by row so that a line of n pieces is listed n times, and the marking rules set the
 // `next` of the piece that becomes a special piece when its clearing ends. Also the in-place
-// special pieces and the removal of chance lines from a new board. Nothing is cached: every
-// decision rescans the board. Look next: Cascade.cpp, where each pass applies these.
+// special pieces and the removal of chance lines from a new board. Every decision rescans the
+// board, except that a cascade pass may hand the L and T rule the row scan it made for an earlier
+// line while no clearing has begun since. Look next: Cascade.cpp, where each pass applies these.
 #include <algorithm>
 #include <set>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 
 using namespace pv;
@@ -122,73 +123,106 @@ std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches
     const int rows = gridRows, columns = gridColumns;
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
     if (rows <= 0 || columns <= 0 || nodes.size() < cells) return lists;
-    // Scratch (the game runs on one thread): keys, pieces, and each cell's run along its row and
-    // its column as (first cell of the run, length).
-    static std::vector<int> keys, rowFirst, rowLength, columnFirst, columnLength;
+    // Scratch (the game runs on one thread), laid out with a column and a row of -1 past the
+    // grid's right and bottom edges, so that a run stops there without a bound test: keys,
+    // pieces, and the length of the run each cell is in along its row and its column, 0 outside
+    // the runs long enough to be listed (those are written, listed and cleared again).
+    static std::vector<int> keys, rowLength, columnLength;
     static std::vector<Item*> pieces;
-    keys.assign(cells, -1);
-    pieces.assign(cells, nullptr);
-    for (size_t k = 0; k < cells; ++k)
+    static int shapeRows = 0, shapeColumns = 0;
+    const int stride = columns + 1;
+    const size_t padded = static_cast<size_t>(rows + 1) * static_cast<size_t>(stride);
+    if (shapeRows != rows || shapeColumns != columns || keys.size() != padded)
     {
-        const Node* n = nodes[k].Get();
-        Item* piece = n ? n->item.Get() : nullptr;
-        if (!piece || !piece->Matchable()) continue;
-        pieces[k] = piece;
-        if (!piece->destroying && piece->node) keys[k] = piece->color;
+        shapeRows = rows;
+        shapeColumns = columns;
+        keys.assign(padded, -1);
+        pieces.assign(padded, nullptr);
+        rowLength.assign(padded, 0);
+        columnLength.assign(padded, 0);
     }
-    // Runs along `lines` lines of `count` cells, `lineStep` apart, their cells `step` apart.
-    bool listed = false; // some run is long enough to be listed
-    auto runs =
-        [&](std::vector<int>& first, std::vector<int>& length, int lines, int count, int lineStep, int step)
-    {
-        // Only the runs long enough to be listed are written; the other cells keep length 0.
-        first.resize(cells);
-        length.assign(cells, 0);
-        const int* key = keys.data();
-        for (int l = 0; l < lines; ++l)
+    int* key = keys.data();
+    Item** piece = pieces.data();
+    const Handle<Node>* cellNodes = nodes.data();
+    for (int i = 0, k = 0; i < rows; ++i)
+        for (int j = 0, at = i * stride; j < columns; ++j, ++k, ++at)
         {
-            const int start = l * lineStep;
-            for (int a = 0, at = start; a < count;)
+            const Node* n = cellNodes[k].Get();
+            Item* p = n ? n->item.Get() : nullptr;
+            if (!p || !p->Matchable())
+            {
+                key[at] = -1;
+                piece[at] = nullptr;
+                continue;
+            }
+            piece[at] = p;
+            key[at] = !p->destroying && p->node ? p->color : -1;
+        }
+    // The runs long enough to be listed, as (first cell, length, step).
+    struct Run
+    {
+        int first, length, step;
+    };
+    static std::vector<Run> runs;
+    runs.clear();
+    auto walk = [&](int* length, int lines, int count, int lineStep, int step)
+    {
+        for (int l = 0; l < lines; ++l)
+            for (int a = 0, at = l * lineStep; a < count;)
             {
                 const int k = key[at];
                 int b = a + 1, next = at + step;
                 if (k >= 0)
-                    while (b < count && key[next] == k) ++b, next += step;
+                    while (key[next] == k) ++b, next += step;
                 if (b - a >= matches)
                 {
-                    listed = true;
-                    for (int c = at; c != next; c += step)
-                    {
-                        first[static_cast<size_t>(c)] = at;
-                        length[static_cast<size_t>(c)] = b - a;
-                    }
+                    runs.push_back({at, b - a, step});
+                    for (int c = at; c != next; c += step) length[c] = b - a;
                 }
                 a = b;
                 at = next;
             }
-        }
     };
-    if (direction != FIND_DIRECTION::COLUMN) runs(rowFirst, rowLength, rows, columns, columns, 1);
-    if (direction != FIND_DIRECTION::ROW) runs(columnFirst, columnLength, columns, rows, 1, columns);
-    if (!listed) return lists;
+    if (direction != FIND_DIRECTION::COLUMN) walk(rowLength.data(), rows, columns, stride, 1);
+    const size_t columnRuns = runs.size(); // the row runs come first
+    if (direction != FIND_DIRECTION::ROW) walk(columnLength.data(), columns, rows, 1, stride);
+    if (runs.empty()) return lists;
+    // Each cell's run again, where the listing needs its first cell.
+    static std::vector<int> rowFirst, columnFirst;
+    rowFirst.resize(padded);
+    columnFirst.resize(padded);
+    for (size_t r = 0; r < runs.size(); ++r)
+    {
+        const Run& run = runs[r];
+        std::vector<int>& first = r < columnRuns ? rowFirst : columnFirst;
+        for (int c = 0, at = run.first; c < run.length; ++c, at += run.step)
+            first[static_cast<size_t>(at)] = run.first;
+    }
     auto line = [&](int k, int first, int length, int step)
     {
         Line found;
         found.reserve(static_cast<size_t>(length));
-        found.push_back(pieces[static_cast<size_t>(k)]);
-        for (int c = k - step; c >= first; c -= step) found.push_back(pieces[static_cast<size_t>(c)]);
-        for (int c = k + step; c < first + length * step; c += step)
-            found.push_back(pieces[static_cast<size_t>(c)]);
+        found.push_back(piece[k]);
+        for (int c = k - step; c >= first; c -= step) found.push_back(piece[c]);
+        for (int c = k + step; c < first + length * step; c += step) found.push_back(piece[c]);
         return found;
     };
-    for (int k = 0; k < static_cast<int>(cells); ++k)
+    for (int i = 0; i < rows; ++i)
+        for (int at = i * stride, end = at + columns; at < end; ++at)
+        {
+            if (key[at] < 0) continue; // no list, or an empty one
+            if (rowLength[static_cast<size_t>(at)] > 0)
+                lists.push_back(
+                    line(at, rowFirst[static_cast<size_t>(at)], rowLength[static_cast<size_t>(at)], 1));
+            else if (columnLength[static_cast<size_t>(at)] > 0)
+                lists.push_back(line(at, columnFirst[static_cast<size_t>(at)],
+                                     columnLength[static_cast<size_t>(at)], stride));
+        }
+    for (size_t r = 0; r < runs.size(); ++r)
     {
-        if (keys[static_cast<size_t>(k)] < 0) continue; // no list, or an empty one
-        const size_t at = static_cast<size_t>(k);
-        if (direction != FIND_DIRECTION::COLUMN && rowLength[at] >= matches && rowLength[at] > 0)
-            lists.push_back(line(k, rowFirst[at], rowLength[at], 1));
-        else if (direction != FIND_DIRECTION::ROW && columnLength[at] >= matches && columnLength[at] > 0)
-            lists.push_back(line(k, columnFirst[at], columnLength[at], columns));
+        const Run& run = runs[r];
+        int* length = r < columnRuns ? rowLength.data() : columnLength.data();
+        for (int c = 0, at = run.first; c < run.length; ++c, at += run.step) length[at] = 0;
     }
     return lists;
 }
@@ -258,10 +292,18 @@ void Board::SetRainbowCombine(const Line& combine)
         first->next = ITEM_TYPE::COOKIE_RAINBOW;
 }
 
-void Board::MarkLine(const std::vector<Line>& lists, const Line& line)
+void Board::MarkLine(const std::vector<Line>& lists, const Line& line, std::optional<std::vector<Line>>* rows)
 {
     if (line.size() == 3 && lists.size() >= 4)
-        SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+    {
+        if (!rows)
+            SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+        else
+        {
+            if (!*rows) *rows = GetMatches(FIND_DIRECTION::ROW, 3);
+            SetBombBreakerOrXBreakerCombine(**rows);
+        }
+    }
     else if (line.size() == 4)
         SetColRowBreakerCombine(line);
     else if (line.size() >= 5)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "board/Board.h"
 #include "board/Cage.h"
@@ -333,66 +334,198 @@ void Board::ReadView(BoardView& view) const
             const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
             const Node* n = index < count ? cellNodes[index].Get() : nullptr;
             Item* piece = n ? n->item.Get() : nullptr;
+            CellView& cell = cells[t];
             if (!piece)
             {
-                cells[t] = CellView{};
+                cell = CellView{};
                 keys[t] = types[t] = -1;
                 continue;
             }
+            // Field by field: a whole record made and copied costs more.
+            const ITEM_TYPE type = piece->type;
             const int color = piece->Matchable() ? piece->color : -1;
             const bool movable = MovablePiece(*piece), destroying = piece->destroying;
-            cells[t] = {piece, color, piece->type, movable, destroying};
+            cell.piece = piece;
+            cell.color = color;
+            cell.type = type;
+            cell.movable = movable;
+            cell.destroying = destroying;
             keys[t] = destroying ? -1 : color;
-            types[t] = !destroying && movable ? Value(piece->type) : -1;
+            types[t] = !destroying && movable ? Value(type) : -1;
         }
 }
 
 namespace
 {
 
+// A line of three or more runs through the cell t along its row or its column: two more of its
+// colour next to it on one side, or one on each (the border keeps the look inside).
+bool LineThroughKey(const int* keys, ptrdiff_t s, ptrdiff_t t)
+{
+    const int* k = keys + t;
+    const int color = *k;
+    if (color < 0) return false;
+    const bool left = k[-1] == color, right = k[1] == color;
+    if ((left && (right || k[-2] == color)) || (right && k[2] == color)) return true;
+    const bool up = k[-s] == color, down = k[s] == color;
+    return (up && (down || k[-2 * s] == color)) || (down && k[2 * s] == color);
+}
+
+// Whether the swap of the cells t and u (u to the right of t or below it) is taken, with
+// lined: whether trading two pieces of different colours there lines three up.
+inline bool Takes(const Board::SwapMemo& memo, ptrdiff_t t, ptrdiff_t u, bool lined)
+{
+    if (!memo.checked) return true;
+    const int* types = memo.types.data();
+    // A combination needs a special piece on one side.
+    if ((memo.special[static_cast<size_t>(t)] || memo.special[static_cast<size_t>(u)]) &&
+        IsSpecialCombination(ItemType(types[t]), ItemType(types[u])))
+        return true;
+    const int a = memo.keys[static_cast<size_t>(t)], b = memo.keys[static_cast<size_t>(u)];
+    if (a < 0 && b < 0) return false;
+    if (a != b) return lined;
+    // The trade changes nothing: a line through either cell as the board stands.
+    const ptrdiff_t s = static_cast<ptrdiff_t>(memo.columns) + 4;
+    return LineThroughKey(memo.keys.data(), s, t) || LineThroughKey(memo.keys.data(), s, u);
+}
+
+// The whole list of swaps from the one after `from` on, a row of the table at a time: each
+// colour's cells as a bit mask per row (bit = the table's column), from which the swaps that line
+// up when two pieces of different colours trade come out for a whole row at once. False, having
+// listed nothing, where the masks cannot hold the table or its colours.
+bool SearchSwapsByRows(Board::SwapMemo& memo, int from)
+{
+    const int rows = memo.rows, columns = memo.columns;
+    const ptrdiff_t s = static_cast<ptrdiff_t>(columns) + 4;
+    constexpr int kColours = 16; // colours 0 to 15
+    if (s > 64) return false;
+    const int* const keys = memo.keys.data();
+    const int* const types = memo.types.data();
+    const char* const special = memo.special.data();
+    // Rows of the table, and one of nothing below it for the look two rows down from its border.
+    const size_t tableRows = static_cast<size_t>(rows) + 5;
+    static std::vector<uint64_t> masks, swappable, specials;
+    masks.assign(kColours * tableRows, 0);
+    swappable.assign(tableRows, 0);
+    specials.assign(tableRows, 0);
+    unsigned present = 0;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+        {
+            const size_t r = static_cast<size_t>(i) + 2;
+            const ptrdiff_t t = static_cast<ptrdiff_t>(r) * s + j + 2;
+            const uint64_t bit = uint64_t{1} << (j + 2);
+            if (const int k = keys[t]; k >= 0)
+            {
+                if (k >= kColours) return false;
+                masks[static_cast<size_t>(k) * tableRows + r] |= bit;
+                present |= 1u << k;
+            }
+            if (types[t] >= 0) swappable[r] |= bit;
+            if (special[t]) specials[r] |= bit;
+        }
+    const int firstCell = from / 2;
+    for (int i = firstCell / columns; i < rows; ++i)
+    {
+        const size_t r = static_cast<size_t>(i) + 2;
+        // For each colour c: the swaps of a c piece with a piece of another colour that line up
+        // three, to the right of bit p (bit p) and below it (bit p); the swaps of two c pieces,
+        // which change nothing; and the c pieces a line runs through as the board stands, in this
+        // row and the next.
+        uint64_t right = 0, below = 0, sameRight = 0, sameBelow = 0, linedHere = 0, linedBelow = 0;
+        for (unsigned left = present; left; left &= left - 1)
+        {
+            const uint64_t* m = masks.data() + static_cast<size_t>(__builtin_ctz(left)) * tableRows;
+            const uint64_t here = m[r], up1 = m[r - 1], up2 = m[r - 2], down1 = m[r + 1], down2 = m[r + 2],
+                           down3 = m[r + 3];
+            // Two more along the row beside bit p: both on one side, or one on each.
+            auto across = [](uint64_t row)
+            { return ((row << 1) & (row << 2)) | ((row << 1) & (row >> 1)) | ((row >> 1) & (row >> 2)); };
+            const uint64_t column =
+                (up1 & up2) | (up1 & down1) | (down1 & down2); // the same along the column
+            const uint64_t columnBelow = (here & up1) | (here & down2) | (down2 & down3);
+            right |= ((((here << 1) & (here << 2)) | column) & (here >> 1)) |       // c moves left into p
+                     (((((here >> 1) & (here >> 2)) | column) & (here << 1)) >> 1); // c moves right
+            below |= (((up1 & up2) | across(here)) & down1) |                       // c moves up into p
+                     (((down2 & down3) | across(down1)) & here);                    // c moves down
+            sameRight |= here & (here >> 1);
+            sameBelow |= here & down1;
+            linedHere |= here & (across(here) | column);
+            linedBelow |= down1 & (across(down1) | columnBelow);
+        }
+        // Traded or not, a line through either cell.
+        right = (right & ~sameRight) | (sameRight & (linedHere | (linedHere >> 1)));
+        below = (below & ~sameBelow) | (sameBelow & (linedHere | linedBelow));
+        // The pairs to list: both swappable, and lined up, or special and asked one by one.
+        const uint64_t rightPairs = swappable[r] & (swappable[r] >> 1);
+        const uint64_t belowPairs = swappable[r] & swappable[r + 1];
+        const uint64_t rightSpecial = specials[r] | (specials[r] >> 1),
+                       belowSpecial = specials[r] | specials[r + 1];
+        const uint64_t all = ~uint64_t{0};
+        uint64_t rightAsk = rightPairs & (memo.checked ? right | rightSpecial : all);
+        uint64_t belowAsk = belowPairs & (memo.checked ? below | belowSpecial : all);
+        if (i == firstCell / columns)
+        {
+            // From the swap after `from`: its cell's right neighbour only when from asks for it.
+            const int p = firstCell % columns + 2;
+            const uint64_t fromCell = all << p;
+            rightAsk &= from % 2 ? fromCell << 1 : fromCell;
+            belowAsk &= fromCell;
+        }
+        for (uint64_t ask = rightAsk | belowAsk; ask; ask &= ask - 1)
+        {
+            const int p = __builtin_ctzll(ask);
+            const uint64_t bit = uint64_t{1} << p;
+            const int self = i * columns + p - 2;
+            const ptrdiff_t t = static_cast<ptrdiff_t>(r) * s + p;
+            // A special piece on either side asks for the combination's test as well.
+            auto taken = [&](uint64_t lined, uint64_t specialPair, ptrdiff_t u)
+            { return (lined & bit) || !memo.checked || ((specialPair & bit) && Takes(memo, t, u, false)); };
+            if ((rightAsk & bit) && taken(right, rightSpecial, t + 1))
+                memo.swaps.emplace_back(self, self + 1);
+            if ((belowAsk & bit) && taken(below, belowSpecial, t + s))
+                memo.swaps.emplace_back(self, self + columns);
+        }
+    }
+    memo.complete = true;
+    return true;
+}
+
 // The swap search on the memo's tables, in cell order from the swap after `from` (a cell index
 // times two, plus one for its lower neighbour), adding to its list; with first, up to the first
 // swap it finds.
 void SearchSwaps(Board::SwapMemo& memo, int from, bool first)
 {
-    const std::vector<int>& types = memo.types;
-    const std::vector<char>& special = memo.special;
-    std::vector<int>& keys = memo.keys; // traded and traded back
+    // The whole list a row at a time; the first swap, which mostly comes early, one by one.
+    if (!first && SearchSwapsByRows(memo, from)) return;
+    const int* const types = memo.types.data();
+    const int* const keys = memo.keys.data();
     const int rows = memo.rows, columns = memo.columns;
-    const size_t stride = static_cast<size_t>(columns) + 4;
-    // A line of three or more runs through the cell t along its row or its column: two more of
-    // its colour next to it on one side, or one on each (the border keeps the look inside).
-    auto lineThrough = [&](size_t t)
+    const ptrdiff_t s = static_cast<ptrdiff_t>(columns) + 4;
+    // Two more of the colour c on the cells d and 2d away from p, or on each side along d.
+    auto pair = [keys](ptrdiff_t p, ptrdiff_t d, int c)
     {
-        const int color = keys[t];
-        if (color < 0) return false;
-        const int* k = keys.data() + t;
-        const bool left = k[-1] == color, right = k[1] == color;
-        if ((left && (right || k[-2] == color)) || (right && k[2] == color)) return true;
-        const ptrdiff_t s = static_cast<ptrdiff_t>(stride);
-        const bool up = k[-s] == color, down = k[s] == color;
-        return (up && (down || k[-2 * s] == color)) || (down && k[2 * s] == color);
+        return (keys[p - d] == c && (keys[p + d] == c || keys[p - 2 * d] == c)) ||
+               (keys[p + d] == c && keys[p + 2 * d] == c);
     };
-    for (int self = from / 2; self < rows * columns; ++self)
+    for (int self = from / 2, i = self / std::max(columns, 1), j = self % std::max(columns, 1);
+         self < rows * columns; ++self)
     {
-        const int i = self / columns, j = self % columns;
-        const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
+        const ptrdiff_t t = (i + 2) * s + j + 2;
+        if (++j == columns) j = 0, ++i;
         if (types[t] < 0) continue;
         for (int down = self == from / 2 ? from % 2 : 0; down < 2; ++down)
         {
-            const size_t u = down ? t + stride : t + 1;
+            const ptrdiff_t u = down ? t + s : t + 1;
             if (types[u] < 0) continue;
-            // A combination needs a special piece on one side.
-            bool takes = !memo.checked || ((special[t] || special[u]) &&
-                                           IsSpecialCombination(ItemType(types[t]), ItemType(types[u])));
-            if (!takes && (keys[t] >= 0 || keys[u] >= 0))
-            {
-                // The pieces trade cells for the look, and trade back.
-                std::swap(keys[t], keys[u]);
-                takes = lineThrough(t) || lineThrough(u);
-                std::swap(keys[t], keys[u]);
-            }
-            if (takes)
+            // With the pieces traded, t holds b and u holds a: along the trade's own direction a
+            // line runs only away from the other cell, and across it as the board stands.
+            const int a = keys[t], b = keys[u];
+            const ptrdiff_t along = u - t, across = down ? 1 : s;
+            const bool lined =
+                (b >= 0 && ((keys[t - along] == b && keys[t - 2 * along] == b) || pair(t, across, b))) ||
+                (a >= 0 && ((keys[u + along] == a && keys[u + 2 * along] == a) || pair(u, across, a)));
+            if (Takes(memo, t, u, lined))
             {
                 memo.swaps.emplace_back(self, down ? self + columns : self + 1);
                 if (first) return;

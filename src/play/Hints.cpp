@@ -268,9 +268,10 @@ bool Board::GetHintByColor(const BoardView& view)
     }
     const int sides[] = {-1, +1, -stride, +stride};
     size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
+    const int levelRows = GridRows(), levelColumns = GridColumns(); // the search changes neither
     for (int k : Shuffle(level->usingColors))
-        for (int c = 0; c < GridColumns(); ++c)
-            for (int r = 0; r < GridRows(); ++r)
+        for (int c = 0; c < levelColumns; ++c)
+            for (int r = 0; r < levelRows; ++r)
             {
                 // Cells past the built grid hold nothing (a level larger than its grid).
                 if (r >= rows || c >= columns) continue;

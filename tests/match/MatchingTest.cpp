@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 #include "platform/Storage.h"
 #include "support/Boards.h"
@@ -41,14 +42,20 @@ std::vector<std::string> Marks(const Board& board)
 }
 
 // Applies the per-line decision to every line of one scan, the way a cascade pass does, and
-// marks each line's pieces as clearing afterwards.
-void DecideEveryLine(Board& board)
+// marks each line's pieces as clearing afterwards; with keep, the row scan of the L and T rule
+// is kept from line to line until a clearing begins, as the pass keeps it.
+void DecideEveryLine(Board& board, bool keep = false)
 {
     const auto lists = board.GetMatches(F::NONE, 3);
+    std::optional<std::vector<Board::Line>> rows;
     for (const auto& line : lists)
     {
-        board.MarkLine(lists, line);
-        for (Item* p : line) p->destroying = true;
+        board.MarkLine(lists, line, keep ? &rows : nullptr);
+        for (Item* p : line)
+        {
+            if (!p->destroying) rows.reset();
+            p->destroying = true;
+        }
     }
 }
 
@@ -141,12 +148,13 @@ TEST(Matching, LAndTShapesMarkABombOrAnXBreakerAtTheCrossing)
         {"one line alone never starts the rule", {"r r r b", "b g y o"}, {". . . .", ". . . ."}},
     };
     for (const Case& c : cases)
-    {
-        TestWorld w;
-        Board& board = BuildGrid(w, c.rows);
-        DecideEveryLine(board);
-        EXPECT_EQ(Marks(board), c.marks) << c.what;
-    }
+        for (bool keep : {false, true})
+        {
+            TestWorld w;
+            Board& board = BuildGrid(w, c.rows);
+            DecideEveryLine(board, keep);
+            EXPECT_EQ(Marks(board), c.marks) << c.what << (keep ? ", the row scan kept" : "");
+        }
 }
 
 TEST(Matching, FoursAndFivesFromACascade)
@@ -281,13 +289,7 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
                                  {"? ? ? ? ? ? ?", "? ? @ ? ? m ?", "? . ? ? ? ? ?", "? ? ? c2 ? ? ?",
                                   "? ? ? ? ? ? ?", "? ? ? ? kb ? ?"},
                                  "1,1,1,0,0,0");
-        // Lines by chance: recolour freely, then mark a few pieces as being cleared.
-        for (auto& n : board.nodes)
-            if (Item* p = n->item.Get(); p && p->IsCookie())
-                p->ChangeSpriteAndType(p->color = pv::Random::Range(1, 4));
-        for (int k = 0; k < 4; ++k)
-            if (Item* p = board.nodes[static_cast<size_t>(pv::Random::Range(0, 42))]->item.Get())
-                p->destroying = true;
+        Scramble(board, 3, 4);
         for (F direction : {F::NONE, F::ROW, F::COLUMN})
             for (int matches : {3, 4})
             {

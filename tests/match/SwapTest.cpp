@@ -5,10 +5,10 @@
 
 #include "board/Board.h"
 #include "board/Help.h"
-#include "board/UITop.h"
-#include "board/Node.h"
-#include "level/LevelLoader.h"
 #include "board/Item.h"
+#include "board/Node.h"
+#include "board/UITop.h"
+#include "level/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "support/Boards.h"
@@ -331,4 +331,42 @@ TEST(Swap, TheWholeListAfterTheFirstSwapOnABoardOneColumnWide)
     EXPECT_EQ(taken, (Swaps{{0, 1}}));
     b.SwapsTaken(taken);
     EXPECT_EQ(taken, (Swaps{{0, 1}, {4, 5}}));
+}
+
+TEST(Swap, TheSwapsTakenAreThePairsThatLineUpWhenTradedOrCombine)
+{
+    // Against the board's own look with the two cells traded, on crowded boards of three colours
+    // with specials, blockers, a cage, holes and pieces being cleared about.
+    for (uint64_t seed = 1; seed <= 8; ++seed)
+    {
+        TestWorld w(seed);
+        Board& board = BuildGrid(w,
+                                 {"? ? ? ? ? ? ?", "? ? @ ? ? m ?", "? . ? ? r* ? ?", "? ? ? c2 ? b# ?",
+                                  "? g| ? ? ? ? ?", "? ? ? ? kb ? y-"},
+                                 "1,1,1,0,0,0");
+        Scramble(board, 3, 3);
+        std::vector<std::pair<int, int>> expected, taken;
+        auto swappable = [](const Node* n)
+        {
+            const Item* p = n ? n->item.Get() : nullptr;
+            return p && !p->destroying && p->Movable() ? p : nullptr;
+        };
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 7; ++j)
+                for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
+                {
+                    const Node *a = board.GetNode(i, j), *b = board.GetNode(i + di, j + dj);
+                    const Item *pa = swappable(a), *pb = swappable(b);
+                    if (!pa || !pb) continue;
+                    if (IsSpecialCombination(*pa, *pb) || board.LineThrough(*a, a, b) ||
+                        board.LineThrough(*b, a, b))
+                        expected.emplace_back(a->OrderOnBoard(), b->OrderOnBoard());
+                }
+        board.SwapsTaken(taken);
+        EXPECT_EQ(taken, expected) << seed;
+        board.SwapsTaken(taken, true);
+        const size_t firstOnly = expected.empty() ? 0 : 1;
+        EXPECT_EQ(taken, (std::vector<std::pair<int, int>>(expected.begin(), expected.begin() + firstOnly)))
+            << seed;
+    }
 }

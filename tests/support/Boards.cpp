@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "board/Tile.h"
-#include "board/Item.h"
+#include "platform/Random.h"
 #include "support/Moves.h"
 #include "support/TestWorld.h"
 
@@ -109,6 +110,18 @@ Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows, const std::
     return w.Build();
 }
 
+void Scramble(Board& board, int colours, int clearing)
+{
+    for (auto& n : board.nodes)
+        if (Item* p = n->item.Get(); p && p->IsCookie())
+            p->ChangeSpriteAndType(p->color = pv::Random::Range(1, colours + 1));
+    for (int k = 0; k < clearing; ++k)
+        if (Item* p =
+                board.nodes[static_cast<size_t>(pv::Random::Range(0, static_cast<int>(board.nodes.size())))]
+                    ->item.Get())
+            p->destroying = true;
+}
+
 LevelText WonByOneMove()
 {
     LevelText text = GridText({"b b r", "g g b", "r y o"});
@@ -202,7 +215,8 @@ class ClearWatcher : public pv::Component
     {
         for (const auto& cell : board->nodes)
             if (Item* piece = cell->item.Get();
-                piece && piece->destroying && std::find(known.begin(), known.end(), pv::Handle<Item>(piece)) == known.end())
+                piece && piece->destroying &&
+                std::find(known.begin(), known.end(), pv::Handle<Item>(piece)) == known.end())
             {
                 known.emplace_back(piece);
                 seen.push_back({cell->i, cell->j, board->dropTime, piece->type});

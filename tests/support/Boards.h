@@ -32,6 +32,9 @@ LevelText WonByOneMove();
 // Loads the rows and builds the board (failing the test when the level is refused).
 Board& BuildGrid(TestWorld& w, const std::vector<std::string>& rows,
                  const std::string& colours = "1,1,1,1,1,1");
+// Lines by chance: every plain piece takes one of the first colours colours at random, then
+// clearing pieces drawn at random are marked as being cleared.
+void Scramble(Board& board, int colours, int clearing);
 // The board as rows of one token per cell, as cellToken(i, j) writes them, space-separated.
 std::vector<std::string> MapCells(const Board& board,
                                   const std::function<std::string(int i, int j)>& cellToken);
