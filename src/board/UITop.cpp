@@ -13,6 +13,26 @@
 
 using namespace pv;
 
+// The number written over the label's old text, as std::to_string writes it: a count-up rewrites
+// the score nearly every frame, and a new string each time cost more than the count-up itself.
+static void WriteNumber(std::string& text, int value)
+{
+    char digits[12];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    const auto length = static_cast<size_t>(end - p);
+    if (text.size() != length)
+        text.assign(p, length);
+    else // mostly: a count-up's numbers keep their width
+        for (size_t k = 0; k < length; ++k) text[k] = p[k];
+}
+
 static int LevelCake()
 {
     return LevelLoader::instance ? LevelLoader::instance->cake : 0;
@@ -65,9 +85,9 @@ void UITop::CountClock::Tick()
 
 void UITop::ShowCount()
 {
-    const int value =
-        static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(countTo), countClock.timer / duration));
-    if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
+    const int value = static_cast<int>(
+        Lerp(static_cast<float>(start), static_cast<float>(countTo), countClock.timer / duration));
+    if (Text* t = scoreText.Get(); t && value != shown) WriteNumber(t->text, value);
     shown = value;
 }
 
@@ -82,7 +102,7 @@ Routine UITop::StartUpdateScore(int target)
         countClock.Tick();
     }
     start = shown = countTo;
-    if (Text* t = scoreText.Get()) t->text = std::to_string(countTo);
+    if (Text* t = scoreText.Get()) WriteNumber(t->text, countTo);
 }
 
 void UITop::RingAtMoves()
