@@ -135,54 +135,61 @@ std::string HeadlessMoves::CheckCells() const
     return {};
 }
 
+// Most frames of a script watch a board that a move's release left: they only ask whether it is
+// still (and, through the first wave, what it made), the rest is kept out of their way.
 void HeadlessMoves::BeforeFrame(Board* board)
 {
-    if (!board || current >= moves.size()) return;
+    if (!board || current >= moves.size() || phase == Phase::Watching) return;
     if (phase == Phase::Waiting)
+        Begin(*board);
+    else
+        Drag();
+}
+
+[[gnu::noinline]] void HeadlessMoves::Begin(Board& board)
+{
+    if (!board.IsStill()) return;
+    const Move& m = moves[current];
+    const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
+    Node* cell = CellOf(board, m.order);
+    if (!cell) return;
+    const Vector3 at = PositionOf(board, *cell), towards = Towards(d);
+    refusal = Refusal(board, cell, d);
+    movesBefore = board.moveLeft;
+    wave = Wave();
+    if (refusal.empty())
     {
-        if (!board->IsStill()) return;
-        const Move& m = moves[current];
-        const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
-        Node* cell = CellOf(*board, m.order);
-        if (!cell) return;
-        const Vector3 at = PositionOf(*board, *cell), towards = Towards(d);
-        refusal = Refusal(*board, cell, d);
-        movesBefore = board->moveLeft;
-        wave = Wave();
-        if (refusal.empty())
-        {
-            wave.lines = LinesOfSwap(*board, {cell->i, cell->j, d});
-            if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
-                wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
-        }
-        swapStarted = false;
-        lookedWhole = false;
-        // Cages are made with the board and only ever broken: a board once found without one
-        // stays without.
-        if (cagelessBoard.Get() != board)
-        {
-            caged = std::any_of(board->nodes.begin(), board->nodes.end(),
-                                [](const Handle<Node>& n) { return n && n->cage; });
-            if (!caged) cagelessBoard = Handle<Board>(board);
-        }
-        dragFrame = 0;
-        dragFrom = at;
-        dragTowards = towards;
-        Input::PushWorld(PointerEvent::Type::Down, at);
-        phase = Phase::Dragging;
+        wave.lines = LinesOfSwap(board, {cell->i, cell->j, d});
+        if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
+            wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
     }
-    else if (phase == Phase::Dragging)
+    swapStarted = false;
+    lookedWhole = false;
+    // Cages are made with the board and only ever broken: a board once found without one stays
+    // without.
+    if (cagelessBoard.Get() != &board)
     {
-        const Vector3 at = dragFrom, towards = dragTowards;
-        ++dragFrame;
-        const float along = kDragLength * static_cast<float>(dragFrame) / kDragSteps;
-        if (dragFrame <= kDragSteps)
-            Input::PushWorld(PointerEvent::Type::Move, at + towards * along);
-        else
-        {
-            Input::PushWorld(PointerEvent::Type::Up, at + towards * kDragLength);
-            phase = Phase::Watching;
-        }
+        caged = std::any_of(board.nodes.begin(), board.nodes.end(),
+                            [](const Handle<Node>& n) { return n && n->cage; });
+        if (!caged) cagelessBoard = Handle<Board>(&board);
+    }
+    dragFrame = 0;
+    dragFrom = at;
+    dragTowards = towards;
+    Input::PushWorld(PointerEvent::Type::Down, at);
+    phase = Phase::Dragging;
+}
+
+void HeadlessMoves::Drag()
+{
+    ++dragFrame;
+    const float along = kDragLength * static_cast<float>(dragFrame) / kDragSteps;
+    if (dragFrame <= kDragSteps)
+        Input::PushWorld(PointerEvent::Type::Move, dragFrom + dragTowards * along);
+    else
+    {
+        Input::PushWorld(PointerEvent::Type::Up, dragFrom + dragTowards * kDragLength);
+        phase = Phase::Watching;
     }
 }
 
@@ -190,10 +197,15 @@ void HeadlessMoves::AfterFrame(Board* board)
 {
     if (!board || current >= moves.size() || phase == Phase::Waiting) return;
     if (board->lockSwap) swapStarted = true;
-    if (swapStarted) Watch(*board);
-    if (phase != Phase::Watching || !board->IsStill()) return;
+    // The first wave lasts while the cascade counter is at 1.
+    if (swapStarted && board->dropTime == 1) Watch(*board);
+    if (phase == Phase::Watching && board->IsStill()) End(*board);
+}
+
+[[gnu::noinline]] void HeadlessMoves::End(const Board& board)
+{
     if (swapStarted)
-        outcomes.push_back(board->moveLeft < movesBefore ? "swapped" : "moved back");
+        outcomes.push_back(board.moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
     waves.push_back(outcomes.back() == "swapped" ? wave : Wave());
@@ -224,17 +236,14 @@ bool HeadlessMoves::LastLookStands(const Board& board)
         const Node* cell = p && c.first < board.nodes.size() ? board.nodes[c.first].Get() : nullptr;
         return cell && cell->item.Get() == p;
     };
-    const auto still = static_cast<size_t>(std::count_if(clearing.begin(), clearing.end(), inPlace));
-    if (board.destroyingItems != static_cast<int>(still)) return false;
-    // The pieces gone were seen at their last look: only those left are kept.
-    if (still != clearing.size())
-        std::erase_if(clearing, [&inPlace](const std::pair<size_t, Handle<Item>>& c) { return !inPlace(c); });
-    return true;
+    // The pieces gone were seen at their last look: only those left are kept (when the look does
+    // not stand, Watch looks again from scratch).
+    std::erase_if(clearing, [&inPlace](const std::pair<size_t, Handle<Item>>& c) { return !inPlace(c); });
+    return board.destroyingItems == static_cast<int>(clearing.size());
 }
 
-void HeadlessMoves::Watch(const Board& board)
+[[gnu::noinline]] void HeadlessMoves::Watch(const Board& board)
 {
-    if (board.dropTime != 1) return;
     const bool calm =
         !caged && board.sweeping == 0 &&
         (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);

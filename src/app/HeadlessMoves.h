@@ -67,6 +67,11 @@ class HeadlessMoves
         std::string combo;
         std::map<int, std::string> made, fired; // by cell, the kind of special piece
     };
+    // A move's press once the board is still, its drag and release, and its outcome once the
+    // board is still again.
+    void Begin(Board& board);
+    void Drag();
+    void End(const Board& board);
     void Watch(const Board& board);
     // Whether the last look still tells the board, keeping only its pieces still clearing.
     bool LastLookStands(const Board& board);
