@@ -45,19 +45,22 @@ struct Grid
     std::vector<int> Runs() const
     {
         std::vector<int> runs;
-        auto walk = [&](const int* first, int count, int step)
+        // From cell `at`, count cells `step` apart.
+        auto walk = [&](size_t at, size_t count, size_t step)
         {
-            for (int k = 0; k < count;)
+            const int* const c = color.data();
+            const size_t stop = at + count * step;
+            while (at != stop)
             {
-                const int c = first[k * step];
+                const int colour = c[at];
                 int n = 1;
-                while (k + n < count && first[(k + n) * step] == c) ++n;
-                if (c >= 0 && n >= 3) runs.push_back(n);
-                k += n;
+                for (at += step; at != stop && c[at] == colour; at += step) ++n;
+                if (colour >= 0 && n >= 3) runs.push_back(n);
             }
         };
-        for (int i = 0; i < height; ++i) walk(color.data() + i * width, width, 1);
-        for (int j = 0; j < width; ++j) walk(color.data() + j, height, width);
+        const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+        for (size_t i = 0; i < h; ++i) walk(i * w, w, 1);
+        for (size_t j = 0; j < w; ++j) walk(j, h, w);
         std::sort(runs.rbegin(), runs.rend());
         return runs;
     }

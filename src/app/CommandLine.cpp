@@ -569,8 +569,9 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
         input.AfterFrame(engine);
         if (recorder) recorder->AfterFrame(engine);
         if (afterFrame) afterFrame();
+        if (input.Failure().empty()) return true;
         failure = input.Failure();
-        return failure.empty();
+        return false;
     };
     if (o.frames)
     {
@@ -604,15 +605,40 @@ static bool FilesSaved(pv::Engine& engine, std::ostream& err)
 }
 
 // The document a sim prints: the dumps asked for (the state when none is) and the reports of its
-// moves and boosters.
-static nlohmann::json SimDocument(pv::Engine& engine, const Options& o, const HeadlessInput& input)
+// moves and boosters, as nlohmann's dump with an indent of one space writes it. The moves' report
+// is written as text by itself (HeadlessMoves::WriteReport): over a long script it is most of the
+// document.
+static std::string SimDocument(pv::Engine& engine, const Options& o, const HeadlessInput& input)
 {
     nlohmann::json doc = nlohmann::json::object();
     for (const std::string& what : o.dumps) doc[what] = Dump(engine, what);
     if (o.dumps.empty()) doc["state"] = Dump(engine, "state");
-    if (!o.moves.empty()) doc["moves"] = input.MovesReport();
     if (input.HasBoosters()) doc["boosters"] = input.BoostersReport();
-    return doc;
+    if (o.moves.empty()) return doc.dump(1);
+    std::string text = "{";
+    bool first = true, moved = false;
+    const auto key = [&](const std::string& name)
+    {
+        text += first ? "\n " : ",\n ";
+        first = false;
+        text += nlohmann::json(name).dump();
+        text += ": ";
+    };
+    const auto moves = [&]
+    {
+        key("moves");
+        input.WriteMovesReport(text, 1);
+        moved = true;
+    };
+    for (const auto& [name, value] : doc.items())
+    {
+        if (!moved && name > "moves") moves();
+        key(name);
+        // One level in: a space after each line break (a dumped string holds none of its own).
+        for (const char c : value.dump(1)) text.append(c == '\n' ? "\n " : std::string_view(&c, 1));
+    }
+    if (!moved) moves();
+    return text + "\n}";
 }
 
 static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
@@ -627,7 +653,7 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
     const auto kill = [&]
     {
         if (engine.time.frameCount != killAt) return;
-        out << SimDocument(engine, o, input).dump(1) << "\n" << std::flush;
+        out << SimDocument(engine, o, input) << "\n" << std::flush;
         std::raise(SIGKILL);
     };
     Recorder recorder;
@@ -638,19 +664,19 @@ static int RunSim(const Options& o, std::ostream& out, std::ostream& err)
         return status;
     }
     if (!FilesSaved(engine, err)) return 1;
-    const nlohmann::json doc = SimDocument(engine, o, input);
+    const std::string doc = SimDocument(engine, o, input);
     if (o.record)
     {
         nlohmann::json reports = nlohmann::json::object(); // what a replay cannot tell again by itself
-        for (const char* key : {"moves", "boosters"})
-            if (doc.contains(key)) reports[key] = doc[key];
+        if (!o.moves.empty()) reports["moves"] = input.MovesReport();
+        if (input.HasBoosters()) reports["boosters"] = input.BoostersReport();
         if (!recorder.Write(engine, *o.record, reports, failure))
         {
             err << "plumvale: " << failure << "\n";
             return 1;
         }
     }
-    out << doc.dump(1) << "\n";
+    out << doc << "\n";
     return 0;
 }
 

@@ -155,7 +155,8 @@ void HeadlessInput::Tap(Engine& engine, Vector2 ref, AnimatedButton* pressed)
 
 void HeadlessInput::BeforeFrame(Engine& engine)
 {
-    RefreshBoard(engine);
+    // Scenes change inside a frame: the look after the last one stands, but for the first.
+    if (!sceneLooked) RefreshBoard(engine);
     if (Finished()) return;
     const InputStep& s = steps[current];
     if (s.kind == InputStep::Kind::Move)

@@ -62,6 +62,8 @@ class HeadlessInput
     // The virtual seconds the inputs need at most, beyond the run's usual bound.
     double Seconds() const;
     nlohmann::json MovesReport() const;
+    // The same as text, nested depth levels in (HeadlessMoves::WriteReport).
+    void WriteMovesReport(std::string& out, int depth) const { moves.WriteReport(out, depth); }
     // What became of each --booster step; nothing when there was none.
     nlohmann::json BoostersReport() const;
     bool HasBoosters() const;

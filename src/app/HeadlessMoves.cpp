@@ -135,48 +135,61 @@ std::string HeadlessMoves::CheckCells() const
     return {};
 }
 
+// Most frames of a script watch a board that a move's release left: they only ask whether it is
+// still (and, through the first wave, what it made), the rest is kept out of their way.
 void HeadlessMoves::BeforeFrame(Board* board)
 {
-    if (!board || current >= moves.size()) return;
+    if (!board || current >= moves.size() || phase == Phase::Watching) return;
     if (phase == Phase::Waiting)
+        Begin(*board);
+    else
+        Drag();
+}
+
+[[gnu::noinline]] void HeadlessMoves::Begin(Board& board)
+{
+    if (!board.IsStill()) return;
+    const Move& m = moves[current];
+    const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
+    Node* cell = CellOf(board, m.order);
+    if (!cell) return;
+    const Vector3 at = PositionOf(board, *cell), towards = Towards(d);
+    refusal = Refusal(board, cell, d);
+    movesBefore = board.moveLeft;
+    wave = Wave();
+    if (refusal.empty())
     {
-        if (!board->IsStill()) return;
-        const Move& m = moves[current];
-        const SWAP_DIRECTION d = SwapDirectionFromName(m.direction.c_str());
-        Node* cell = CellOf(*board, m.order);
-        if (!cell) return;
-        const Vector3 at = PositionOf(*board, *cell), towards = Towards(d);
-        refusal = Refusal(*board, cell, d);
-        movesBefore = board->moveLeft;
-        wave = Wave();
-        if (refusal.empty())
-        {
-            wave.lines = LinesOfSwap(*board, {cell->i, cell->j, d});
-            if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
-                wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
-        }
-        swapStarted = false;
-        lookedWhole = false;
-        caged = std::any_of(board->nodes.begin(), board->nodes.end(),
-                            [](const Handle<Node>& n) { return n && n->cage; });
-        dragFrame = 0;
-        dragFrom = at;
-        dragTowards = towards;
-        Input::PushWorld(PointerEvent::Type::Down, at);
-        phase = Phase::Dragging;
+        wave.lines = LinesOfSwap(board, {cell->i, cell->j, d});
+        if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
+            wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
     }
-    else if (phase == Phase::Dragging)
+    swapStarted = false;
+    lookedWhole = false;
+    // Cages are made with the board and only ever broken: a board once found without one stays
+    // without.
+    if (cagelessBoard.Get() != &board)
     {
-        const Vector3 at = dragFrom, towards = dragTowards;
-        ++dragFrame;
-        const float along = kDragLength * static_cast<float>(dragFrame) / kDragSteps;
-        if (dragFrame <= kDragSteps)
-            Input::PushWorld(PointerEvent::Type::Move, at + towards * along);
-        else
-        {
-            Input::PushWorld(PointerEvent::Type::Up, at + towards * kDragLength);
-            phase = Phase::Watching;
-        }
+        caged = std::any_of(board.nodes.begin(), board.nodes.end(),
+                            [](const Handle<Node>& n) { return n && n->cage; });
+        if (!caged) cagelessBoard = Handle<Board>(&board);
+    }
+    dragFrame = 0;
+    dragFrom = at;
+    dragTowards = towards;
+    Input::PushWorld(PointerEvent::Type::Down, at);
+    phase = Phase::Dragging;
+}
+
+void HeadlessMoves::Drag()
+{
+    ++dragFrame;
+    const float along = kDragLength * static_cast<float>(dragFrame) / kDragSteps;
+    if (dragFrame <= kDragSteps)
+        Input::PushWorld(PointerEvent::Type::Move, dragFrom + dragTowards * along);
+    else
+    {
+        Input::PushWorld(PointerEvent::Type::Up, dragFrom + dragTowards * kDragLength);
+        phase = Phase::Watching;
     }
 }
 
@@ -184,10 +197,15 @@ void HeadlessMoves::AfterFrame(Board* board)
 {
     if (!board || current >= moves.size() || phase == Phase::Waiting) return;
     if (board->lockSwap) swapStarted = true;
-    if (swapStarted) Watch(*board);
-    if (phase != Phase::Watching || !board->IsStill()) return;
+    // The first wave lasts while the cascade counter is at 1.
+    if (swapStarted && board->dropTime == 1) Watch(*board);
+    if (phase == Phase::Watching && board->IsStill()) End(*board);
+}
+
+[[gnu::noinline]] void HeadlessMoves::End(const Board& board)
+{
     if (swapStarted)
-        outcomes.push_back(board->moveLeft < movesBefore ? "swapped" : "moved back");
+        outcomes.push_back(board.moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
     waves.push_back(outcomes.back() == "swapped" ? wave : Wave());
@@ -218,17 +236,14 @@ bool HeadlessMoves::LastLookStands(const Board& board)
         const Node* cell = p && c.first < board.nodes.size() ? board.nodes[c.first].Get() : nullptr;
         return cell && cell->item.Get() == p;
     };
-    const auto still = static_cast<size_t>(std::count_if(clearing.begin(), clearing.end(), inPlace));
-    if (board.destroyingItems != static_cast<int>(still)) return false;
-    // The pieces gone were seen at their last look: only those left are kept.
-    if (still != clearing.size())
-        std::erase_if(clearing, [&inPlace](const std::pair<size_t, Handle<Item>>& c) { return !inPlace(c); });
-    return true;
+    // The pieces gone were seen at their last look: only those left are kept (when the look does
+    // not stand, Watch looks again from scratch).
+    std::erase_if(clearing, [&inPlace](const std::pair<size_t, Handle<Item>>& c) { return !inPlace(c); });
+    return board.destroyingItems == static_cast<int>(clearing.size());
 }
 
-void HeadlessMoves::Watch(const Board& board)
+[[gnu::noinline]] void HeadlessMoves::Watch(const Board& board)
 {
-    if (board.dropTime != 1) return;
     const bool calm =
         !caged && board.sweeping == 0 &&
         (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
@@ -253,34 +268,109 @@ void HeadlessMoves::Watch(const Board& board)
     lookedWhole = calm && !markedOnly && board.destroyingItems == static_cast<int>(clearing.size());
 }
 
+namespace
+{
+
+// The report is written as text in the shape nlohmann's dump with an indent of one space gives
+// (keys in order, one space a level), the way the run's document prints it: over a long script
+// it is most of the document, and a tree of it cost more than the moves' own watching.
+void Indent(std::string& out, int depth)
+{
+    out += '\n';
+    out.append(static_cast<size_t>(depth), ' ');
+}
+
+void Quoted(std::string& out, const std::string& text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (plain)
+        out.append(1, '"').append(text).append(1, '"');
+    else
+        out += nlohmann::json(text).dump(); // escaped as the document escapes
+}
+
+void Key(std::string& out, int depth, const char* key, bool first)
+{
+    if (!first) out += ',';
+    Indent(out, depth);
+    out.append(1, '"').append(key).append("\": ");
+}
+
+template <class List, class Put> void Array(std::string& out, int depth, const List& list, Put put)
+{
+    if (list.empty())
+    {
+        out += "[]";
+        return;
+    }
+    out += '[';
+    bool first = true;
+    for (const auto& value : list)
+    {
+        if (!first) out += ',';
+        first = false;
+        Indent(out, depth + 1);
+        put(value);
+    }
+    Indent(out, depth);
+    out += ']';
+}
+
+// The kinds of special pieces, by cell, as a sorted list.
+void Kinds(std::string& out, int depth, const std::map<int, std::string>& byCell)
+{
+    std::vector<const std::string*> list;
+    list.reserve(byCell.size());
+    for (const auto& [order, kind] : byCell) list.push_back(&kind);
+    std::sort(list.begin(), list.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    Array(out, depth, list, [&out](const std::string* kind) { Quoted(out, *kind); });
+}
+
+} // namespace
+
+void HeadlessMoves::WriteReport(std::string& out, int depth) const
+{
+    std::vector<size_t> entries(moves.size());
+    for (size_t k = 0; k < entries.size(); ++k) entries[k] = k;
+    Array(out, depth, entries,
+          [&](size_t k)
+          {
+              const int in = depth + 2; // the entry's keys
+              const bool swapped = k < outcomes.size() && outcomes[k] == "swapped";
+              out += '{';
+              bool first = true;
+              if (swapped && !waves[k].combo.empty())
+              {
+                  Key(out, in, "combo", true);
+                  Quoted(out, waves[k].combo);
+                  first = false;
+              }
+              Key(out, in, "direction", first);
+              Quoted(out, moves[k].direction);
+              if (swapped)
+              {
+                  Key(out, in, "fired", false);
+                  Kinds(out, in, waves[k].fired);
+                  Key(out, in, "lines", false);
+                  Array(out, in, waves[k].lines, [&out](int n) { out += std::to_string(n); });
+                  Key(out, in, "made", false);
+                  Kinds(out, in, waves[k].made);
+              }
+              Key(out, in, "order", false);
+              out += std::to_string(moves[k].order);
+              Key(out, in, "outcome", false);
+              Quoted(out, k < outcomes.size() ? outcomes[k] : std::string("not made"));
+              Indent(out, depth + 1);
+              out += '}';
+          });
+}
+
 nlohmann::json HeadlessMoves::Report() const
 {
-    auto kinds = [](const std::map<int, std::string>& byCell)
-    {
-        std::vector<std::string> list;
-        for (const auto& [order, kind] : byCell) list.push_back(kind);
-        std::sort(list.begin(), list.end());
-        return list;
-    };
-    // Each entry is written in its keys' order, so each goes in at the end.
-    nlohmann::json::array_t list;
-    list.reserve(moves.size());
-    for (size_t k = 0; k < moves.size(); ++k)
-    {
-        nlohmann::json::object_t entry;
-        const auto put = [&entry](const char* key, nlohmann::json value)
-        { entry.emplace_hint(entry.end(), key, std::move(value)); };
-        const bool swapped = k < outcomes.size() && outcomes[k] == "swapped";
-        if (swapped && !waves[k].combo.empty()) put("combo", waves[k].combo);
-        put("direction", moves[k].direction);
-        if (swapped) put("fired", kinds(waves[k].fired));
-        if (swapped) put("lines", waves[k].lines);
-        if (swapped) put("made", kinds(waves[k].made));
-        put("order", moves[k].order);
-        put("outcome", k < outcomes.size() ? outcomes[k] : "not made");
-        list.emplace_back(std::move(entry));
-    }
-    return nlohmann::json(std::move(list));
+    std::string text;
+    WriteReport(text, 0);
+    return nlohmann::json::parse(text);
 }
 
 } // namespace plumvale

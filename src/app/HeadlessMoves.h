@@ -49,6 +49,9 @@ class HeadlessMoves
     // rainbow_rainbow, rainbow_<kind>, cross, two_bombs, two_x, big_column, big_row, cross_x,
     // bomb_x).
     nlohmann::json Report() const;
+    // The same written at the end of out as the run's document prints it, nested depth levels
+    // in (nlohmann's dump with an indent of one space).
+    void WriteReport(std::string& out, int depth) const;
 
   private:
     enum class Phase
@@ -64,6 +67,11 @@ class HeadlessMoves
         std::string combo;
         std::map<int, std::string> made, fired; // by cell, the kind of special piece
     };
+    // A move's press once the board is still, its drag and release, and its outcome once the
+    // board is still again.
+    void Begin(Board& board);
+    void Drag();
+    void End(const Board& board);
     void Watch(const Board& board);
     // Whether the last look still tells the board, keeping only its pieces still clearing.
     bool LastLookStands(const Board& board);
@@ -86,6 +94,7 @@ class HeadlessMoves
     std::vector<std::pair<size_t, pv::Handle<Item>>> clearing;
     bool lookedWhole = false;
     bool caged = false;
+    pv::Handle<Board> cagelessBoard; // the board last found without a cage
 };
 
 } // namespace plumvale

@@ -1,6 +1,7 @@
 // UITop.cpp: the top bar's set-up and animations.
 #include "board/UITop.h"
 
+#include <cstring>
 #include <string>
 
 #include "level/LevelLoader.h"
@@ -12,6 +13,55 @@
 #include "vocabulary/SettingsKeys.h"
 
 using namespace pv;
+
+namespace
+{
+
+// "00" to "99", for writing numbers two digits a step.
+struct DigitPairs
+{
+    char text[200];
+    constexpr DigitPairs() : text()
+    {
+        for (int k = 0; k < 100; ++k)
+        {
+            text[2 * k] = static_cast<char>('0' + k / 10);
+            text[2 * k + 1] = static_cast<char>('0' + k % 10);
+        }
+    }
+};
+constexpr DigitPairs kPairs;
+
+} // namespace
+
+// The number written over the label's old text, as std::to_string writes it, two digits a step:
+// a count-up rewrites the score nearly every frame, and a new string each time cost more than the
+// count-up itself.
+static void WriteNumber(std::string& text, int value)
+{
+    char digits[12];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    for (; magnitude >= 100; magnitude /= 100)
+    {
+        p -= 2;
+        std::memcpy(p, kPairs.text + 2 * (magnitude % 100), 2);
+    }
+    if (magnitude >= 10)
+    {
+        p -= 2;
+        std::memcpy(p, kPairs.text + 2 * magnitude, 2);
+    }
+    else
+        *--p = static_cast<char>('0' + magnitude);
+    if (value < 0) *--p = '-';
+    const auto length = static_cast<size_t>(end - p);
+    if (text.size() == length) // mostly: a count-up's numbers keep their width
+        std::memcpy(text.data(), p, length);
+    else
+        text.assign(p, length);
+}
 
 static int LevelCake()
 {
@@ -65,9 +115,9 @@ void UITop::CountClock::Tick()
 
 void UITop::ShowCount()
 {
-    const int value =
-        static_cast<int>(Lerp(static_cast<float>(start), static_cast<float>(countTo), countClock.timer / duration));
-    if (Text* t = scoreText.Get(); t && value != shown) t->text = std::to_string(value);
+    const int value = static_cast<int>(
+        Lerp(static_cast<float>(start), static_cast<float>(countTo), countClock.timer / duration));
+    if (Text* t = scoreText.Get(); t && value != shown) WriteNumber(t->text, value);
     shown = value;
 }
 
@@ -82,7 +132,7 @@ Routine UITop::StartUpdateScore(int target)
         countClock.Tick();
     }
     start = shown = countTo;
-    if (Text* t = scoreText.Get()) t->text = std::to_string(countTo);
+    if (Text* t = scoreText.Get()) WriteNumber(t->text, countTo);
 }
 
 void UITop::RingAtMoves()

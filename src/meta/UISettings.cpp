@@ -24,7 +24,8 @@ void UISettings::SettingsClick()
     b->state = GAME_STATE::OPENING_POPUP;
 }
 
-void UISettings::BackKey()
+// Kept out of Update, which asks for the key every frame.
+[[gnu::noinline]] void UISettings::BackKey()
 {
     Board* b = board.Get();
     if (b && b->FinalPopupOpened()) return; // closing it would leave the player at a finished board

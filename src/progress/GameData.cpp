@@ -142,8 +142,13 @@ std::string GameData::UnsavedReason() const
 // in play does not, so a failure there is told on the map.
 void GameData::Update()
 {
-    if (told) return;
-    // Asked first: nothing failed is the usual case, and cheaper to learn than the scene's objects.
+    // Asked first, every frame: nothing failed is the usual case, and cheaper to learn than the
+    // scene's objects.
+    if (!told && (unsaved || Engine::Current().settings.Failure())) TellUnsaved();
+}
+
+[[gnu::noinline]] void GameData::TellUnsaved()
+{
     const std::string reason = UnsavedReason();
     if (reason.empty() || GameObject::Find("Board") || !GameObject::Find("Canvas")) return;
     told = true;

@@ -157,6 +157,8 @@ private:
     // Reads the file or its recovery copy; one that exists but is damaged is logged and set aside.
     std::optional<Copy> ReadCopy(const std::string& name);
     void SetAside(const std::string& name, const std::string& why);
+    // The dialog of a failed save, once, on a screen that takes notice of it.
+    void TellUnsaved();
 
     std::string backupBytes;   // what the recovery copy holds
     bool mainLocked = false;   // a damaged file that could not be set aside is never written over

@@ -93,6 +93,7 @@ TEST_F(BoostersRun, BoostersAreUsedFromTheBarInOrderWithTheMoves)
                                                " --move 13:RIGHT --booster single:0 --dump state");
     ASSERT_EQ(ordered.status, 0) << ordered.err;
     const json after = json::parse(ordered.out);
+    EXPECT_EQ(ordered.out, after.dump(1) + "\n"); // the moves' report among the others as one document
     EXPECT_EQ(after["moves"][0]["outcome"], "swapped");
     EXPECT_EQ(after["boosters"][0]["outcome"], "used");
     EXPECT_EQ(after["state"]["moveLeft"], 19);

@@ -52,6 +52,8 @@ TEST_F(MovesRun, EachMoveIsReportedAndRefusedOnesDoNotStopTheRun)
                                " --dump board --dump state");
     ASSERT_EQ(r.status, 0) << r.err;
     const json doc = json::parse(r.out);
+    // The report is written as text beside the dumps: the document reads as the tree would print.
+    EXPECT_EQ(r.out, doc.dump(1) + "\n");
     EXPECT_EQ(Outcomes(doc), (std::vector<std::string>{"no piece", "not movable", "neighbour cannot move",
                                                        "moved back", "swapped"}));
     // The one swap that made a line spent the only move it cost.
@@ -146,6 +148,7 @@ TEST_F(MovesRun, EachSwapReportsWhatItsFirstWaveLinedUpMadeAndSetOff)
     {
         const Outcome r = Plumvale("sim --level-file " + Level(c.rows) + " --move " + c.move);
         ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, json::parse(r.out).dump(1) + "\n") << c.move;
         json move = json::parse(r.out)["moves"][0];
         EXPECT_EQ(move["outcome"], "swapped") << c.move;
         for (const char* key : {"order", "direction", "outcome"}) move.erase(key);
