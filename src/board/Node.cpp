@@ -121,12 +121,27 @@ void Node::GenerateRandomRockCandy()
         InstantiateItem(ItemType(Value(ITEM_TYPE::ROCK_CANDY_1) + c - 1));
 }
 
+// Each type's template, found once (0: not looked up yet, or not registered).
+static Templates::Id ItemTemplate(ITEM_TYPE type)
+{
+    static Templates::Id ids[kItemTypeCount] = {};
+    const auto t = static_cast<size_t>(Value(type));
+    if (t >= std::size(ids)) return 0;
+    if (ids[t] == 0) ids[t] = Templates::Find(ItemPrefab(type));
+    return ids[t];
+}
+
 Item* Node::InstantiateItem(ITEM_TYPE type)
 {
-    const std::string resource = ItemPrefab(type);
     Board* b = board.Get();
-    if (resource.empty() || !b) return nullptr;
-    GameObject* o = Templates::Instantiate(resource, gameObject, b->NodeLocalPosition(i, j));
+    if (!b) return nullptr;
+    GameObject* o = nullptr;
+    if (const Templates::Id id = ItemTemplate(type))
+        o = Templates::Instantiate(id, gameObject, b->NodeLocalPosition(i, j));
+    else if (const std::string resource = ItemPrefab(type); !resource.empty())
+        o = Templates::Instantiate(resource, gameObject, b->NodeLocalPosition(i, j));
+    else
+        return nullptr;
     o->name = "Item";
     Item* piece = o->GetComponent<Item>();
     if (!piece) piece = o->AddComponent<Item>();

@@ -170,17 +170,35 @@ template <class Layer> void RegisterLayer(const std::string& path, const std::st
                         });
 }
 
+// A piece's components with the template's values: added to a new copy, or made new again in a
+// kept one (a cleared piece's object serves the next piece of its type).
+template <class T> T* Part(GameObject& o, size_t index, bool renew)
+{
+    return renew ? o.RenewComponent<T>(index) : o.AddComponent<T>();
+}
+
+void DressPiece(GameObject& o, const std::string& path, bool renew)
+{
+    auto* s = Part<SpriteRenderer>(o, 0, renew);
+    s->picture = path;
+    s->size = kCellPicture;
+    s->sortingLayer = DrawingLayer::Pieces;
+    s->visibleInsideMask = true;
+    Part<TouchArea>(o, 1, renew)->size = kCellPicture;
+    Part<Item>(o, 2, renew);
+}
+
 void RegisterPiece(const std::string& path)
 {
-    Templates::Register(path,
-                        [path]
-                        {
-                            GameObject* o = Sprite(path, DrawingLayer::Pieces, kCellPicture);
-                            o->GetComponent<SpriteRenderer>()->visibleInsideMask = true;
-                            o->AddComponent<TouchArea>()->size = kCellPicture;
-                            o->AddComponent<Item>();
-                            return o;
-                        });
+    Templates::Register(
+        path,
+        [path]
+        {
+            GameObject* o = GameObject::Create(path.substr(path.rfind('/') + 1));
+            DressPiece(*o, path, false);
+            return o;
+        },
+        [path](GameObject& o) { DressPiece(o, path, true); });
 }
 
 void RegisterPicture(const std::string& path, const std::string& drawingLayer, Vector2 size)

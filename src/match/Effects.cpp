@@ -48,10 +48,21 @@ const Color kMain[] = {Color::Rgb8(0x48, 0xb0, 0xf5), Color::Rgb8(0x52, 0xcf, 0x
                        Color::Rgb8(0xff, 0xa6, 0x46), Color::Rgb8(0xad, 0x6a, 0xe0),
                        Color::Rgb8(0xf2, 0x44, 0x5a), Color::Rgb8(0xff, 0xd4, 0x2e)};
 
-std::string Pick(const Accessor (&list)[6], int color)
+// A family's six resources, made once: effects are placed several times a move.
+struct SixPaths
 {
-    return color >= 1 && color <= 6 ? list[color - 1]() : std::string();
-}
+    std::string paths[6];
+    template <class PathOf> explicit SixPaths(PathOf pathOf)
+    {
+        for (int c = 1; c <= 6; ++c) paths[c - 1] = pathOf(c);
+    }
+    explicit SixPaths(const Accessor (&list)[6]) : SixPaths([&list](int c) { return list[c - 1](); }) {}
+    const std::string& operator[](int color) const
+    {
+        static const std::string none;
+        return color >= 1 && color <= 6 ? paths[color - 1] : none;
+    }
+};
 
 std::string Particle(const std::string& name)
 {
@@ -155,41 +166,51 @@ void RegisterBeam(const std::string& path, int color, float thickness)
                         });
 }
 
+// The family's resource of the colour, the six made once.
+template <const Accessor (&kList)[6]> const std::string& FamilyPath(int color)
+{
+    static const SixPaths paths(kList);
+    return paths[color];
+}
+
 } // namespace
 
-std::string CookieExplosionPath(int color)
+const std::string& CookieExplosionPath(int color)
 {
-    return Pick(kCookieExplosions, color);
+    return FamilyPath<kCookieExplosions>(color);
 }
-std::string BreakerExplosionPath(int color)
+const std::string& BreakerExplosionPath(int color)
 {
-    return Pick(kBreakerExplosions, color);
+    return FamilyPath<kBreakerExplosions>(color);
 }
-std::string ColRowBreakerPath(int color)
+const std::string& ColRowBreakerPath(int color)
 {
-    return Pick(kColRowBreakers, color);
+    return FamilyPath<kColRowBreakers>(color);
 }
-std::string ColumnBreakerAnimationPath(int color)
+const std::string& ColumnBreakerAnimationPath(int color)
 {
-    return Pick(kBeams, color);
+    return FamilyPath<kBeams>(color);
 }
-std::string BigColumnBreakerAnimationPath(int color)
+const std::string& BigColumnBreakerAnimationPath(int color)
 {
-    return Pick(kBigBeams, color);
+    return FamilyPath<kBigBeams>(color);
 }
 
-std::string WaffleBurstPath()
+const std::string& WaffleBurstPath()
 {
-    return "Effects/Waffle Explosion";
+    static const std::string path = "Effects/Waffle Explosion";
+    return path;
 }
-std::string CageBurstPath()
+const std::string& CageBurstPath()
 {
-    return "Effects/Cage Explosion";
+    static const std::string path = "Effects/Cage Explosion";
+    return path;
 }
-std::string RockCandyShardsPath(int color)
+const std::string& RockCandyShardsPath(int color)
 {
-    return color >= 1 && color <= 6 ? std::string("Effects/Rock Candy Shards (") + ColorWord(color) + ")"
-                                    : std::string();
+    static const SixPaths paths([](int c)
+                                { return std::string("Effects/Rock Candy Shards (") + ColorWord(c) + ")"; });
+    return paths[color];
 }
 
 void SpawnEffect(const std::string& path, Vector3 position)

@@ -13,17 +13,17 @@ class Board;
 class Item;
 
 // The burst resources of colour 1 to 6 (empty for any other number).
-std::string CookieExplosionPath(int color);
-std::string BreakerExplosionPath(int color);
-std::string ColRowBreakerPath(int color);
-std::string ColumnBreakerAnimationPath(int color);
-std::string BigColumnBreakerAnimationPath(int color);
+const std::string& CookieExplosionPath(int color);
+const std::string& BreakerExplosionPath(int color);
+const std::string& ColRowBreakerPath(int color);
+const std::string& ColumnBreakerAnimationPath(int color);
+const std::string& BigColumnBreakerAnimationPath(int color);
 
 // The bursts of the obstacles beyond the ones the game names: waffle crumbs as a layer comes
 // off, candy-cane bits of a broken cage, crystal shards of a rock candy of colour 1 to 6.
-std::string WaffleBurstPath();
-std::string CageBurstPath();
-std::string RockCandyShardsPath(int color);
+const std::string& WaffleBurstPath();
+const std::string& CageBurstPath();
+const std::string& RockCandyShardsPath(int color);
 
 // Places a pooled burst; nothing for an empty resource.
 void SpawnEffect(const std::string& path, pv::Vector3 position);

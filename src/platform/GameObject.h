@@ -217,16 +217,35 @@ public:
         for (auto& ch : children) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Makes the component at index, added as a T, a new T again in place and puts it back on the
+    // world's lists as AddComponent does: the renewal of a kept copy of a template (World.h).
+    // Null, with nothing changed, when the component there is not a T.
+    template <class T> T* RenewComponent(size_t index)
+    {
+        if (ComponentTypeAt(index) != ComponentTypeId<T>()) return nullptr;
+        T* raw = static_cast<T*>(components[index].get());
+        std::destroy_at(raw);
+        std::construct_at(raw);
+        Reattach(raw, CallbacksOf<T>(), ComponentTypeId<T>());
+        return raw;
+    }
 
     // Removal and scene survival (see World.h for the timing).
     bool IsRemoved() const { return !alive.Alive(); }
     bool persistent = false; // survives scene changes; set through DontDestroyOnLoad
+    // Not 0: the object is a copy of a template that reuses its copies, and the world keeps it
+    // under this key when it is removed instead of freeing it (World::TakeKept).
+    int reuseKey = 0;
 
     const LifeToken& AliveToken() const { return alive; }
 
 private:
     friend class World;
     void Attach(std::unique_ptr<Component> component, uint8_t callbacks, int typeId);
+    // Attach's bookkeeping for a component already in the list, made new in place.
+    void Reattach(Component* component, uint8_t callbacks, int typeId);
+    // The class the component at index was added as; -1 past the end.
+    int ComponentTypeAt(size_t index) const;
     // Which of Start, Update and FixedUpdate T declares (itself or a base between it and
     // Component): a member T only inherits from Component has Component's member type.
     template <class T> static constexpr uint8_t CallbacksOf()

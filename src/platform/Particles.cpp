@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -87,48 +88,65 @@ void ParticleSystem::Update()
 
 // ---- pool ---------------------------------------------------------------------------------
 
-static GameObject* PoolRoot()
+namespace
 {
-    static Handle<GameObject> root; // the scene's pool; gone with the scene
-    if (!root)
+
+// The scene's pool: its root object and, by path, its copies in the order they were made (the
+// order of the root's children), so that Spawn finds the first one at rest among its own.
+struct PoolIndex
+{
+    Handle<GameObject> root; // gone with the scene, and the copies with it
+    std::unordered_map<std::string, std::vector<Handle<PooledEffect>>> copies;
+};
+
+PoolIndex& Pool()
+{
+    static PoolIndex pool;
+    if (!pool.root)
     {
+        pool.copies.clear();
         GameObject* found = GameObject::Find("EffectPool");
-        root = found ? found : GameObject::Create("EffectPool");
+        pool.root = found ? found : GameObject::Create("EffectPool");
+        // A pool found in the scene may hold copies already.
+        for (auto& c : pool.root->Children())
+            if (auto* pe = c->GetComponent<PooledEffect>()) pool.copies[pe->path].push_back(pe);
     }
-    return root.Get();
+    return pool;
 }
+
+} // namespace
 
 GameObject* EffectPool::Spawn(const std::string& path, Vector3 worldPosition, float rotation)
 {
-    GameObject* root = PoolRoot();
-    GameObject* effect = nullptr;
-    for (auto& c : root->Children())
-        if (!c->activeSelf())
-            if (auto* pe = c->GetComponent<PooledEffect>(); pe && pe->path == path)
-            {
-                effect = c.get();
-                break;
-            }
-    if (!effect)
+    PoolIndex& pool = Pool();
+    auto& copies = pool.copies[path];
+    PooledEffect* pooled = nullptr;
+    for (const Handle<PooledEffect>& h : copies)
+        if (PooledEffect* pe = h.Get(); pe && !pe->gameObject->activeSelf())
+        {
+            pooled = pe;
+            break;
+        }
+    if (!pooled)
     {
-        effect = Templates::Instantiate(path, root);
-        effect->AddComponent<PooledEffect>()->path = path;
+        GameObject* made = Templates::Instantiate(path, pool.root.Get());
+        pooled = made->AddComponent<PooledEffect>();
+        pooled->path = path;
+        made->GetComponentsInChildren<ParticleSystem>(pooled->systems, true);
+        copies.push_back(pooled);
     }
+    GameObject* effect = pooled->gameObject;
     effect->SetActive(true);
     effect->SetPosition(worldPosition);
     effect->localRotation = rotation;
     float duration = 0;
-    static std::vector<ParticleSystem*> systems; // kept: an effect is spawned many times a move
-    systems.clear();
-    effect->GetComponentsInChildren<ParticleSystem>(systems, true);
     const bool drawing = Engine::Current().options.drawing; // headless nothing is emitted: no updates
-    for (ParticleSystem* s : systems)
+    for (ParticleSystem* s : pooled->systems)
     {
         s->SetReceivesUpdates(drawing);
         s->Play();
         duration = std::max(duration, s->Duration());
     }
-    auto* pooled = effect->GetComponent<PooledEffect>();
     pooled->SetReceivesUpdates(true);
     pooled->timeLeft = duration;
     return effect;
@@ -154,9 +172,6 @@ void PooledEffect::Update()
 {
     // At rest in the pool: off the frame's lists until it is spawned again.
     gameObject->SetActive(false);
-    static std::vector<ParticleSystem*> systems; // kept, as in Spawn
-    systems.clear();
-    gameObject->GetComponentsInChildren<ParticleSystem>(systems, true);
     for (ParticleSystem* s : systems) s->SetReceivesUpdates(false);
     SetReceivesUpdates(false);
 }

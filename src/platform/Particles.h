@@ -77,6 +77,7 @@ class PooledEffect final : public Component
 public:
     std::string path;
     float timeLeft = 0;
+    std::vector<ParticleSystem*> systems; // the copy's, found once when it is made
     void Update() override;
 
 private:

@@ -3,14 +3,17 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <sys/stat.h>
 #include <unordered_map>
 
+#include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Pictures.h"
 #include "platform/Render.h"
+#include "platform/World.h"
 
 namespace pv
 {
@@ -24,17 +27,27 @@ std::map<std::string, SceneManager::Builder>& SceneRegistry()
 namespace
 {
 
-// A registered template: its builder and the name its copies take, made once.
+// A registered template: its builder, its renewer (for templates that reuse their copies) and the
+// name its copies take, made once.
 struct TemplateEntry
 {
     Templates::Builder build;
+    Templates::Renewer renew;
     std::string cloneName;
+    std::vector<int> shape; // a new copy's component classes, in order, once one is built
 };
 
-// Looked up at every copy (several a move): hashed, not ordered.
-std::unordered_map<std::string, TemplateEntry>& TemplateRegistry()
+// Entries by id (id - 1: 0 is none) and ids by path, looked up at every copy (several a move):
+// hashed, not ordered. Entries stay where they are as others join.
+struct TemplateTable
 {
-    static std::unordered_map<std::string, TemplateEntry> r;
+    std::deque<TemplateEntry> entries;
+    std::unordered_map<std::string, Templates::Id> ids;
+};
+
+TemplateTable& TemplateRegistry()
+{
+    static TemplateTable r;
     return r;
 }
 
@@ -55,34 +68,86 @@ static std::string LastPart(const std::string& path)
 
 void Templates::Register(const std::string& path, Builder build)
 {
-    TemplateRegistry()[path] = {std::move(build), LastPart(path) + "(Clone)"};
+    Register(path, std::move(build), nullptr);
 }
 
-bool Templates::Exists(const std::string& path) { return TemplateRegistry().count(path) || Pictures::Exists(path); }
+void Templates::Register(const std::string& path, Builder build, Renewer renew)
+{
+    TemplateTable& table = TemplateRegistry();
+    auto [it, added] = table.ids.try_emplace(path, static_cast<Id>(table.entries.size() + 1));
+    if (added) table.entries.emplace_back();
+    table.entries[static_cast<size_t>(it->second - 1)] = {
+        std::move(build), std::move(renew), LastPart(path) + "(Clone)", {}};
+}
+
+bool Templates::Exists(const std::string& path)
+{
+    return Find(path) != 0 || Pictures::Exists(path);
+}
+
+Templates::Id Templates::Find(const std::string& path)
+{
+    const TemplateTable& table = TemplateRegistry();
+    auto it = table.ids.find(path);
+    return it == table.ids.end() ? 0 : it->second;
+}
+
+static bool SameShape(const GameObject& o, const std::vector<int>& shape)
+{
+    const auto& parts = o.Components();
+    if (o.ChildCount() != 0 || parts.size() != shape.size()) return false;
+    for (size_t k = 0; k < parts.size(); ++k)
+        if (parts[k]->TypeId() != shape[k]) return false;
+    return true;
+}
+
+// A copy of a registered template, at the scene root: a kept one made new when the template
+// reuses its copies and one is there, otherwise a new one.
+static GameObject* Copy(Templates::Id id, TemplateEntry& entry)
+{
+    GameObject* made = nullptr;
+    if (entry.renew)
+    {
+        World& world = Engine::Current().world;
+        if (std::unique_ptr<GameObject> kept = world.TakeKept(id); kept && SameShape(*kept, entry.shape))
+        {
+            entry.renew(*kept);
+            made = kept.get();
+            world.AddRoot(std::move(kept));
+        }
+    }
+    if (!made)
+    {
+        made = entry.build();
+        if (entry.renew)
+        {
+            made->reuseKey = id;
+            if (entry.shape.empty())
+                for (const auto& c : made->Components()) entry.shape.push_back(c->TypeId());
+        }
+    }
+    made->name = entry.cloneName;
+    return made;
+}
 
 GameObject* Templates::Instantiate(const std::string& path, GameObject* parent)
 {
     GameObject* made = nullptr;
-    const std::string* cloneName = nullptr;
-    auto& registry = TemplateRegistry();
-    if (auto it = registry.find(path); it != registry.end())
-    {
-        made = it->second.build();
-        cloneName = &it->second.cloneName; // entries stay where they are as others join
-    }
+    if (const Id id = Find(path))
+        made = Copy(id, TemplateRegistry().entries[static_cast<size_t>(id - 1)]);
     else if (Pictures::Exists(path))
     {
         made = GameObject::Create(LastPart(path));
         auto* s = made->AddComponent<SpriteRenderer>();
         s->picture = path;
         s->size = defaultSpriteSize;
+        made->name = LastPart(path) + "(Clone)";
     }
-    if (!made)
+    else
     {
         Log::Write("missing template " + path);
-        made = GameObject::Create(LastPart(path));
+        made = GameObject::Create(LastPart(path) + "(Clone)");
     }
-    made->name = cloneName ? *cloneName : LastPart(path) + "(Clone)";
     if (parent) made->SetParent(parent, false);
     return made;
 }
@@ -90,6 +155,14 @@ GameObject* Templates::Instantiate(const std::string& path, GameObject* parent)
 GameObject* Templates::Instantiate(const std::string& path, GameObject* parent, Vector3 localPosition)
 {
     GameObject* o = Instantiate(path, parent);
+    o->localPosition = localPosition;
+    return o;
+}
+
+GameObject* Templates::Instantiate(Id id, GameObject* parent, Vector3 localPosition)
+{
+    GameObject* o = Copy(id, TemplateRegistry().entries[static_cast<size_t>(id - 1)]);
+    if (parent) o->SetParent(parent, false);
     o->localPosition = localPosition;
     return o;
 }

@@ -244,6 +244,20 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbacks,
     raw->Awake();
 }
 
+void GameObject::Reattach(Component* component, uint8_t callbacks, int typeId)
+{
+    component->gameObject = this;
+    component->typeId = typeId;
+    component->callbacks = callbacks;
+    Engine::Current().world.Register(component);
+    component->Awake();
+}
+
+int GameObject::ComponentTypeAt(size_t index) const
+{
+    return index < components.size() ? components[index]->TypeId() : -1;
+}
+
 // ---- Component --------------------------------------------------------------------------
 
 Component::Component() = default;
@@ -517,8 +531,35 @@ void World::RemoveNow(GameObject* object)
         o->alive.End();
     }
     auto owned = Detach(object);
+    // A pool's worth of copies per template at most: a template's copies seldom go in larger waves.
+    constexpr size_t kMostKept = 128;
+    if (const int key = owned ? owned->reuseKey : 0; key > 0 && owned->children.empty())
+    {
+        if (kept.size() <= static_cast<size_t>(key)) kept.resize(static_cast<size_t>(key) + 1);
+        if (auto& list = kept[static_cast<size_t>(key)]; list.size() < kMostKept)
+        {
+            owned->active = false; // a touch area stays on the engine's list until it is made new
+            list.push_back(std::move(owned));
+        }
+    }
     owned.reset();
     if (&subtree == &scratch) removing = false;
+}
+
+std::unique_ptr<GameObject> World::TakeKept(int key)
+{
+    if (key <= 0 || static_cast<size_t>(key) >= kept.size() || kept[static_cast<size_t>(key)].empty())
+        return nullptr;
+    auto& list = kept[static_cast<size_t>(key)];
+    std::unique_ptr<GameObject> o = std::move(list.back());
+    list.pop_back();
+    o->alive = LifeToken::Make();
+    o->active = true;
+    o->persistent = false;
+    o->localPosition = {};
+    o->localScale = {1, 1, 1};
+    o->localRotation = 0;
+    return o;
 }
 
 double World::NextRemoval() const
@@ -578,6 +619,7 @@ void World::UnloadScene()
 void World::Clear()
 {
     while (!roots.empty()) RemoveNow(roots.back().get());
+    kept.clear();
     pending.clear();
     Compact();
 }

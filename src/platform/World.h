@@ -69,6 +69,13 @@ public:
     // Removes every object whose removal is due; returns true when anything was removed.
     bool RemoveDue(double now);
     void RemoveNow(GameObject* object);
+    // An object with a reuseKey, removed without children, is kept instead of freed: it has had
+    // its OnDestroy, its components are off every list, its handles see it gone, and it waits
+    // switched off and out of the scene. TakeKept gives the last one kept under the key back as
+    // a new object would be (a new life, active, at the origin, scale 1, unrotated, no parent),
+    // its components as they were, for the template to make new (GameObject::RenewComponent);
+    // null when none is kept.
+    std::unique_ptr<GameObject> TakeKept(int key);
     // Removes every root object that does not survive scene changes.
     void UnloadScene();
     void Clear();
@@ -122,6 +129,7 @@ public:
     double earliestDue = 0;           // no pending removal is due before this (most frames remove nothing)
     std::vector<Pending> due;         // kept from frame to frame: no allocation per removal
     std::vector<GameObject*> scratch; // the subtree being removed
+    std::vector<std::vector<std::unique_ptr<GameObject>>> kept; // by reuse key
     bool removing = false;
 };
 

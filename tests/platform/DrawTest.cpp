@@ -101,3 +101,35 @@ TEST(Effects, PooledEffectsAreReused)
     EXPECT_TRUE(c == a || c == b);
     EXPECT_EQ(EffectPool::PooledCount("Effects/Test Burst"), 2);
 }
+
+TEST(Effects, ASpawnTakesTheFirstMadeCopyAtRestOfItsOwnPath)
+{
+    Engine e; // headless: only the bursts' lifetimes count
+    for (const char* path : {"Effects/Test Short", "Effects/Test Other"})
+        Templates::Register(path,
+                            []
+                            {
+                                GameObject* g = GameObject::Create("Test");
+                                Emitter em;
+                                em.lifetimeMin = em.lifetimeMax = 0.2f;
+                                g->AddComponent<ParticleSystem>()->emitters.push_back(em);
+                                return g;
+                            });
+    GameObject* a1 = EffectPool::Spawn("Effects/Test Short", {0, 0, 0});
+    GameObject* b1 = EffectPool::Spawn("Effects/Test Other", {0, 0, 0});
+    GameObject* a2 = EffectPool::Spawn("Effects/Test Short", {0, 0, 0});
+    ASSERT_NE(a1, a2);
+    e.Steps(20);
+    ASSERT_FALSE(a1->activeSelf());
+    ASSERT_FALSE(a2->activeSelf());
+    EXPECT_EQ(EffectPool::Spawn("Effects/Test Short", {1, 0, 0}), a1);
+    EXPECT_EQ(EffectPool::Spawn("Effects/Test Short", {1, 0, 0}), a2);
+    EXPECT_EQ(EffectPool::Spawn("Effects/Test Other", {1, 0, 0}), b1);
+    EXPECT_EQ(a1->Position(), (Vector3{1, 0, 0}));
+    EXPECT_EQ(EffectPool::PooledCount("Effects/Test Short"), 2);
+    // A new scene has a new pool: nothing of the old one is handed out.
+    e.world.UnloadScene();
+    GameObject* fresh = EffectPool::Spawn("Effects/Test Short", {0, 0, 0});
+    EXPECT_EQ(EffectPool::PooledCount("Effects/Test Short"), 1);
+    EXPECT_TRUE(fresh->activeSelf());
+}

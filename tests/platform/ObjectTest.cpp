@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Scenes.h"
 
 using namespace pv;
@@ -389,4 +390,117 @@ TEST(Frame, AStallOwesAtMostTenFixedStepsAndIsLoggedOnce)
     int lines = 0;
     for (const std::string& line : e.log.Lines()) lines += line.find("fixed steps") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+namespace
+{
+
+// A part of the reusing template below: a value its template sets, one the game changes, and the
+// frame's visits it has had.
+struct Part final : Component
+{
+    int fromTemplate = 0;
+    int changed = 0;
+    int starts = 0;
+    int ticks = 0;
+    void Start() override { ++starts; }
+};
+
+Routine TickEachFrame(Part* part)
+{
+    for (;;)
+    {
+        co_await WaitNextFrame();
+        ++part->ticks;
+    }
+}
+
+// Its copies are a Part and a touch area, made new again when a removed copy serves the next.
+void RegisterReusedPart()
+{
+    const auto dress = [](GameObject& o, bool renew)
+    {
+        auto* part = renew ? o.RenewComponent<Part>(0) : o.AddComponent<Part>();
+        part->fromTemplate = 7;
+        (renew ? o.RenewComponent<TouchArea>(1) : o.AddComponent<TouchArea>())->size = {2, 2};
+    };
+    Templates::Register(
+        "Tests/Reused Part",
+        [dress]
+        {
+            GameObject* o = GameObject::Create("part");
+            dress(*o, false);
+            return o;
+        },
+        [dress](GameObject& o) { dress(o, true); });
+}
+
+} // namespace
+
+TEST(Templates, ARemovedCopyServesTheNextOneAsANewCopyWouldBe)
+{
+    Engine e;
+    RegisterReusedPart();
+    GameObject* board = GameObject::Create("Board");
+    GameObject* first = Templates::Instantiate("Tests/Reused Part", board, {1, 2, 0});
+    // Made after it: the renewed copy's touch area must come after this one's, as a new copy's would.
+    GameObject* other = Templates::Instantiate("Tests/Reused Part", board, {5, 0, 0});
+    auto* part = first->GetComponent<Part>();
+    part->changed = 5;
+    part->StartCoroutine(TickEachFrame(part));
+    first->localScale = {0.2f, 0.2f, 1};
+    first->localRotation = 30;
+    e.Step();
+    ASSERT_EQ(part->starts, 1);
+    ASSERT_EQ(part->ticks, 1);
+    const Handle<GameObject> old(first);
+    const Handle<Part> oldPart(part);
+    Destroy(first);
+    e.Step();
+    ASSERT_FALSE(old);
+    ASSERT_EQ(Physics2D::OverlapPoint({5, 0, 0}), other->GetComponent<TouchArea>());
+    GameObject* again = Templates::Instantiate("Tests/Reused Part", board, {5, 0, 0});
+    EXPECT_EQ(again, first); // the same object, kept
+    EXPECT_FALSE(old);       // handles to the removed copy stay gone
+    EXPECT_FALSE(oldPart);
+    EXPECT_TRUE(Handle<GameObject>(again));
+    EXPECT_EQ(again->name, "Reused Part(Clone)");
+    EXPECT_EQ(again->Parent(), board);
+    EXPECT_EQ(board->GetChild(board->ChildCount() - 1), again);
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_EQ(again->localPosition, (Vector3{5, 0, 0}));
+    EXPECT_EQ(again->localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(again->localRotation, 0);
+    auto* renewed = again->GetComponent<Part>();
+    EXPECT_EQ(renewed->fromTemplate, 7);
+    EXPECT_EQ(renewed->changed, 0);
+    EXPECT_EQ(renewed->starts, 0);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0, 0}), again->GetComponent<TouchArea>());
+    e.Step();
+    EXPECT_EQ(renewed->starts, 1); // started again, as a new component is
+    EXPECT_EQ(renewed->ticks, 0);  // the removed copy's routine does not come back
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0, 0}), again->GetComponent<TouchArea>());
+}
+
+TEST(Templates, ACopyThatNoLongerHasTheTemplatesShapeIsNotReused)
+{
+    const std::vector<std::pair<const char*, std::function<void(GameObject*)>>> changes = {
+        {"a component added", [](GameObject* o) { o->AddComponent<Part>(); }},
+        {"a child added", [](GameObject* o) { GameObject::Create("child", o); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        Engine e;
+        RegisterReusedPart();
+        GameObject* first = Templates::Instantiate("Tests/Reused Part");
+        change(first);
+        Destroy(first);
+        e.Step();
+        GameObject* next = Templates::Instantiate("Tests/Reused Part");
+        EXPECT_EQ(next->ChildCount(), 0);
+        EXPECT_EQ(next->Components().size(), 2u);
+        EXPECT_EQ(next->GetComponent<Part>()->fromTemplate, 7);
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0, 0}), next->GetComponent<TouchArea>());
+    }
 }
