@@ -34,7 +34,7 @@ FreeBlock** FreeLists()
 void* TakeBlock(std::size_t size)
 {
     const std::size_t k = (size + kClassSize - 1) / kClassSize;
-    if (k >= kClasses) return ::operator new(size);
+    if (!kReuseMemory || k >= kClasses) return ::operator new(size);
     FreeBlock*& list = FreeLists()[k];
     if (FreeBlock* b = list)
     {
@@ -48,7 +48,7 @@ void* TakeBlock(std::size_t size)
 void GiveBlock(void* block, std::size_t size) noexcept
 {
     const std::size_t k = (size + kClassSize - 1) / kClassSize;
-    if (k >= kClasses)
+    if (!kReuseMemory || k >= kClasses)
     {
         ::operator delete(block);
         return;

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/CountedShare.h"
 #include "platform/Engine.h"
+#include "platform/FreeLists.h"
 
 namespace pv
 {
@@ -532,7 +533,7 @@ void World::RemoveNow(GameObject* object)
     }
     auto owned = Detach(object);
     // A pool's worth of copies per template at most: a template's copies seldom go in larger waves.
-    constexpr size_t kMostKept = 128;
+    constexpr size_t kMostKept = kReuseMemory ? 128 : 0;
     if (const int key = owned ? owned->reuseKey : 0; key > 0 && owned->children.empty())
     {
         if (kept.size() <= static_cast<size_t>(key)) kept.resize(static_cast<size_t>(key) + 1);
