@@ -461,7 +461,10 @@ TEST(Templates, ARemovedCopyServesTheNextOneAsANewCopyWouldBe)
     ASSERT_FALSE(old);
     ASSERT_EQ(Physics2D::OverlapPoint({5, 0, 0}), other->GetComponent<TouchArea>());
     GameObject* again = Templates::Instantiate("Tests/Reused Part", board, {5, 0, 0});
-    if (kReuseMemory) EXPECT_EQ(again, first); // the same object, kept (the address checker frees it)
+    if (kReuseMemory)
+    {
+        EXPECT_EQ(again, first); // the same object, kept (the address checker frees it)
+    }
     EXPECT_FALSE(old);       // handles to the removed copy stay gone
     EXPECT_FALSE(oldPart);
     EXPECT_TRUE(Handle<GameObject>(again));
