@@ -330,10 +330,13 @@ Routine Board::InspiringPopup(Handle<PopupOpener> popupOpener, int encouraging)
         co_await WaitFixedStep();
     else
         showingInspiringPopup = true;
-    Open(popupOpener);
+    // The banner this one opened is the one it closes: found by its name, it could be an earlier
+    // banner of the same words still on its way out, and this one would stay up for good.
+    PopupOpener* opener = popupOpener.Get();
+    const Handle<GameObject> shown(opener ? opener->OpenPopup() : nullptr);
     co_await WaitFixedSeconds(1.0);
-    const char* names[] = {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"};
-    if (encouraging >= 0 && encouraging <= 2) ClosePopupNamed(names[encouraging]);
+    if (GameObject* banner = shown.Get(); banner && encouraging >= 0 && encouraging <= 2)
+        if (auto* popup = banner->GetComponent<Popup>()) popup->Close();
     co_await WaitFixedSeconds(1.0);
     showingInspiringPopup = false;
 }

@@ -292,6 +292,17 @@ TEST(Encouragement, OneOfThreeBannersWithItsWordForTwoSeconds)
     EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST(Encouragement, EachBannerClosesItselfThoughAnEarlierOneOfItsWordsIsStillLeaving)
+{
+    TestWorld w;
+    Board& b = Level(w, {"2,3,1"});
+    b.StartCoroutine(b.InspiringPopup(b.amazingPopup, 0));
+    w.Step(20); // a second banner of the same words while the first is up
+    b.StartCoroutine(b.InspiringPopup(b.amazingPopup, 0));
+    w.Step(60 + 31);
+    EXPECT_EQ(GameObject::Find("AmazingPopup(Clone)"), nullptr);
+}
+
 TEST(BonusPhase, RandomItemsAreDistinctPlainPiecesAndNeverMoreThanTheBoardHas)
 {
     TestWorld w;
