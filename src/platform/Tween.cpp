@@ -143,14 +143,17 @@ void Tween::Apply(float e)
 namespace
 {
 
-// An animation's value applied: the scalings of the clearings and the local moves of the falls
-// (most of a move's animations) inline, the other kinds through Apply.
+// An animation's value applied: the scalings of the clearings and the moves of the falls and the
+// swap (most of a move's animations) inline, the other kinds through Apply.
 inline void Show(Tween& t, float e)
 {
     if (t.kind == Tween::Kind::Scale)
         t.object->localScale = Vector3::Lerp(t.from, t.to, e);
-    else if (t.kind == Tween::Kind::Move && t.local)
-        t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
+    else if (t.kind == Tween::Kind::Move)
+    {
+        if (t.local) t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
+        else t.object->SetPosition(Vector3::Lerp(t.from, t.to, e));
+    }
     else
         t.Apply(e);
 }
