@@ -287,7 +287,8 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
             }
             else if constexpr (p == WaitKind::FixedStep)
             {
-                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::FixedSeconds)) continue;
+                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::FixedSeconds))
+                    continue;
             }
             else if (!ownersMayBeGone && t.wait != p)
                 continue;
