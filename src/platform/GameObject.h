@@ -33,20 +33,29 @@ template <class T> int ComponentTypeId()
 
 // Whether an object still exists, shared by the object and every handle to it. The game runs
 // on one thread, so the count is a plain integer: copying a handle costs an increment, asking it
-// a load. Blocks come from a free list and go back to it when the last holder lets go.
+// a load. Blocks come from a free list and go back to it when the last holder lets go. An empty
+// token holds the one block that is never alive (and never written), so asking any token is the
+// load alone: the game asks its handles thousands of times a move.
 class LifeToken
 {
 public:
+    struct Block
+    {
+        uint32_t refs = 1;
+        bool alive = true;
+        Block* nextFree = nullptr;
+    };
+
     LifeToken() = default;
     static LifeToken Make();
     LifeToken(const LifeToken& o) : block(o.block)
     {
-        if (block) ++block->refs;
+        if (block != &none) ++block->refs;
     }
-    LifeToken(LifeToken&& o) noexcept : block(o.block) { o.block = nullptr; }
+    LifeToken(LifeToken&& o) noexcept : block(o.block) { o.block = &none; }
     LifeToken& operator=(const LifeToken& o)
     {
-        if (o.block) ++o.block->refs;
+        if (o.block != &none) ++o.block->refs;
         Drop();
         block = o.block;
         return *this;
@@ -57,18 +66,18 @@ public:
         {
             Drop();
             block = o.block;
-            o.block = nullptr;
+            o.block = &none;
         }
         return *this;
     }
     ~LifeToken() { Drop(); }
 
-    bool Alive() const { return block && block->alive; }
+    bool Alive() const { return block->alive; }
     bool expired() const { return !Alive(); }
     // The object is gone: every holder sees it from now on.
     void End()
     {
-        if (block) block->alive = false;
+        if (block != &none) block->alive = false;
         ++ended;
     }
     // Objects gone so far, anywhere: while it stands still, no owner of a routine has gone.
@@ -77,22 +86,16 @@ public:
     // The same object's token (or both empty).
     bool SameAs(const LifeToken& o) const { return block == o.block; }
 
-    struct Block
-    {
-        uint32_t refs = 1;
-        bool alive = true;
-        Block* nextFree = nullptr;
-    };
-
 private:
     void Drop()
     {
-        if (block && --block->refs == 0) Free(block);
-        block = nullptr;
+        if (block != &none && --block->refs == 0) Free(block);
+        block = &none;
     }
     static void Free(Block* b);
     static inline uint64_t ended = 0;
-    Block* block = nullptr;
+    static inline Block none{0, false, nullptr};
+    Block* block = &none;
 };
 
 // A weak reference to an object or component: it answers whether its target still exists.

@@ -279,6 +279,19 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         for (size_t k = 0; k < n; ++k)
         {
             RoutineTask& t = *tasks[k];
+            // Most tasks wait for something else (another routine, seconds not due, another
+            // phase): while no owner can be gone, what they wait for alone turns them away.
+            if constexpr (p == WaitKind::NextFrame)
+            {
+                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::Seconds)) continue;
+            }
+            else if constexpr (p == WaitKind::FixedStep)
+            {
+                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::FixedSeconds))
+                    continue;
+            }
+            else if (!ownersMayBeGone && t.wait != p)
+                continue;
             if (t.finished || t.running) continue;
             if (ownersMayBeGone && t.hasOwner && !t.owner.Alive())
             {

@@ -143,14 +143,17 @@ void Tween::Apply(float e)
 namespace
 {
 
-// An animation's value applied: the scalings of the clearings and the local moves of the falls
-// (most of a move's animations) inline, the other kinds through Apply.
+// An animation's value applied: the scalings of the clearings and the moves of the falls and the
+// swap (most of a move's animations) inline, the other kinds through Apply.
 inline void Show(Tween& t, float e)
 {
     if (t.kind == Tween::Kind::Scale)
         t.object->localScale = Vector3::Lerp(t.from, t.to, e);
-    else if (t.kind == Tween::Kind::Move && t.local)
-        t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
+    else if (t.kind == Tween::Kind::Move)
+    {
+        if (t.local) t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
+        else t.object->SetPosition(Vector3::Lerp(t.from, t.to, e));
+    }
     else
         t.Apply(e);
 }
@@ -192,7 +195,7 @@ bool Begin(Tween& t)
     t.Init();
     if (t.onStart) t.onStart();
     if (t.finished) return false;
-    if (t.hasTarget && !t.target)
+    if (!t.target)
     {
         t.Kill();
         return false;
@@ -235,6 +238,7 @@ void TweenSystem::TakeIncoming()
 void TweenSystem::Advance(float dt, double ahead)
 {
     if (!incoming.empty()) TakeIncoming(); // most frames make none
+    const bool hold = holdEndless;         // set between frames only
     const size_t n = tweens.size();
     for (size_t k = 0; k < n; ++k)
     {
@@ -244,13 +248,13 @@ void TweenSystem::Advance(float dt, double ahead)
             sweepDue = true;
             continue;
         }
-        if (t.hasTarget && !t.target)
+        if (!t.target) // every animation that runs has an object (Make)
         {
             t.Kill(); // its object is gone: drop it quietly
             sweepDue = true;
             continue;
         }
-        if (holdEndless && t.loops < 0) continue;
+        if (hold && t.loops < 0) continue;
         if (t.fixed)
         {
             // Shown where it stands now; its steps alone move it on and call back.
@@ -291,6 +295,7 @@ void TweenSystem::Sweep()
 void TweenSystem::AdvanceFixed(double step)
 {
     if (!incoming.empty()) TakeIncoming();
+    const bool hold = holdEndless;
     const size_t n = fixedTweens.size();
     for (size_t k = 0; k < n; ++k)
     {
@@ -300,13 +305,13 @@ void TweenSystem::AdvanceFixed(double step)
             sweepDue = true;
             continue;
         }
-        if (t.hasTarget && !t.target)
+        if (!t.target)
         {
             t.Kill();
             sweepDue = true;
             continue;
         }
-        if (holdEndless && t.loops < 0) continue;
+        if (hold && t.loops < 0) continue;
         // Counted in whole steps, so that no sum of float steps falls short of the duration.
         t.elapsed = static_cast<float>(static_cast<double>(++t.steps) * step + 1e-6);
         Play(t);

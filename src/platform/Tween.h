@@ -111,7 +111,6 @@ public:
 class TweenSystem
 {
 public:
-    Tween& Add(std::unique_ptr<Tween> tween);
 
     // Advances every animation of the frames created before this call; ones created meanwhile
     // start next frame. Those on the fixed clock are shown where they stand ahead seconds after
@@ -132,6 +131,8 @@ public:
     Tween& Make(GameObject* target, float time);
 
 private:
+    // Only Make adds: an animation that is not finished has an object.
+    Tween& Add(std::unique_ptr<Tween> tween);
     void TakeIncoming();
     void Sweep(); // the finished ones go back to the spares
     std::vector<std::unique_ptr<Tween>> tweens;
