@@ -6,6 +6,8 @@
 // board, except that a cascade pass may hand the L and T rule the row scan it made for an earlier
 // line while no clearing has begun since. Look next: Cascade.cpp, where each pass applies these.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <set>
 
 #include "board/Board.h"
@@ -116,114 +118,112 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
 // For every cell, what Node::FindMatches gives, from one reading of the board: a cell's key is
 // the colour of a piece that a flood takes (it can match and is not being cleared), or -1 where a
 // flood stops. A line is a run of equal keys along a row or column; from a cell it is listed from
-// the cell outwards, towards the start of the run (left, up) first.
+// the cell outwards, towards the start of the run (left, up) first. The reading keeps, for each
+// row, a bit for each cell whose key the next cell along the row (or down the column) repeats, so
+// the runs long enough to list are found a row at a time, and a board without one costs the
+// reading alone. A side is at most 32 cells (LevelDefinition::kMaxSide).
 std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches) const
 {
     std::vector<Line> lists;
     const int rows = gridRows, columns = gridColumns;
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    if (rows <= 0 || columns <= 0 || nodes.size() < cells) return lists;
-    // Scratch (the game runs on one thread), laid out with a column and a row of -1 past the
-    // grid's right and bottom edges, so that a run stops there without a bound test: keys,
-    // pieces, and the length of the run each cell is in along its row and its column, 0 outside
-    // the runs long enough to be listed (those are written, listed and cleared again).
-    static std::vector<int> keys, rowLength, columnLength;
+    if (rows <= 0 || columns <= 0 || rows > 32 || columns > 32 || nodes.size() < cells) return lists;
+    // Scratch (the game runs on one thread): the pieces in cell order, the keys of the row above,
+    // and for each row the cells that hold a key (valid), whose right neighbour holds the same
+    // key (right), and whose neighbour below does (down).
     static std::vector<Item*> pieces;
-    static int shapeRows = 0, shapeColumns = 0;
-    const int stride = columns + 1;
-    const size_t padded = static_cast<size_t>(rows + 1) * static_cast<size_t>(stride);
-    if (shapeRows != rows || shapeColumns != columns || keys.size() != padded)
-    {
-        shapeRows = rows;
-        shapeColumns = columns;
-        keys.assign(padded, -1);
-        pieces.assign(padded, nullptr);
-        rowLength.assign(padded, 0);
-        columnLength.assign(padded, 0);
-    }
-    int* key = keys.data();
+    static std::vector<int> above;
+    static std::vector<uint32_t> valid, right, down, inRow, inColumn;
+    pieces.resize(cells);
+    above.assign(static_cast<size_t>(columns), -1);
+    valid.resize(static_cast<size_t>(rows));
+    right.resize(static_cast<size_t>(rows));
+    down.assign(static_cast<size_t>(rows), 0);
     Item** piece = pieces.data();
+    int* up = above.data();
     const Handle<Node>* cellNodes = nodes.data();
     for (int i = 0, k = 0; i < rows; ++i)
-        for (int j = 0, at = i * stride; j < columns; ++j, ++k, ++at)
+    {
+        uint32_t has = 0, same = 0, below = 0;
+        for (int j = 0, left = -1; j < columns; ++j, ++k)
         {
             const Node* n = cellNodes[k].Get();
             Item* p = n ? n->item.Get() : nullptr;
-            if (!p || !p->Matchable())
+            piece[k] = p;
+            const int key = p && p->Matchable() && !p->destroying && p->node ? p->color : -1;
+            if (key >= 0)
             {
-                key[at] = -1;
-                piece[at] = nullptr;
-                continue;
+                has |= 1u << j;
+                if (key == left) same |= 1u << (j - 1);
+                if (key == up[j]) below |= 1u << j;
             }
-            piece[at] = p;
-            key[at] = !p->destroying && p->node ? p->color : -1;
+            left = key;
+            up[j] = key;
         }
-    // The runs long enough to be listed, as (first cell, length, step).
-    struct Run
-    {
-        int first, length, step;
-    };
-    static std::vector<Run> runs;
-    runs.clear();
-    auto walk = [&](int* length, int lines, int count, int lineStep, int step)
-    {
-        for (int l = 0; l < lines; ++l)
-            for (int a = 0, at = l * lineStep; a < count;)
-            {
-                const int k = key[at];
-                int b = a + 1, next = at + step;
-                if (k >= 0)
-                    while (key[next] == k) ++b, next += step;
-                if (b - a >= matches)
-                {
-                    runs.push_back({at, b - a, step});
-                    for (int c = at; c != next; c += step) length[c] = b - a;
-                }
-                a = b;
-                at = next;
-            }
-    };
-    if (direction != FIND_DIRECTION::COLUMN) walk(rowLength.data(), rows, columns, stride, 1);
-    const size_t columnRuns = runs.size(); // the row runs come first
-    if (direction != FIND_DIRECTION::ROW) walk(columnLength.data(), columns, rows, 1, stride);
-    if (runs.empty()) return lists;
-    // Each cell's run again, where the listing needs its first cell.
-    static std::vector<int> rowFirst, columnFirst;
-    rowFirst.resize(padded);
-    columnFirst.resize(padded);
-    for (size_t r = 0; r < runs.size(); ++r)
-    {
-        const Run& run = runs[r];
-        std::vector<int>& first = r < columnRuns ? rowFirst : columnFirst;
-        for (int c = 0, at = run.first; c < run.length; ++c, at += run.step)
-            first[static_cast<size_t>(at)] = run.first;
+        valid[static_cast<size_t>(i)] = has;
+        right[static_cast<size_t>(i)] = same;
+        if (i > 0) down[static_cast<size_t>(i - 1)] = below;
     }
-    auto line = [&](int k, int first, int length, int step)
+    // The cells of runs at least matches long: a run is that long where matches - 1 repeats
+    // follow one another.
+    const int need = std::max(matches, 1) - 1;
+    const bool alongRows = direction != FIND_DIRECTION::COLUMN,
+               alongColumns = direction != FIND_DIRECTION::ROW;
+    inRow.assign(static_cast<size_t>(rows), 0);
+    inColumn.assign(static_cast<size_t>(rows), 0);
+    size_t listed = 0;
+    for (int i = 0; i < rows; ++i)
+    {
+        const size_t r = static_cast<size_t>(i);
+        if (alongRows && need < columns)
+        {
+            uint32_t starts = need == 0 ? valid[r] : right[r];
+            for (int m = 1; m < need; ++m) starts &= right[r] >> m;
+            uint32_t covered = starts;
+            for (int m = 1; m <= need; ++m) covered |= starts << m;
+            inRow[r] = covered;
+        }
+        if (alongColumns && need < rows && i + need < rows)
+        {
+            uint32_t starts = need == 0 ? valid[r] : down[r];
+            for (int m = 1; m < need; ++m) starts &= down[r + static_cast<size_t>(m)];
+            for (int m = 0; m <= need; ++m) inColumn[r + static_cast<size_t>(m)] |= starts;
+        }
+    }
+    for (int i = 0; i < rows; ++i)
+        listed += static_cast<size_t>(
+            std::popcount(inRow[static_cast<size_t>(i)] | inColumn[static_cast<size_t>(i)]));
+    if (listed == 0) return lists;
+    lists.reserve(listed);
+    // A run's cells from the cell outwards, towards the run's start first. Along a row the repeat
+    // bits are the row's; down a column, each row's bit for the column.
+    auto along = [&](int i, int j, bool row)
     {
         Line found;
-        found.reserve(static_cast<size_t>(length));
-        found.push_back(piece[k]);
-        for (int c = k - step; c >= first; c -= step) found.push_back(piece[c]);
-        for (int c = k + step; c < first + length * step; c += step) found.push_back(piece[c]);
+        const uint32_t bit = 1u << j;
+        auto repeats = [&](int a) // cell a (along the line) and the next one hold the same key
+        {
+            return row ? (right[static_cast<size_t>(i)] >> a & 1u) != 0
+                       : (down[static_cast<size_t>(a)] & bit) != 0;
+        };
+        auto at = [&](int a) { return row ? piece[i * columns + a] : piece[a * columns + j]; };
+        const int self = row ? j : i;
+        int first = self, last = self;
+        while (first > 0 && repeats(first - 1)) --first;
+        while (repeats(last)) ++last;
+        found.reserve(static_cast<size_t>(last - first + 1));
+        found.push_back(at(self));
+        for (int a = self - 1; a >= first; --a) found.push_back(at(a));
+        for (int a = self + 1; a <= last; ++a) found.push_back(at(a));
         return found;
     };
     for (int i = 0; i < rows; ++i)
-        for (int at = i * stride, end = at + columns; at < end; ++at)
+        for (uint32_t both = inRow[static_cast<size_t>(i)] | inColumn[static_cast<size_t>(i)]; both;
+             both &= both - 1)
         {
-            if (key[at] < 0) continue; // no list, or an empty one
-            if (rowLength[static_cast<size_t>(at)] > 0)
-                lists.push_back(
-                    line(at, rowFirst[static_cast<size_t>(at)], rowLength[static_cast<size_t>(at)], 1));
-            else if (columnLength[static_cast<size_t>(at)] > 0)
-                lists.push_back(line(at, columnFirst[static_cast<size_t>(at)],
-                                     columnLength[static_cast<size_t>(at)], stride));
+            const int j = std::countr_zero(both);
+            lists.push_back(along(i, j, (inRow[static_cast<size_t>(i)] >> j & 1u) != 0));
         }
-    for (size_t r = 0; r < runs.size(); ++r)
-    {
-        const Run& run = runs[r];
-        int* length = r < columnRuns ? rowLength.data() : columnLength.data();
-        for (int c = 0, at = run.first; c < run.length; ++c, at += run.step) length[at] = 0;
-    }
     return lists;
 }
 

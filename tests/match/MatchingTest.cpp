@@ -291,7 +291,7 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
                                  "1,1,1,0,0,0");
         Scramble(board, 3, 4);
         for (F direction : {F::NONE, F::ROW, F::COLUMN})
-            for (int matches : {3, 4})
+            for (int matches : {1, 2, 3, 4, 7}) // 7: a whole row, longer than a column
             {
                 std::vector<std::vector<Item*>> expected;
                 for (auto& n : board.nodes)
