@@ -122,24 +122,21 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
 // row, a bit for each cell whose key the next cell along the row (or down the column) repeats, so
 // the runs long enough to list are found a row at a time, and a board without one costs the
 // reading alone. A side is at most 32 cells (LevelDefinition::kMaxSide).
-std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches) const
+void Board::ReadLines(LineReading& reading) const
 {
-    std::vector<Line> lists;
     const int rows = gridRows, columns = gridColumns;
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    if (rows <= 0 || columns <= 0 || rows > 32 || columns > 32 || nodes.size() < cells) return lists;
-    // Scratch (the game runs on one thread): the pieces in cell order, the keys of the row above,
-    // and for each row the cells that hold a key (valid), whose right neighbour holds the same
-    // key (right), and whose neighbour below does (down).
-    static std::vector<Item*> pieces;
-    static std::vector<int> above;
-    static std::vector<uint32_t> valid, right, down, inRow, inColumn;
-    pieces.resize(cells);
+    const bool fits = rows > 0 && columns > 0 && rows <= 32 && columns <= 32 && nodes.size() >= cells;
+    reading.rows = fits ? rows : 0;
+    reading.columns = fits ? columns : 0;
+    if (!fits) return;
+    reading.pieces.resize(cells);
+    reading.valid.resize(static_cast<size_t>(rows));
+    reading.right.resize(static_cast<size_t>(rows));
+    reading.down.resize(static_cast<size_t>(rows));
+    static std::vector<int> above; // the keys of the row above, scratch
     above.assign(static_cast<size_t>(columns), -1);
-    valid.resize(static_cast<size_t>(rows));
-    right.resize(static_cast<size_t>(rows));
-    down.assign(static_cast<size_t>(rows), 0);
-    Item** piece = pieces.data();
+    Item** piece = reading.pieces.data();
     int* up = above.data();
     const Handle<Node>* cellNodes = nodes.data();
     for (int i = 0, k = 0; i < rows; ++i)
@@ -160,12 +157,50 @@ std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches
             left = key;
             up[j] = key;
         }
-        valid[static_cast<size_t>(i)] = has;
-        right[static_cast<size_t>(i)] = same;
-        if (i > 0) down[static_cast<size_t>(i - 1)] = below;
+        reading.valid[static_cast<size_t>(i)] = has;
+        reading.right[static_cast<size_t>(i)] = same;
+        if (i > 0) reading.down[static_cast<size_t>(i - 1)] = below;
     }
+    reading.down[static_cast<size_t>(rows - 1)] = 0;
+}
+
+void Board::LineReading::Cleared(int i, int j)
+{
+    if (i < 0 || j < 0 || i >= rows || j >= columns) return;
+    const uint32_t bit = 1u << j;
+    const size_t r = static_cast<size_t>(i);
+    valid[r] &= ~bit;
+    right[r] &= ~(bit | bit >> 1); // the repeats with the cell on the left and on the right
+    down[r] &= ~bit;
+    if (i > 0) down[r - 1] &= ~bit;
+}
+
+namespace
+{
+
+// The run of repeats through cell a of a line (a row or a column of the reading): its first and
+// last cells.
+template <class Repeats> void RunThrough(int a, Repeats repeats, int& first, int& last)
+{
+    first = last = a;
+    while (first > 0 && repeats(first - 1)) --first;
+    while (repeats(last)) ++last;
+}
+
+} // namespace
+
+std::vector<Board::Line> Board::ListLines(const LineReading& reading, FIND_DIRECTION direction, int matches)
+{
+    std::vector<Line> lists;
+    const int rows = reading.rows, columns = reading.columns;
+    if (rows <= 0 || columns <= 0) return lists;
+    const uint32_t* valid = reading.valid.data();
+    const uint32_t* right = reading.right.data();
+    const uint32_t* down = reading.down.data();
+    Item* const* piece = reading.pieces.data();
     // The cells of runs at least matches long: a run is that long where matches - 1 repeats
     // follow one another.
+    static std::vector<uint32_t> inRow, inColumn; // scratch
     const int need = std::max(matches, 1) - 1;
     const bool alongRows = direction != FIND_DIRECTION::COLUMN,
                alongColumns = direction != FIND_DIRECTION::ROW;
@@ -208,9 +243,8 @@ std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches
         };
         auto at = [&](int a) { return row ? piece[i * columns + a] : piece[a * columns + j]; };
         const int self = row ? j : i;
-        int first = self, last = self;
-        while (first > 0 && repeats(first - 1)) --first;
-        while (repeats(last)) ++last;
+        int first = 0, last = 0;
+        RunThrough(self, repeats, first, last);
         found.reserve(static_cast<size_t>(last - first + 1));
         found.push_back(at(self));
         for (int a = self - 1; a >= first; --a) found.push_back(at(a));
@@ -227,18 +261,52 @@ std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches
     return lists;
 }
 
+std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches) const
+{
+    static LineReading reading; // scratch (the game runs on one thread)
+    ReadLines(reading);
+    return ListLines(reading, direction, matches);
+}
+
+std::vector<Board::Line> Board::ScanPass(PassLines& pass) const
+{
+    ReadLines(pass.reading);
+    pass.rows.reset();
+    return ListLines(pass.reading, FIND_DIRECTION::NONE, 3);
+}
+
+void Board::ClearingBegun(PassLines& pass, const Item& piece) const
+{
+    pass.rows.reset();
+    if (!piece.destroying) return;
+    const Node* cell = piece.node.Get();
+    LineReading& reading = pass.reading;
+    const int i = cell ? cell->i : -1, j = cell ? cell->j : -1;
+    if (i >= 0 && j >= 0 && i < reading.rows && j < reading.columns &&
+        reading.pieces[static_cast<size_t>(i * reading.columns + j)] == &piece)
+        reading.Cleared(i, j);
+    else
+        ReadLines(reading); // a piece away from its cell: the whole board again
+}
+
 // ---- marking rules --------------------------------------------------------------------------
 
-void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists)
+void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists, const LineReading& reading)
 {
     for (const Line& row : lists)
         for (Item* piece : row)
         {
             Node* cell = piece ? piece->node.Get() : nullptr;
             if (!cell) continue;
-            const auto column = cell->FindMatches(FIND_DIRECTION::COLUMN, 3);
-            if (!column || column->size() < 3 || piece->next != ITEM_TYPE::NONE) continue;
-            const std::vector<Item*>& vertical = *column;
+            // The vertical line through the cell, as its first and last rows.
+            const int i = cell->i, j = cell->j;
+            if (i < 0 || j < 0 || i >= reading.rows || j >= reading.columns) continue;
+            if ((reading.valid[static_cast<size_t>(i)] >> j & 1u) == 0) continue;
+            int top = 0, bottom = 0;
+            RunThrough(
+                i, [&](int a) { return (reading.down[static_cast<size_t>(a)] >> j & 1u) != 0; }, top, bottom);
+            if (bottom - top + 1 < 3 || piece->next != ITEM_TYPE::NONE) continue;
+            auto vertical = [&](const Node* n) { return n && n->i >= top && n->i <= bottom && n->item; };
 
             Node* up = cell->TopNeighbor();
             Node* down = cell->BottomNeighbor();
@@ -247,7 +315,7 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists)
                 piece->next = Item::GetBombBreaker(piece->type); // an edge of the board
                 continue;
             }
-            if (Holds(vertical, up) && Holds(vertical, down))
+            if (vertical(up) && vertical(down))
             {
                 piece->next = Item::GetXBreaker(piece->type); // inside the vertical line
                 return;
@@ -255,8 +323,8 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists)
             Node* up2 = up->TopNeighbor();
             Node* down2 = down->BottomNeighbor();
             const bool insideRow = Holds(row, cell->LeftNeighbor()) && Holds(row, cell->RightNeighbor());
-            if (insideRow && ((up2 && Holds(vertical, up) && Holds(vertical, up2)) ||
-                              (down2 && Holds(vertical, down) && Holds(vertical, down2))))
+            if (insideRow &&
+                ((up2 && vertical(up) && vertical(up2)) || (down2 && vertical(down) && vertical(down2))))
             {
                 piece->next =
                     Item::GetXBreaker(piece->type); // an end of the vertical line in the row's middle
@@ -292,16 +360,20 @@ void Board::SetRainbowCombine(const Line& combine)
         first->next = ITEM_TYPE::COOKIE_RAINBOW;
 }
 
-void Board::MarkLine(const std::vector<Line>& lists, const Line& line, std::optional<std::vector<Line>>* rows)
+void Board::MarkLine(const std::vector<Line>& lists, const Line& line, PassLines* pass)
 {
     if (line.size() == 3 && lists.size() >= 4)
     {
-        if (!rows)
-            SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+        if (!pass)
+        {
+            LineReading fresh;
+            ReadLines(fresh);
+            SetBombBreakerOrXBreakerCombine(ListLines(fresh, FIND_DIRECTION::ROW, 3), fresh);
+        }
         else
         {
-            if (!*rows) *rows = GetMatches(FIND_DIRECTION::ROW, 3);
-            SetBombBreakerOrXBreakerCombine(**rows);
+            if (!pass->rows) pass->rows = ListLines(pass->reading, FIND_DIRECTION::ROW, 3);
+            SetBombBreakerOrXBreakerCombine(*pass->rows, pass->reading);
         }
     }
     else if (line.size() == 4)
