@@ -139,24 +139,27 @@ void Board::ReadLines(LineReading& reading) const
     Item** piece = reading.pieces.data();
     int* up = above.data();
     const Handle<Node>* cellNodes = nodes.data();
-    for (int i = 0, k = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i)
     {
         uint32_t has = 0, same = 0, below = 0;
-        for (int j = 0, left = -1; j < columns; ++j, ++k)
+        int left = -1;
+        for (uint32_t bit = 1, end = bit << (columns - 1) << 1; bit != end;
+             bit <<= 1, ++cellNodes, ++piece, ++up)
         {
-            const Node* n = cellNodes[k].Get();
+            const Node* n = cellNodes->Get();
             Item* p = n ? n->item.Get() : nullptr;
-            piece[k] = p;
+            *piece = p;
             const int key = p && p->Matchable() && !p->destroying && p->node ? p->color : -1;
             if (key >= 0)
             {
-                has |= 1u << j;
-                if (key == left) same |= 1u << (j - 1);
-                if (key == up[j]) below |= 1u << j;
+                has |= bit;
+                if (key == left) same |= bit >> 1;
+                if (key == *up) below |= bit;
             }
             left = key;
-            up[j] = key;
+            *up = key;
         }
+        up -= columns;
         reading.valid[static_cast<size_t>(i)] = has;
         reading.right[static_cast<size_t>(i)] = same;
         if (i > 0) reading.down[static_cast<size_t>(i - 1)] = below;
