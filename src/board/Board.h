@@ -7,6 +7,7 @@
 // Look next: Node.h, level/LevelLoader.h, PlayScene.h, play/TurnFlow.cpp.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,16 +201,41 @@ class Board : public pv::Component
 
     // Matching (match/Matching.cpp). A line is a list of pieces in discovery order.
     using Line = std::vector<Item*>;
+    // One reading of the board for finding lines: each cell's piece, and for each row a bit for
+    // each cell that holds a key (valid), whose right neighbour holds the same key (right), and
+    // whose neighbour below does (down). A key is the colour of a piece that can match and is not
+    // being cleared.
+    struct LineReading
+    {
+        int rows = 0, columns = 0;
+        std::vector<Item*> pieces;
+        std::vector<uint32_t> valid, right, down;
+        // The cell holds no key from now on.
+        void Cleared(int i, int j);
+    };
+    void ReadLines(LineReading& reading) const;
+    static std::vector<Line> ListLines(const LineReading& reading, FIND_DIRECTION direction, int matches);
     std::vector<Line> GetMatches(FIND_DIRECTION direction, int matches) const;
-    void SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists);
+    // What a cascade pass keeps while it decides its lines, one after the other: the reading they
+    // were listed from, less the pieces whose clearing has begun since, and the L and T rule's
+    // row lines on it.
+    struct PassLines
+    {
+        LineReading reading;
+        std::optional<std::vector<Line>> rows;
+    };
+    // Reads the board for a pass and lists its lines.
+    std::vector<Line> ScanPass(PassLines& pass) const;
+    // The piece's clearing may have begun: the pass's reading follows the board.
+    void ClearingBegun(PassLines& pass, const Item& piece) const;
+    void SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists, const LineReading& reading);
     void SetColRowBreakerCombine(const Line& combine);
     void SetRainbowCombine(const Line& combine);
     // The decision a cascade pass takes for each line of lists before clearing it: the L and T
-    // rule (rows scanned anew) for a line of three among several, the breaker of a four, the
-    // rainbow of a five or more. With rows, the pass keeps the L and T rule's row scan there from
-    // one line to the next, and empties it when a clearing begins (the only change the scan sees).
-    void MarkLine(const std::vector<Line>& lists, const Line& line,
-                  std::optional<std::vector<Line>>* rows = nullptr);
+    // rule (on a fresh reading) for a line of three among several, the breaker of a four, the
+    // rainbow of a five or more. With pass, the rule reads the pass's reading instead, which the
+    // pass keeps up with the clearings it begins (the only change the reading sees).
+    void MarkLine(const std::vector<Line>& lists, const Line& line, PassLines* pass = nullptr);
     void GenerateNoMatches();
 
     // Clearing (match/Destroy.cpp) and the cascade (match/Cascade.cpp).

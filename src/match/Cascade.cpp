@@ -34,6 +34,10 @@ Routine Board::DestroyMatches()
 {
     CountedShare running(this, matching);
     std::vector<Line> left; // the lines a pass left, which the next pass clears
+    // The reading the pass's lines were listed from, which its decisions read in turn: a line is
+    // listed once for each of its pieces, and only its first listing starts their clearings, the
+    // one change the reading must follow (the marks the rules set are no part of it).
+    PassLines pass;
     for (;;)
     {
         // Once the turn has used its passes, a cascade a timed clear starts only lets the board
@@ -42,20 +46,17 @@ Routine Board::DestroyMatches()
         if (!spent) ++cascadePasses;
         const std::vector<Line> lists = spent           ? std::vector<Line>()
                                         : !left.empty() ? std::move(left)
-                                                        : GetMatches(FIND_DIRECTION::NONE, 3);
+                                                        : ScanPass(pass);
         left.clear();
-        // The L and T rule's row scan, kept while no clearing begins: a line is listed once for
-        // each of its pieces, and only its first listing starts their clearings (the marks the
-        // rule sets are no part of the scan).
-        std::optional<std::vector<Line>> rows;
         for (const Line& line : lists)
         {
-            MarkLine(lists, line, &rows);
+            MarkLine(lists, line, &pass);
             for (Item* piece : line)
                 if (piece)
                 {
-                    if (!piece->destroying) rows.reset();
+                    const bool begins = !piece->destroying;
                     piece->Destroy(false);
+                    if (begins) ClearingBegun(pass, *piece);
                 }
         }
         while (destroyingItems > 0) co_await WaitFixedSeconds(0.1);
@@ -64,7 +65,7 @@ Routine Board::DestroyMatches()
         while (droppingItems > 0) co_await WaitFixedSeconds(0.1);
         co_await WaitEndOfFixedStep();
         // Nothing runs between this look and the next pass's: its lines are the next pass's.
-        if (!spent) left = GetMatches(FIND_DIRECTION::NONE, 3);
+        if (!spent) left = ScanPass(pass);
         if (spent || (left.empty() && !CollectCollectible())) break;
         if (cascadePasses >= kMaxCascadePasses)
         {

@@ -6,6 +6,8 @@
 // board, except that a cascade pass may hand the L and T rule the row scan it made for an earlier
 // line while no clearing has begun since. Look next: Cascade.cpp, where each pass applies these.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <set>
 
 #include "board/Board.h"
@@ -116,129 +118,198 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
 // For every cell, what Node::FindMatches gives, from one reading of the board: a cell's key is
 // the colour of a piece that a flood takes (it can match and is not being cleared), or -1 where a
 // flood stops. A line is a run of equal keys along a row or column; from a cell it is listed from
-// the cell outwards, towards the start of the run (left, up) first.
-std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches) const
+// the cell outwards, towards the start of the run (left, up) first. The reading keeps, for each
+// row, a bit for each cell whose key the next cell along the row (or down the column) repeats, so
+// the runs long enough to list are found a row at a time, and a board without one costs the
+// reading alone. A side is at most 32 cells (LevelDefinition::kMaxSide).
+void Board::ReadLines(LineReading& reading) const
 {
-    std::vector<Line> lists;
     const int rows = gridRows, columns = gridColumns;
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    if (rows <= 0 || columns <= 0 || nodes.size() < cells) return lists;
-    // Scratch (the game runs on one thread), laid out with a column and a row of -1 past the
-    // grid's right and bottom edges, so that a run stops there without a bound test: keys,
-    // pieces, and the length of the run each cell is in along its row and its column, 0 outside
-    // the runs long enough to be listed (those are written, listed and cleared again).
-    static std::vector<int> keys, rowLength, columnLength;
-    static std::vector<Item*> pieces;
-    static int shapeRows = 0, shapeColumns = 0;
-    const int stride = columns + 1;
-    const size_t padded = static_cast<size_t>(rows + 1) * static_cast<size_t>(stride);
-    if (shapeRows != rows || shapeColumns != columns || keys.size() != padded)
-    {
-        shapeRows = rows;
-        shapeColumns = columns;
-        keys.assign(padded, -1);
-        pieces.assign(padded, nullptr);
-        rowLength.assign(padded, 0);
-        columnLength.assign(padded, 0);
-    }
-    int* key = keys.data();
-    Item** piece = pieces.data();
+    const bool fits = rows > 0 && columns > 0 && rows <= 32 && columns <= 32 && nodes.size() >= cells;
+    reading.rows = fits ? rows : 0;
+    reading.columns = fits ? columns : 0;
+    if (!fits) return;
+    reading.pieces.resize(cells);
+    reading.valid.resize(static_cast<size_t>(rows));
+    reading.right.resize(static_cast<size_t>(rows));
+    reading.down.resize(static_cast<size_t>(rows));
+    static std::vector<int> above; // the keys of the row above, scratch
+    above.assign(static_cast<size_t>(columns), -1);
+    Item** piece = reading.pieces.data();
+    int* up = above.data();
     const Handle<Node>* cellNodes = nodes.data();
-    for (int i = 0, k = 0; i < rows; ++i)
-        for (int j = 0, at = i * stride; j < columns; ++j, ++k, ++at)
+    for (int i = 0; i < rows; ++i)
+    {
+        uint32_t has = 0, same = 0, below = 0;
+        int left = -1;
+        for (uint32_t bit = 1, end = bit << (columns - 1) << 1; bit != end;
+             bit <<= 1, ++cellNodes, ++piece, ++up)
         {
-            const Node* n = cellNodes[k].Get();
+            const Node* n = cellNodes->Get();
             Item* p = n ? n->item.Get() : nullptr;
-            if (!p || !p->Matchable())
+            *piece = p;
+            const int key = p && p->Matchable() && !p->destroying && p->node ? p->color : -1;
+            if (key >= 0)
             {
-                key[at] = -1;
-                piece[at] = nullptr;
-                continue;
+                has |= bit;
+                if (key == left) same |= bit >> 1;
+                if (key == *up) below |= bit;
             }
-            piece[at] = p;
-            key[at] = !p->destroying && p->node ? p->color : -1;
+            left = key;
+            *up = key;
         }
-    // The runs long enough to be listed, as (first cell, length, step).
-    struct Run
-    {
-        int first, length, step;
-    };
-    static std::vector<Run> runs;
-    runs.clear();
-    auto walk = [&](int* length, int lines, int count, int lineStep, int step)
-    {
-        for (int l = 0; l < lines; ++l)
-            for (int a = 0, at = l * lineStep; a < count;)
-            {
-                const int k = key[at];
-                int b = a + 1, next = at + step;
-                if (k >= 0)
-                    while (key[next] == k) ++b, next += step;
-                if (b - a >= matches)
-                {
-                    runs.push_back({at, b - a, step});
-                    for (int c = at; c != next; c += step) length[c] = b - a;
-                }
-                a = b;
-                at = next;
-            }
-    };
-    if (direction != FIND_DIRECTION::COLUMN) walk(rowLength.data(), rows, columns, stride, 1);
-    const size_t columnRuns = runs.size(); // the row runs come first
-    if (direction != FIND_DIRECTION::ROW) walk(columnLength.data(), columns, rows, 1, stride);
-    if (runs.empty()) return lists;
-    // Each cell's run again, where the listing needs its first cell.
-    static std::vector<int> rowFirst, columnFirst;
-    rowFirst.resize(padded);
-    columnFirst.resize(padded);
-    for (size_t r = 0; r < runs.size(); ++r)
-    {
-        const Run& run = runs[r];
-        std::vector<int>& first = r < columnRuns ? rowFirst : columnFirst;
-        for (int c = 0, at = run.first; c < run.length; ++c, at += run.step)
-            first[static_cast<size_t>(at)] = run.first;
+        up -= columns;
+        reading.valid[static_cast<size_t>(i)] = has;
+        reading.right[static_cast<size_t>(i)] = same;
+        if (i > 0) reading.down[static_cast<size_t>(i - 1)] = below;
     }
-    auto line = [&](int k, int first, int length, int step)
+    reading.down[static_cast<size_t>(rows - 1)] = 0;
+}
+
+void Board::LineReading::Cleared(int i, int j)
+{
+    if (i < 0 || j < 0 || i >= rows || j >= columns) return;
+    const uint32_t bit = 1u << j;
+    const size_t r = static_cast<size_t>(i);
+    valid[r] &= ~bit;
+    right[r] &= ~(bit | bit >> 1); // the repeats with the cell on the left and on the right
+    down[r] &= ~bit;
+    if (i > 0) down[r - 1] &= ~bit;
+}
+
+namespace
+{
+
+// The run of repeats through cell a of a line (a row or a column of the reading): its first and
+// last cells.
+template <class Repeats> void RunThrough(int a, Repeats repeats, int& first, int& last)
+{
+    first = last = a;
+    while (first > 0 && repeats(first - 1)) --first;
+    while (repeats(last)) ++last;
+}
+
+} // namespace
+
+std::vector<Board::Line> Board::ListLines(const LineReading& reading, FIND_DIRECTION direction, int matches)
+{
+    std::vector<Line> lists;
+    const int rows = reading.rows, columns = reading.columns;
+    if (rows <= 0 || columns <= 0) return lists;
+    const uint32_t* valid = reading.valid.data();
+    const uint32_t* right = reading.right.data();
+    const uint32_t* down = reading.down.data();
+    Item* const* piece = reading.pieces.data();
+    // The cells of runs at least matches long: a run is that long where matches - 1 repeats
+    // follow one another.
+    static std::vector<uint32_t> inRow, inColumn; // scratch
+    const int need = std::max(matches, 1) - 1;
+    const bool alongRows = direction != FIND_DIRECTION::COLUMN,
+               alongColumns = direction != FIND_DIRECTION::ROW;
+    inRow.assign(static_cast<size_t>(rows), 0);
+    inColumn.assign(static_cast<size_t>(rows), 0);
+    size_t listed = 0;
+    for (int i = 0; i < rows; ++i)
+    {
+        const size_t r = static_cast<size_t>(i);
+        if (alongRows && need < columns)
+        {
+            uint32_t starts = need == 0 ? valid[r] : right[r];
+            for (int m = 1; m < need; ++m) starts &= right[r] >> m;
+            uint32_t covered = starts;
+            for (int m = 1; m <= need; ++m) covered |= starts << m;
+            inRow[r] = covered;
+        }
+        if (alongColumns && need < rows && i + need < rows)
+        {
+            uint32_t starts = need == 0 ? valid[r] : down[r];
+            for (int m = 1; m < need; ++m) starts &= down[r + static_cast<size_t>(m)];
+            for (int m = 0; m <= need; ++m) inColumn[r + static_cast<size_t>(m)] |= starts;
+        }
+    }
+    for (int i = 0; i < rows; ++i)
+        listed += static_cast<size_t>(
+            std::popcount(inRow[static_cast<size_t>(i)] | inColumn[static_cast<size_t>(i)]));
+    if (listed == 0) return lists;
+    lists.reserve(listed);
+    // A run's cells from the cell outwards, towards the run's start first. Along a row the repeat
+    // bits are the row's; down a column, each row's bit for the column.
+    auto along = [&](int i, int j, bool row)
     {
         Line found;
-        found.reserve(static_cast<size_t>(length));
-        found.push_back(piece[k]);
-        for (int c = k - step; c >= first; c -= step) found.push_back(piece[c]);
-        for (int c = k + step; c < first + length * step; c += step) found.push_back(piece[c]);
+        const uint32_t bit = 1u << j;
+        auto repeats = [&](int a) // cell a (along the line) and the next one hold the same key
+        {
+            return row ? (right[static_cast<size_t>(i)] >> a & 1u) != 0
+                       : (down[static_cast<size_t>(a)] & bit) != 0;
+        };
+        auto at = [&](int a) { return row ? piece[i * columns + a] : piece[a * columns + j]; };
+        const int self = row ? j : i;
+        int first = 0, last = 0;
+        RunThrough(self, repeats, first, last);
+        found.reserve(static_cast<size_t>(last - first + 1));
+        found.push_back(at(self));
+        for (int a = self - 1; a >= first; --a) found.push_back(at(a));
+        for (int a = self + 1; a <= last; ++a) found.push_back(at(a));
         return found;
     };
     for (int i = 0; i < rows; ++i)
-        for (int at = i * stride, end = at + columns; at < end; ++at)
+        for (uint32_t both = inRow[static_cast<size_t>(i)] | inColumn[static_cast<size_t>(i)]; both;
+             both &= both - 1)
         {
-            if (key[at] < 0) continue; // no list, or an empty one
-            if (rowLength[static_cast<size_t>(at)] > 0)
-                lists.push_back(
-                    line(at, rowFirst[static_cast<size_t>(at)], rowLength[static_cast<size_t>(at)], 1));
-            else if (columnLength[static_cast<size_t>(at)] > 0)
-                lists.push_back(line(at, columnFirst[static_cast<size_t>(at)],
-                                     columnLength[static_cast<size_t>(at)], stride));
+            const int j = std::countr_zero(both);
+            lists.push_back(along(i, j, (inRow[static_cast<size_t>(i)] >> j & 1u) != 0));
         }
-    for (size_t r = 0; r < runs.size(); ++r)
-    {
-        const Run& run = runs[r];
-        int* length = r < columnRuns ? rowLength.data() : columnLength.data();
-        for (int c = 0, at = run.first; c < run.length; ++c, at += run.step) length[at] = 0;
-    }
     return lists;
+}
+
+std::vector<Board::Line> Board::GetMatches(FIND_DIRECTION direction, int matches) const
+{
+    static LineReading reading; // scratch (the game runs on one thread)
+    ReadLines(reading);
+    return ListLines(reading, direction, matches);
+}
+
+std::vector<Board::Line> Board::ScanPass(PassLines& pass) const
+{
+    ReadLines(pass.reading);
+    pass.rows.reset();
+    return ListLines(pass.reading, FIND_DIRECTION::NONE, 3);
+}
+
+void Board::ClearingBegun(PassLines& pass, const Item& piece) const
+{
+    pass.rows.reset();
+    if (!piece.destroying) return;
+    const Node* cell = piece.node.Get();
+    LineReading& reading = pass.reading;
+    const int i = cell ? cell->i : -1, j = cell ? cell->j : -1;
+    if (i >= 0 && j >= 0 && i < reading.rows && j < reading.columns &&
+        reading.pieces[static_cast<size_t>(i * reading.columns + j)] == &piece)
+        reading.Cleared(i, j);
+    else
+        ReadLines(reading); // a piece away from its cell: the whole board again
 }
 
 // ---- marking rules --------------------------------------------------------------------------
 
-void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists)
+void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists, const LineReading& reading)
 {
     for (const Line& row : lists)
         for (Item* piece : row)
         {
             Node* cell = piece ? piece->node.Get() : nullptr;
             if (!cell) continue;
-            const auto column = cell->FindMatches(FIND_DIRECTION::COLUMN, 3);
-            if (!column || column->size() < 3 || piece->next != ITEM_TYPE::NONE) continue;
-            const std::vector<Item*>& vertical = *column;
+            // The vertical line through the cell, as its first and last rows.
+            const int i = cell->i, j = cell->j;
+            if (i < 0 || j < 0 || i >= reading.rows || j >= reading.columns) continue;
+            if ((reading.valid[static_cast<size_t>(i)] >> j & 1u) == 0) continue;
+            int top = 0, bottom = 0;
+            RunThrough(
+                i, [&](int a) { return (reading.down[static_cast<size_t>(a)] >> j & 1u) != 0; }, top, bottom);
+            if (bottom - top + 1 < 3 || piece->next != ITEM_TYPE::NONE) continue;
+            auto vertical = [&](const Node* n) { return n && n->i >= top && n->i <= bottom && n->item; };
 
             Node* up = cell->TopNeighbor();
             Node* down = cell->BottomNeighbor();
@@ -247,7 +318,7 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists)
                 piece->next = Item::GetBombBreaker(piece->type); // an edge of the board
                 continue;
             }
-            if (Holds(vertical, up) && Holds(vertical, down))
+            if (vertical(up) && vertical(down))
             {
                 piece->next = Item::GetXBreaker(piece->type); // inside the vertical line
                 return;
@@ -255,8 +326,8 @@ void Board::SetBombBreakerOrXBreakerCombine(const std::vector<Line>& lists)
             Node* up2 = up->TopNeighbor();
             Node* down2 = down->BottomNeighbor();
             const bool insideRow = Holds(row, cell->LeftNeighbor()) && Holds(row, cell->RightNeighbor());
-            if (insideRow && ((up2 && Holds(vertical, up) && Holds(vertical, up2)) ||
-                              (down2 && Holds(vertical, down) && Holds(vertical, down2))))
+            if (insideRow &&
+                ((up2 && vertical(up) && vertical(up2)) || (down2 && vertical(down) && vertical(down2))))
             {
                 piece->next =
                     Item::GetXBreaker(piece->type); // an end of the vertical line in the row's middle
@@ -292,16 +363,20 @@ void Board::SetRainbowCombine(const Line& combine)
         first->next = ITEM_TYPE::COOKIE_RAINBOW;
 }
 
-void Board::MarkLine(const std::vector<Line>& lists, const Line& line, std::optional<std::vector<Line>>* rows)
+void Board::MarkLine(const std::vector<Line>& lists, const Line& line, PassLines* pass)
 {
     if (line.size() == 3 && lists.size() >= 4)
     {
-        if (!rows)
-            SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+        if (!pass)
+        {
+            LineReading fresh;
+            ReadLines(fresh);
+            SetBombBreakerOrXBreakerCombine(ListLines(fresh, FIND_DIRECTION::ROW, 3), fresh);
+        }
         else
         {
-            if (!*rows) *rows = GetMatches(FIND_DIRECTION::ROW, 3);
-            SetBombBreakerOrXBreakerCombine(**rows);
+            if (!pass->rows) pass->rows = ListLines(pass->reading, FIND_DIRECTION::ROW, 3);
+            SetBombBreakerOrXBreakerCombine(*pass->rows, pass->reading);
         }
     }
     else if (line.size() == 4)

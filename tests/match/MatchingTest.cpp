@@ -42,19 +42,20 @@ std::vector<std::string> Marks(const Board& board)
 }
 
 // Applies the per-line decision to every line of one scan, the way a cascade pass does, and
-// marks each line's pieces as clearing afterwards; with keep, the row scan of the L and T rule
-// is kept from line to line until a clearing begins, as the pass keeps it.
+// marks each line's pieces as clearing afterwards; with keep, the L and T rule reads the pass's
+// reading, told of each clearing that begins, as the pass keeps it.
 void DecideEveryLine(Board& board, bool keep = false)
 {
-    const auto lists = board.GetMatches(F::NONE, 3);
-    std::optional<std::vector<Board::Line>> rows;
+    Board::PassLines pass;
+    const auto lists = keep ? board.ScanPass(pass) : board.GetMatches(F::NONE, 3);
     for (const auto& line : lists)
     {
-        board.MarkLine(lists, line, keep ? &rows : nullptr);
+        board.MarkLine(lists, line, keep ? &pass : nullptr);
         for (Item* p : line)
         {
-            if (!p->destroying) rows.reset();
+            const bool begins = !p->destroying;
             p->destroying = true;
+            if (keep && begins) board.ClearingBegun(pass, *p);
         }
     }
 }
@@ -291,7 +292,7 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
                                  "1,1,1,0,0,0");
         Scramble(board, 3, 4);
         for (F direction : {F::NONE, F::ROW, F::COLUMN})
-            for (int matches : {3, 4})
+            for (int matches : {1, 2, 3, 4, 7}) // 7: a whole row, longer than a column
             {
                 std::vector<std::vector<Item*>> expected;
                 for (auto& n : board.nodes)
@@ -300,5 +301,20 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
                         expected.push_back(*line);
                 EXPECT_EQ(board.GetMatches(direction, matches), expected) << seed;
             }
+        // A pass's reading, told of the clearings begun since, reads as the board does then.
+        Board::PassLines pass;
+        board.ScanPass(pass);
+        for (int k = 0; k < 8; ++k)
+        {
+            Item* p =
+                board.nodes[static_cast<size_t>(pv::Random::Range(0, static_cast<int>(board.nodes.size())))]
+                    ->item.Get();
+            if (!p || p->destroying) continue;
+            p->destroying = true;
+            board.ClearingBegun(pass, *p);
+            for (F direction : {F::NONE, F::ROW, F::COLUMN})
+                EXPECT_EQ(Board::ListLines(pass.reading, direction, 3), board.GetMatches(direction, 3))
+                    << seed;
+        }
     }
 }
