@@ -197,8 +197,11 @@ void HeadlessMoves::AfterFrame(Board* board)
 {
     if (!board || current >= moves.size() || phase == Phase::Waiting) return;
     if (board->lockSwap) swapStarted = true;
-    // The first wave lasts while the cascade counter is at 1.
-    if (swapStarted && board->dropTime == 1) Watch(*board);
+    // The first wave lasts while the cascade counter is at 1. Through most of it (the swap before
+    // its lines clear, the falls after) nothing clears, and the last look stands as it is.
+    if (swapStarted && board->dropTime == 1 &&
+        !(lookedWhole && clearing.empty() && board->destroyingItems == 0 && Calm(*board)))
+        Watch(*board);
     if (phase == Phase::Watching && board->IsStill()) End(*board);
 }
 
@@ -208,9 +211,15 @@ void HeadlessMoves::AfterFrame(Board* board)
         outcomes.push_back(board.moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
-    waves.push_back(outcomes.back() == "swapped" ? wave : Wave());
+    waves.push_back(outcomes.back() == "swapped" ? std::move(wave) : Wave());
     ++current;
     phase = Phase::Waiting;
+}
+
+bool HeadlessMoves::Calm(const Board& board) const
+{
+    return !caged && board.sweeping == 0 &&
+           (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
 }
 
 // The first wave lasts while the cascade counter is at 1: the special pieces its lines mark,
@@ -230,10 +239,12 @@ void HeadlessMoves::AfterFrame(Board* board)
 bool HeadlessMoves::LastLookStands(const Board& board)
 {
     if (!lookedWhole) return false;
-    const auto inPlace = [&board](const std::pair<size_t, Handle<Item>>& c)
+    const Handle<Node>* const cells = board.nodes.data();
+    const size_t count = board.nodes.size();
+    const auto inPlace = [cells, count](const std::pair<size_t, Handle<Item>>& c)
     {
         const Item* p = c.second.Get();
-        const Node* cell = p && c.first < board.nodes.size() ? board.nodes[c.first].Get() : nullptr;
+        const Node* cell = p && c.first < count ? cells[c.first].Get() : nullptr;
         return cell && cell->item.Get() == p;
     };
     // The pieces gone were seen at their last look: only those left are kept (when the look does
@@ -244,16 +255,17 @@ bool HeadlessMoves::LastLookStands(const Board& board)
 
 [[gnu::noinline]] void HeadlessMoves::Watch(const Board& board)
 {
-    const bool calm =
-        !caged && board.sweeping == 0 &&
-        (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
+    const bool calm = Calm(board);
     if (calm && LastLookStands(board)) return;
     // The cheap questions first, as most pieces are neither marked nor being cleared.
     clearing.clear();
     bool markedOnly = false; // a marked piece not clearing
-    for (size_t index = 0; index < board.nodes.size(); ++index)
+    // The cells are read through a pointer held apart: what the loop writes cannot move them.
+    const Handle<Node>* const cells = board.nodes.data();
+    const size_t count = board.nodes.size();
+    for (size_t index = 0; index < count; ++index)
     {
-        const Node* cell = board.nodes[index].Get();
+        const Node* cell = cells[index].Get();
         Item* piece = cell ? cell->item.Get() : nullptr;
         if (!piece || (piece->next == ITEM_TYPE::NONE && !piece->destroying)) continue;
         if (piece->destroying)
