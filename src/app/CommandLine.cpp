@@ -558,11 +558,12 @@ static bool RunHeadless(pv::Engine& engine, const Options& o, HeadlessInput& inp
         status = 2;
         return false;
     }
-    auto frame = [&]
+    // Inline in the loops below, so the run's own work a frame stays a few instructions.
+    auto frame = [&]() __attribute__((always_inline))
     {
         // Longer than a transfer may take, so a request always ends before the run goes on.
         if (network && engine.http.InFlight() > 0) network->WaitForAnswers(engine.http.InFlight(), 40);
-        const size_t queued = engine.input.Queued().size();
+        const size_t queued = recorder ? engine.input.Queued().size() : 0;
         input.BeforeFrame(engine);
         if (recorder) recorder->TakeQueued(engine, queued);
         engine.Step();

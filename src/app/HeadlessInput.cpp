@@ -102,17 +102,23 @@ void HeadlessInput::Start(Engine& engine)
         else if (s.kind == InputStep::Kind::Booster)
         {
             booster.Begin(s);
-            return;
+            break;
         }
         else if (s.kind != InputStep::Kind::Wait || s.seconds > 0)
-            return;
+            break;
     }
+    moving = current < steps.size() && steps[current].kind == InputStep::Kind::Move;
+    movesUntil = moving ? steps[current].move : 0;
 }
 
 void HeadlessInput::RefreshBoard(Engine& engine)
 {
+    if (!sceneLooked || sceneCamera.Get() != engine.mainCamera) LookForBoard(engine);
+}
+
+[[gnu::noinline]] void HeadlessInput::LookForBoard(Engine& engine)
+{
     Camera* camera = engine.mainCamera;
-    if (sceneLooked && sceneCamera.Get() == camera) return;
     sceneLooked = true;
     sceneCamera = Handle<Camera>(camera);
     GameObject* o = GameObject::Find("Board");
@@ -153,7 +159,16 @@ void HeadlessInput::Tap(Engine& engine, Vector2 ref, AnimatedButton* pressed)
     pressed->AddListener([flag] { *flag = true; });
 }
 
+// Most frames of a script are a move's: they go straight to it, the other steps out of their way.
 void HeadlessInput::BeforeFrame(Engine& engine)
+{
+    if (moving && sceneLooked)
+        moves.BeforeFrame(board.Get());
+    else
+        OtherBeforeFrame(engine);
+}
+
+[[gnu::noinline]] void HeadlessInput::OtherBeforeFrame(Engine& engine)
 {
     // Scenes change inside a frame: the look after the last one stands, but for the first.
     if (!sceneLooked) RefreshBoard(engine);
@@ -191,15 +206,24 @@ void HeadlessInput::BeforeFrame(Engine& engine)
 void HeadlessInput::AfterFrame(Engine& engine)
 {
     RefreshBoard(engine);
+    if (!moving)
+    {
+        OtherAfterFrame(engine);
+        return;
+    }
+    moves.AfterFrame(board.Get());
+    if (moves.Made() > movesUntil) Next(engine);
+}
+
+[[gnu::noinline]] void HeadlessInput::OtherAfterFrame(Engine& engine)
+{
     if (Finished()) return;
     const InputStep& s = steps[current];
     const double spent = engine.time.time - startTime;
     switch (s.kind)
     {
         case InputStep::Kind::Move:
-            moves.AfterFrame(board.Get());
-            if (moves.Made() > s.move) Next(engine);
-            return;
+            return; // AfterFrame's own
         case InputStep::Kind::Booster:
             if (booster.AfterFrame(engine, board.Get())) Next(engine);
             if (failure.empty()) failure = booster.Failure();

@@ -79,13 +79,20 @@ class HeadlessInput
     // Why the game does not take input now; empty when it does.
     std::string Busy(const pv::Engine& engine) const;
     void Tap(pv::Engine& engine, pv::Vector2 ref, AnimatedButton* button);
+    // The frames of the steps other than a move.
+    void OtherBeforeFrame(pv::Engine& engine);
+    void OtherAfterFrame(pv::Engine& engine);
+    // Looks for the board again once the scene has changed.
     void RefreshBoard(pv::Engine& engine);
+    void LookForBoard(pv::Engine& engine);
 
     std::vector<InputStep> steps;
     bool fingers = false; // a press or a tap among the steps
     HeadlessMoves moves;
     HeadlessBooster booster; // the current --booster step
     size_t current = 0;
+    bool moving = false;   // the current step is a move
+    size_t movesUntil = 0; // its index among the moves: it is done once the moves made pass it
     Phase phase = Phase::Waiting;
     double startTime = 0;              // when the current step began, or its press was made
     double nextLook = 0;               // when a press looks for its button again

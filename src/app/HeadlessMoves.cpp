@@ -137,13 +137,14 @@ std::string HeadlessMoves::CheckCells() const
 
 // Most frames of a script watch a board that a move's release left: they only ask whether it is
 // still (and, through the first wave, what it made), the rest is kept out of their way.
+// A move under way is one not yet made: only a move waited for needs the count of moves.
 void HeadlessMoves::BeforeFrame(Board* board)
 {
-    if (!board || current >= moves.size() || phase == Phase::Watching) return;
-    if (phase == Phase::Waiting)
-        Begin(*board);
-    else
+    if (phase == Phase::Watching || !board) return;
+    if (phase == Phase::Dragging)
         Drag();
+    else if (current < moves.size())
+        Begin(*board);
 }
 
 [[gnu::noinline]] void HeadlessMoves::Begin(Board& board)
@@ -195,10 +196,13 @@ void HeadlessMoves::Drag()
 
 void HeadlessMoves::AfterFrame(Board* board)
 {
-    if (!board || current >= moves.size() || phase == Phase::Waiting) return;
+    if (phase == Phase::Waiting || !board) return;
     if (board->lockSwap) swapStarted = true;
-    // The first wave lasts while the cascade counter is at 1.
-    if (swapStarted && board->dropTime == 1) Watch(*board);
+    // The first wave lasts while the cascade counter is at 1. Through most of it (the swap before
+    // its lines clear, the falls after) nothing clears, and the last look stands as it is.
+    if (swapStarted && board->dropTime == 1 &&
+        !(lookedWhole && clearing.empty() && board->destroyingItems == 0 && Calm(*board)))
+        Watch(*board);
     if (phase == Phase::Watching && board->IsStill()) End(*board);
 }
 
@@ -208,9 +212,15 @@ void HeadlessMoves::AfterFrame(Board* board)
         outcomes.push_back(board.moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
-    waves.push_back(outcomes.back() == "swapped" ? wave : Wave());
+    waves.push_back(outcomes.back() == "swapped" ? std::move(wave) : Wave());
     ++current;
     phase = Phase::Waiting;
+}
+
+bool HeadlessMoves::Calm(const Board& board) const
+{
+    return !caged && board.sweeping == 0 &&
+           (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
 }
 
 // The first wave lasts while the cascade counter is at 1: the special pieces its lines mark,
@@ -230,10 +240,12 @@ void HeadlessMoves::AfterFrame(Board* board)
 bool HeadlessMoves::LastLookStands(const Board& board)
 {
     if (!lookedWhole) return false;
-    const auto inPlace = [&board](const std::pair<size_t, Handle<Item>>& c)
+    const Handle<Node>* const cells = board.nodes.data();
+    const size_t count = board.nodes.size();
+    const auto inPlace = [cells, count](const std::pair<size_t, Handle<Item>>& c)
     {
         const Item* p = c.second.Get();
-        const Node* cell = p && c.first < board.nodes.size() ? board.nodes[c.first].Get() : nullptr;
+        const Node* cell = p && c.first < count ? cells[c.first].Get() : nullptr;
         return cell && cell->item.Get() == p;
     };
     // The pieces gone were seen at their last look: only those left are kept (when the look does
@@ -244,16 +256,17 @@ bool HeadlessMoves::LastLookStands(const Board& board)
 
 [[gnu::noinline]] void HeadlessMoves::Watch(const Board& board)
 {
-    const bool calm =
-        !caged && board.sweeping == 0 &&
-        (board.state == GAME_STATE::WAITING_USER_SWAP || board.state == GAME_STATE::DESTROYING_ITEMS);
+    const bool calm = Calm(board);
     if (calm && LastLookStands(board)) return;
     // The cheap questions first, as most pieces are neither marked nor being cleared.
     clearing.clear();
     bool markedOnly = false; // a marked piece not clearing
-    for (size_t index = 0; index < board.nodes.size(); ++index)
+    // The cells are read through a pointer held apart: what the loop writes cannot move them.
+    const Handle<Node>* const cells = board.nodes.data();
+    const size_t count = board.nodes.size();
+    for (size_t index = 0; index < count; ++index)
     {
-        const Node* cell = board.nodes[index].Get();
+        const Node* cell = cells[index].Get();
         Item* piece = cell ? cell->item.Get() : nullptr;
         if (!piece || (piece->next == ITEM_TYPE::NONE && !piece->destroying)) continue;
         if (piece->destroying)
@@ -290,12 +303,26 @@ void Quoted(std::string& out, const std::string& text)
         out += nlohmann::json(text).dump(); // escaped as the document escapes
 }
 
-void Key(std::string& out, int depth, const char* key, bool first)
+// A key as the entries write it, from the comma before it to the space after its colon: made
+// once a report, as every entry writes the same few.
+class Key
 {
-    if (!first) out += ',';
-    Indent(out, depth);
-    out.append(1, '"').append(key).append("\": ");
-}
+  public:
+    Key(int depth, const char* key)
+    {
+        text = ",";
+        Indent(text, depth);
+        text.append(1, '"').append(key).append("\": ");
+    }
+    void Put(std::string& out, bool first) const
+    {
+        const size_t skip = first ? 1 : 0; // no comma before the first
+        out.append(text.data() + skip, text.size() - skip);
+    }
+
+  private:
+    std::string text;
+};
 
 template <class List, class Put> void Array(std::string& out, int depth, const List& list, Put put)
 {
@@ -333,33 +360,35 @@ void HeadlessMoves::WriteReport(std::string& out, int depth) const
 {
     std::vector<size_t> entries(moves.size());
     for (size_t k = 0; k < entries.size(); ++k) entries[k] = k;
+    const int in = depth + 2; // the entry's keys
+    const Key combo(in, "combo"), direction(in, "direction"), fired(in, "fired"), lines(in, "lines"),
+        made(in, "made"), order(in, "order"), outcome(in, "outcome");
     Array(out, depth, entries,
           [&](size_t k)
           {
-              const int in = depth + 2; // the entry's keys
               const bool swapped = k < outcomes.size() && outcomes[k] == "swapped";
               out += '{';
               bool first = true;
               if (swapped && !waves[k].combo.empty())
               {
-                  Key(out, in, "combo", true);
+                  combo.Put(out, true);
                   Quoted(out, waves[k].combo);
                   first = false;
               }
-              Key(out, in, "direction", first);
+              direction.Put(out, first);
               Quoted(out, moves[k].direction);
               if (swapped)
               {
-                  Key(out, in, "fired", false);
+                  fired.Put(out, false);
                   Kinds(out, in, waves[k].fired);
-                  Key(out, in, "lines", false);
+                  lines.Put(out, false);
                   Array(out, in, waves[k].lines, [&out](int n) { out += std::to_string(n); });
-                  Key(out, in, "made", false);
+                  made.Put(out, false);
                   Kinds(out, in, waves[k].made);
               }
-              Key(out, in, "order", false);
+              order.Put(out, false);
               out += std::to_string(moves[k].order);
-              Key(out, in, "outcome", false);
+              outcome.Put(out, false);
               Quoted(out, k < outcomes.size() ? outcomes[k] : std::string("not made"));
               Indent(out, depth + 1);
               out += '}';

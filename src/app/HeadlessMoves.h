@@ -73,6 +73,9 @@ class HeadlessMoves
     void Drag();
     void End(const Board& board);
     void Watch(const Board& board);
+    // No cage, no timed clear, no bonus phase: a piece is marked or clearing only while it
+    // shrinks away (Watch).
+    bool Calm(const Board& board) const;
     // Whether the last look still tells the board, keeping only its pieces still clearing.
     bool LastLookStands(const Board& board);
 
