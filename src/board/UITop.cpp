@@ -89,15 +89,22 @@ void UITop::Start()
 void UITop::UpdateScoreAmount(int score)
 {
     // One count-up at a time: a newer score counts on from what the label shows now.
-    if (!scoreCount.Running())
-    {
-        scoreCount = StartCoroutine(StartUpdateScore(score));
-        return;
-    }
-    start = shown;
+    if (!countUp.Running()) filling = false; // a fill left by a stopped count-up is not resumed
+    const bool going = counting && countUp.Running();
+    if (going) start = shown;
+    counting = true;
     countTo = score;
     countClock.Restart();
-    ShowCount();
+    if (going)
+        ShowCount();
+    else
+        StepCount();
+    KeepCounting();
+}
+
+void UITop::KeepCounting()
+{
+    if ((counting || filling) && !countUp.Running()) countUp = StartCoroutine(StartUpdateScore());
 }
 
 void UITop::CountClock::Restart()
@@ -121,18 +128,46 @@ void UITop::ShowCount()
     shown = value;
 }
 
-Routine UITop::StartUpdateScore(int target)
+void UITop::StepCount()
 {
-    countTo = target;
-    countClock.Restart();
-    while (countClock.timer < duration)
+    if (countClock.timer < duration)
     {
         ShowCount();
-        co_await WaitNextFrame();
-        countClock.Tick();
+        return;
     }
+    counting = false;
     start = shown = countTo;
     if (Text* t = scoreText.Get()) WriteNumber(t->text, countTo);
+}
+
+void UITop::StepFill()
+{
+    if (fillClock.timer < duration)
+    {
+        ShowFill();
+        return;
+    }
+    filling = false;
+    // The last animation to end leaves its value, not one a frame short of it.
+    if (Image* b = progess.Get()) b->fillAmount = fillTo;
+}
+
+Routine UITop::StartUpdateScore()
+{
+    while (counting || filling)
+    {
+        co_await WaitNextFrame();
+        if (filling)
+        {
+            fillClock.Tick();
+            StepFill();
+        }
+        if (counting)
+        {
+            countClock.Tick();
+            StepCount();
+        }
+    }
 }
 
 void UITop::RingAtMoves()
@@ -199,17 +234,7 @@ void UITop::UpdateProgressBar(int score)
         progress = progress3;
         Greet(greeting3, 4, progressStar3);
     }
-    // The newest fill is the one the bar shows: the one before it stops where it stands.
-    if (!progressFill.Running())
-    {
-        progressFill = StartCoroutine(StartUpdateProgress(progress));
-        return;
-    }
-    const Image* bar = progess.Get();
-    fillFrom = bar ? bar->fillAmount : 0;
-    fillTo = progress;
-    fillClock.Restart();
-    ShowFill();
+    StartUpdateProgress(progress);
 }
 
 void UITop::ShowFill()
@@ -217,20 +242,21 @@ void UITop::ShowFill()
     if (Image* b = progess.Get()) b->fillAmount = Lerp(fillFrom, fillTo, fillClock.timer / duration);
 }
 
-Routine UITop::StartUpdateProgress(float target)
+// The newest fill is the one the bar shows: the one before it stops where it stands.
+void UITop::StartUpdateProgress(float target)
 {
+    if (!countUp.Running()) counting = false;
+    const bool going = filling && countUp.Running();
     const Image* bar = progess.Get();
     fillFrom = bar ? bar->fillAmount : 0;
     fillTo = target;
     fillClock.Restart();
-    while (fillClock.timer < duration)
-    {
+    filling = true;
+    if (going)
         ShowFill();
-        co_await WaitNextFrame();
-        fillClock.Tick();
-    }
-    // The last animation to end leaves its value, not one a frame short of it.
-    if (Image* b = progess.Get()) b->fillAmount = fillTo;
+    else
+        StepFill();
+    KeepCounting();
 }
 
 Routine UITop::Star2Gold(Handle<Image> progressStar)

@@ -38,21 +38,26 @@ class UITop : public pv::Component
     void SetMoves(int count);
 
     void UpdateScoreAmount(int score);
-    pv::Routine StartUpdateScore(int target);
+    // The top bar's count-up: the score's label and the bar's fill, each counted towards what it
+    // was last asked for, while either has not reached it.
+    pv::Routine StartUpdateScore();
     // One move less on the label (never below 0); effect: a ring bursts from the label.
     void DecreaseMoves(bool effect);
     // Five moves again, after buying more moves on a lost level.
     void Set5Moves();
     void UpdateProgressBar(int score);
-    pv::Routine StartUpdateProgress(float progress);
+    // The bar's fill counts from where it stands to progress, in the top bar's count-up.
+    void StartUpdateProgress(float progress);
     pv::Routine Star2Gold(pv::Handle<pv::Image> progressStar);
 
   private:
-    // The count-up and the bar's fill under way: a newer score takes them over from where they
-    // stand, rewriting what they count to and from and starting their clock again, as a count-up
-    // started anew would (it makes its first step in the next frame: the frame of the restart
-    // is not counted).
-    pv::RoutineHandle scoreCount, progressFill;
+    // The count-up under way, one routine for the label and the bar (a routine resumed every
+    // frame costs more than both steps): a newer score takes either over from where it stands,
+    // rewriting what it counts to and from and starting its clock again, as a count-up started
+    // anew would (it makes its first step in the next frame: the frame of the restart is not
+    // counted).
+    pv::RoutineHandle countUp;
+    bool counting = false, filling = false; // the label's count, the bar's fill under way
     // A count-up's clock: restarted in a frame, it counts from the next one.
     struct CountClock
     {
@@ -67,6 +72,9 @@ class UITop : public pv::Component
     CountClock fillClock;
     void ShowCount();
     void ShowFill();
+    void KeepCounting();
+    void StepCount(); // a step of the label's count: its next number, or its last
+    void StepFill();
     void RingAtMoves();
     void Greet(bool& greeting, int stage, pv::Handle<pv::Image> progressStar);
 };

@@ -107,7 +107,10 @@ GameObject* BuildBanner(const std::string& name, const std::string& word, Color 
     Dialogs::AddOpenCloseAnimation(banner);
     GameObject* ribbon = GameObject::Create("Ribbon", banner);
     auto* image = ribbon->AddComponent<Image>();
-    image->picture = Dialogs::RibbonPicture({620, 190});
+    // The picture's key is the same for every banner, and working it out again (its size written
+    // as text) cost half the banner.
+    static const std::string ribbonPicture = Dialogs::RibbonPicture({620, 190});
+    image->picture = ribbonPicture;
     image->size = {620, 190};
     image->raycastTarget = false;
     GameObject* text = Dialogs::Label(banner, word, {0, 18, 0}, 92, LabelStyle::Title, 560);
