@@ -230,7 +230,8 @@ class Board : public pv::Component
     void FindMatches();
     pv::Routine DestroyMatches();
 
-    // Gravity (match/Gravity.cpp).
+    // Gravity (match/Gravity.cpp). Each step reads the grid for itself; Drop reads it once for
+    // all of them (FallGrid, below).
     void Drop();
     void SetDropTargets();
     void GenerateNewItems(bool IsDrop, pv::Vector3 pos);
@@ -338,6 +339,13 @@ class Board : public pv::Component
     std::string CheckInvariants() const;
 
   private:
+    // The falls' table of the grid (match/Gravity.cpp): each cell's node, piece and tile, read
+    // once a drop and kept as the steps move and make pieces.
+    struct FallGrid;
+    void SetDropTargets(FallGrid& grid);
+    void GenerateNewItems(FallGrid& grid, pv::Vector3 pos);
+    void Move(FallGrid& grid);
+    void DropItems(FallGrid& grid);
     mutable SwapMemo swapMemo;
     bool firstNodePositionKnown = false;
     int gridRows = 0, gridColumns = 0;
