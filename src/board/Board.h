@@ -350,6 +350,9 @@ class Board : public pv::Component
     bool firstNodePositionKnown = false;
     int gridRows = 0, gridColumns = 0;
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
+    // The input gate's press or release on a piece, and the drag step (match/Swap.cpp).
+    void TakePointer();
+    void StepDrags();
     void PlaceCollectibleBox(Node* node);
     bool CrossHint(const Node& target, int k);
     GAME_STATE sweptState = GAME_STATE::PREPARING_LEVEL; // the state the first timed clear found
