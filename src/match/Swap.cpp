@@ -560,10 +560,12 @@ void Board::SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& 
         memo.keys = view.keys;
         memo.types = view.types;
         memo.special.assign(memo.types.size(), 0);
-        for (size_t t = 0; t < memo.types.size(); ++t)
-            if (const int type = memo.types[t]; type >= 0)
-                memo.special[t] =
-                    ItemType(type) == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(ItemType(type));
+        // The border holds no piece: only the grid's cells are looked at.
+        for (int i = 0; i < rows; ++i)
+            for (size_t t = view.At(i, 0), end = t + static_cast<size_t>(columns); t < end; ++t)
+                if (const int type = memo.types[t]; type >= 0)
+                    memo.special[t] =
+                        ItemType(type) == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(ItemType(type));
         memo.rows = rows;
         memo.columns = columns;
         memo.checked = checked;
