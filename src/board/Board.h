@@ -256,7 +256,8 @@ class Board : public pv::Component
     void FindMatches();
     pv::Routine DestroyMatches();
 
-    // Gravity (match/Gravity.cpp).
+    // Gravity (match/Gravity.cpp). Each step reads the grid for itself; Drop reads it once for
+    // all of them (FallGrid, below).
     void Drop();
     void SetDropTargets();
     void GenerateNewItems(bool IsDrop, pv::Vector3 pos);
@@ -364,10 +365,20 @@ class Board : public pv::Component
     std::string CheckInvariants() const;
 
   private:
+    // The falls' table of the grid (match/Gravity.cpp): each cell's node, piece and tile, read
+    // once a drop and kept as the steps move and make pieces.
+    struct FallGrid;
+    void SetDropTargets(FallGrid& grid);
+    void GenerateNewItems(FallGrid& grid, pv::Vector3 pos);
+    void Move(FallGrid& grid);
+    void DropItems(FallGrid& grid);
     mutable SwapMemo swapMemo;
     bool firstNodePositionKnown = false;
     int gridRows = 0, gridColumns = 0;
     std::vector<pv::Handle<Item>> draggedItems; // pieces whose drag the press set
+    // The input gate's press or release on a piece, and the drag step (match/Swap.cpp).
+    void TakePointer();
+    void StepDrags();
     void PlaceCollectibleBox(Node* node);
     bool CrossHint(const Node& target, int k);
     GAME_STATE sweptState = GAME_STATE::PREPARING_LEVEL; // the state the first timed clear found

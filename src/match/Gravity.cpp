@@ -30,18 +30,32 @@ int Rows()
     return LevelLoader::instance ? LevelLoader::instance->row : 0;
 }
 
-// The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
-void Relocate(Item& piece, Node& from, Node& to)
+// A cell as the falls see it: its node, its piece, and what its tile lets through. The tiles do
+// not change while pieces fall, and the pieces change cells only through the falls' own steps.
+struct FallCell
 {
-    to.item = &piece;
-    piece.gameObject->SetParent(to.gameObject, true);
-    piece.node = &to;
-    from.item.Reset();
+    Node* node = nullptr;
+    Item* piece = nullptr;
+    bool store = false;   // Node::CanStoreItem
+    bool through = false; // Node::CanGoThrough
+    bool pass = false;    // a pass-through tile
+};
+
+// A piece at this place is at rest in the cell at target.
+bool AtCell(Vector3 at, Vector3 target)
+{
+    return std::fabs(at.x - target.x) <= 0.1f && std::fabs(at.y - target.y) <= 0.1f;
 }
 
-bool Empty(const Node* n)
+// The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
+void Relocate(Item& piece, FallCell& from, FallCell& to)
 {
-    return n && !n->item;
+    to.node->item = &piece;
+    piece.gameObject->SetParent(to.node->gameObject, true);
+    piece.node = to.node;
+    from.node->item.Reset();
+    to.piece = &piece;
+    from.piece = nullptr;
 }
 
 // Made once: every fall is named.
@@ -49,88 +63,169 @@ const std::string kDropTween = "drop";
 
 } // namespace
 
+// The grid as GetNode finds it, read once for a drop's steps.
+struct Board::FallGrid
+{
+    int rows = 0, columns = 0; // the grid as built
+    std::vector<FallCell> cells;
+
+    void Read(const Board& b)
+    {
+        rows = b.gridRows;
+        columns = b.gridColumns;
+        cells.assign(static_cast<size_t>(std::max(0, rows * columns)), FallCell{});
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < columns; ++j)
+            {
+                Node* n = b.GetNode(i, j);
+                if (!n) continue;
+                FallCell& c = cells[static_cast<size_t>(i * columns + j)];
+                const Tile* t = n->tile.Get();
+                c.node = n;
+                c.piece = n->item.Get();
+                c.store = t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
+                c.through = t && t->type != TILE_TYPE::NONE;
+                c.pass = t && t->type == TILE_TYPE::PASS_THROUGH;
+            }
+    }
+    // The cell GetNode(i, j) finds, or none.
+    FallCell* At(int i, int j)
+    {
+        if (i < 0 || j < 0 || i >= rows || j >= columns) return nullptr;
+        FallCell* c = &cells[static_cast<size_t>(i * columns + j)];
+        return c->node ? c : nullptr;
+    }
+    // Within the grid as built; a cell without a node where GetNode finds none.
+    FallCell& Cell(int i, int j) { return cells[static_cast<size_t>(i * columns + j)]; }
+};
+
 void Board::Drop()
 {
-    SetDropTargets();
-    GenerateNewItems(true, Vector3::zero());
-    Move();
-    DropItems();
+    static FallGrid grid; // scratch: nothing in a drop starts another
+    grid.Read(*this);
+    SetDropTargets(grid);
+    GenerateNewItems(grid, Vector3::zero());
+    Move(grid);
+    DropItems(grid);
+}
+
+void Board::SetDropTargets()
+{
+    FallGrid grid;
+    grid.Read(*this);
+    SetDropTargets(grid);
+}
+
+void Board::GenerateNewItems(bool IsDrop, Vector3 pos)
+{
+    FallGrid grid;
+    grid.Read(*this);
+    GenerateNewItems(grid, pos);
+    (void)IsDrop; // both callers drop the new pieces
+}
+
+void Board::Move()
+{
+    FallGrid grid;
+    grid.Read(*this);
+    Move(grid);
+}
+
+void Board::DropItems()
+{
+    FallGrid grid;
+    grid.Read(*this);
+    DropItems(grid);
 }
 
 // ---- straight falls -------------------------------------------------------------------------
 
-void Board::SetDropTargets()
+void Board::SetDropTargets(FallGrid& grid)
 {
-    const int columns = Columns(), rows = Rows();
+    // The level's cells within the grid as built: GetNode finds none past it.
+    const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
     {
         // Walking up the column, the cell below is the one just looked at.
-        Node* below = GetNode(rows, j);
+        FallCell* below = grid.At(Rows(), j);
         for (int i = rows - 1; i >= 0; --i)
         {
             // Only a piece with an open cell right below it falls: that is asked first, as it
             // rules out most cells.
-            Node* cell = GetNode(i, j);
-            Node* const under = below;
-            below = cell;
-            Item* piece = cell ? cell->item.Get() : nullptr;
+            FallCell* cell = &grid.Cell(i, j);
+            FallCell* const under = below;
+            below = cell->node ? cell : nullptr;
+            Item* piece = cell->piece;
             if (!piece) continue;
-            if (!under || under->item || !under->CanGoThrough() || !piece->Movable()) continue;
-            Node* target = under;
-            for (Node* n = GetNode(i + 2, j); n; n = GetNode(n->i + 1, j))
+            if (!under || under->piece || !under->through || !piece->Movable()) continue;
+            FallCell* target = under;
+            for (int r = i + 2; r < grid.rows; ++r)
             {
-                if (!n->CanGoThrough()) break;
-                if (const Item* other = n->item.Get())
+                FallCell* n = &grid.Cell(r, j);
+                if (!n->node || !n->through) break;
+                if (const Item* other = n->piece)
                 {
                     if (!other->Movable()) break;
                     continue;
                 }
-                if (n->CanStoreItem()) target = n;
+                if (n->store) target = n;
             }
             // A pass-through cell as the only candidate holds nothing: the piece stays.
-            if (Empty(target) && target->CanStoreItem()) Relocate(*piece, *cell, *target);
+            if (!target->piece && target->store) Relocate(*piece, *cell, *target);
         }
     }
 }
 
 // ---- refill ---------------------------------------------------------------------------------
 
-void Board::GenerateNewItems(bool IsDrop, Vector3 pos)
+void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
 {
     const LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false; // at most one per call
     // The level's size, read once: making a piece does not change it.
-    const int columns = Columns(), rows = Rows();
+    // The level's cells within the grid as built: GetNode finds none past it.
+    const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
+    // Node::CanGenerateNewItem on the table: the cell stores a piece, and every cell above it can
+    // be gone through and holds no piece that cannot move.
+    auto canGenerate = [&grid](const FallCell& cell, int i, int j)
+    {
+        if (!cell.store) return false;
+        for (int r = i - 1; r >= 0; --r)
+        {
+            const FallCell& above = grid.Cell(r, j);
+            if (!above.node || !above.through) return false;
+            if (const Item* piece = above.piece; piece && !piece->Movable()) return false;
+        }
+        return true;
+    };
     for (int j = 0; j < columns; ++j)
     {
         int lowest = -1; // the row of the first (lowest) cell filled in this column
         int passThrough = 0;
-        for (Node* n = GetNode(0, j); n && n->tile && n->tile->type == TILE_TYPE::PASS_THROUGH;
-             n = n->BottomNeighbor())
-            ++passThrough;
+        for (const FallCell* n = grid.At(0, j); n && n->pass; n = grid.At(n->node->i + 1, j)) ++passThrough;
         for (int i = rows - 1; i >= 0; --i)
         {
-            Node* cell = GetNode(i, j);
-            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+            FallCell* cell = &grid.Cell(i, j);
+            if (!cell->node || cell->piece || !canGenerate(*cell, i, j)) continue;
             std::vector<ITEM_TYPE> collectibles;
             if (i == 0) collectibles = CheckGenerateCollectible();
             const auto& markers = level ? level->collectibleGenerateMarkers : std::vector<int>();
             const bool collectibleSpawn =
                 !collectibles.empty() &&
                 (markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end());
-            const bool marshmallowWanted = CheckGenerateMarshmallow();
 
             ITEM_TYPE type = ITEM_TYPE::COOKIE_RAMDOM;
             if (collectibleSpawn && Random::Range(0, 2) == 1)
                 type = collectibles[static_cast<size_t>(
                     Random::Range(0, static_cast<int>(collectibles.size())))];
-            else if (marshmallowWanted && !marshmallowMade && Random::Range(0, 2) == 1)
+            else if (!marshmallowMade && CheckGenerateMarshmallow() && Random::Range(0, 2) == 1)
             {
                 type = ITEM_TYPE::MARSHMALLOW;
                 marshmallowMade = true;
             }
-            cell->GenerateItem(type);
-            Item* piece = cell->item.Get();
+            cell->node->GenerateItem(type);
+            Item* piece = cell->node->item.Get();
+            cell->piece = piece;
             if (!piece) continue;
 
             Vector3 start;
@@ -146,7 +241,6 @@ void Board::GenerateNewItems(bool IsDrop, Vector3 pos)
             piece->gameObject->localPosition = start;
         }
     }
-    (void)IsDrop; // both callers drop the new pieces
 }
 
 // ---- diagonal slides ------------------------------------------------------------------------
@@ -212,40 +306,50 @@ std::vector<Vector3> Node::GetMovePath()
     return path;
 }
 
-void Board::Move()
+void Board::Move(FallGrid& grid)
 {
-    const int columns = Columns(), rows = Rows();
+    // The level's cells within the grid as built: GetNode finds none past it.
+    const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int i = rows - 1; i >= 0; --i)
         for (int j = 0; j < columns; ++j)
         {
-            Node* cell = GetNode(i, j);
-            if (!cell || cell->item || !cell->CanStoreItem()) continue;
-            Node* source = cell->GetSourceNode();
+            FallCell* cell = &grid.Cell(i, j);
+            if (!cell->node || cell->piece || !cell->store) continue;
+            Node* source = cell->node->GetSourceNode();
             Item* piece = source ? source->item.Get() : nullptr;
             if (!piece) continue;
             const Vector3 refill = ColumnFirstItemPosition(0, source->j); // before anything moves
-            std::vector<Vector3> path = cell->GetMovePath();
+            std::vector<Vector3> path = cell->node->GetMovePath();
             path.push_back(NodeLocalPosition(source->i, source->j));
-            Relocate(*piece, *source, *cell);
+            Relocate(*piece, *grid.At(source->i, source->j), *cell);
             if (path.size() >= 2)
             {
                 std::reverse(path.begin(), path.end()); // from the source's cell down to this one
                 piece->dropPath = std::move(path);
             }
-            SetDropTargets();
-            GenerateNewItems(true, refill);
+            SetDropTargets(grid);
+            GenerateNewItems(grid, refill);
         }
 }
 
 // ---- animation ------------------------------------------------------------------------------
 
-void Board::DropItems()
+void Board::DropItems(FallGrid& grid)
 {
-    const int columns = Columns(), rows = Rows();
+    // The level's cells within the grid as built: GetNode finds none past it.
+    const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
         for (int i = rows - 1; i >= 0; --i)
-            if (Node* cell = GetNode(i, j))
-                if (Item* piece = cell->item.Get()) piece->Drop();
+            if (const FallCell* cell = &grid.Cell(i, j); cell->node)
+                if (Item* piece = cell->piece)
+                {
+                    // Most pieces are at rest in their cells, where Item::Drop leaves them.
+                    if (!piece->dropping && piece->dropPath.size() < 2 && piece->node == cell->node)
+                    {
+                        if (AtCell(piece->gameObject->localPosition, NodeLocalPosition(i, j))) continue;
+                    }
+                    piece->Drop();
+                }
 }
 
 namespace
@@ -299,7 +403,7 @@ void Item::Drop()
     dropping = true;
     dropEnd = target;
     const Vector3 at = gameObject->localPosition;
-    if (dropPath.size() < 2 && std::fabs(at.x - target.x) <= 0.1f && std::fabs(at.y - target.y) <= 0.1f)
+    if (dropPath.size() < 2 && AtCell(at, target))
     {
         dropping = false; // at rest in its cell
         return;

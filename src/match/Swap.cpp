@@ -45,40 +45,49 @@ void SetDrawOrder(Item& piece, int order)
 
 void Board::Update()
 {
-    if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft >= 1)
+    // Most frames bring no press or release and drag nothing: they end after these tests.
+    if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft >= 1 &&
+        (Input::GetMouseButtonDown() || Input::GetMouseButtonUp()))
+        TakePointer();
+    if (!draggedItems.empty()) StepDrags();
+}
+
+void Board::TakePointer()
+{
+    // While the tutorial's overlay holds the touch, the board ignores it.
+    if (Configure::instance && Configure::instance->touchIsSwallowed)
+        if (GameObject* help = GameObject::Find("Help"); help && help->ActiveInHierarchy()) return;
+    if (booster != BOOSTER_TYPE::NONE)
     {
-        // While the tutorial's overlay holds the touch, the board ignores it.
-        bool swallowed = false;
-        if (Configure::instance && Configure::instance->touchIsSwallowed)
-            if (GameObject* help = GameObject::Find("Help")) swallowed = help->ActiveInHierarchy();
-        if (!swallowed && booster != BOOSTER_TYPE::NONE)
+        // An armed booster takes the pressed piece instead of a drag.
+        if (Input::GetMouseButtonDown())
+            if (Item* piece = ItemUnderPointer()) DestroyBoosterItems(piece);
+    }
+    else if (Input::GetMouseButtonDown())
+    {
+        if (Item* piece = ItemUnderPointer(); piece && piece->Movable())
         {
-            // An armed booster takes the pressed piece instead of a drag.
-            if (Input::GetMouseButtonDown())
-                if (Item* piece = ItemUnderPointer()) DestroyBoosterItems(piece);
-        }
-        else if (!swallowed && Input::GetMouseButtonDown())
-        {
-            if (Item* piece = ItemUnderPointer(); piece && piece->Movable())
-            {
-                piece->drag = true;
-                piece->mousePostion = Item::GetMousePosition();
-                piece->deltaPosition = Vector3::zero();
-                movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
-                if (std::find(draggedItems.begin(), draggedItems.end(), piece) == draggedItems.end())
-                    draggedItems.push_back(piece);
-            }
-        }
-        else if (!swallowed && Input::GetMouseButtonUp())
-        {
-            // The piece under the release, which need not be the one that was dragged.
-            if (Item* piece = ItemUnderPointer())
-            {
-                piece->drag = false;
-                piece->swapDirection = Vector3::zero();
-            }
+            piece->drag = true;
+            piece->mousePostion = Item::GetMousePosition();
+            piece->deltaPosition = Vector3::zero();
+            movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+            if (std::find(draggedItems.begin(), draggedItems.end(), piece) == draggedItems.end())
+                draggedItems.push_back(piece);
         }
     }
+    else if (Input::GetMouseButtonUp())
+    {
+        // The piece under the release, which need not be the one that was dragged.
+        if (Item* piece = ItemUnderPointer())
+        {
+            piece->drag = false;
+            piece->swapDirection = Vector3::zero();
+        }
+    }
+}
+
+void Board::StepDrags()
+{
     std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
     for (size_t k = 0; k < draggedItems.size(); ++k)
         if (Item* piece = draggedItems[k].Get(); piece && piece->drag) piece->DragStep();
@@ -551,10 +560,12 @@ void Board::SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& 
         memo.keys = view.keys;
         memo.types = view.types;
         memo.special.assign(memo.types.size(), 0);
-        for (size_t t = 0; t < memo.types.size(); ++t)
-            if (const int type = memo.types[t]; type >= 0)
-                memo.special[t] =
-                    ItemType(type) == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(ItemType(type));
+        // The border holds no piece: only the grid's cells are looked at.
+        for (int i = 0; i < rows; ++i)
+            for (size_t t = view.At(i, 0), end = t + static_cast<size_t>(columns); t < end; ++t)
+                if (const int type = memo.types[t]; type >= 0)
+                    memo.special[t] =
+                        ItemType(type) == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(ItemType(type));
         memo.rows = rows;
         memo.columns = columns;
         memo.checked = checked;

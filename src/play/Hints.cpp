@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "board/Item.h"
@@ -269,16 +270,71 @@ bool Board::GetHintByColor(const BoardView& view)
     const int sides[] = {-1, +1, -stride, +stride};
     size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
     const int levelRows = GridRows(), levelColumns = GridColumns(); // the search changes neither
+    // With nothing held, a cell with fewer than two of colour k near it is passed over (below):
+    // those cells are found for a whole column at once, from each colour's cells as a bit mask
+    // per column (bit = row), so the search visits only the others.
+    constexpr int kColours = 8, kColumns = 16;
+    const int searchColumns = std::min(levelColumns, columns);
+    bool masked = held == 0 && rows < 64 && columns <= kColumns;
+    static std::array<uint64_t, kColours*(kColumns + 4)> colourMasks;
+    static std::array<uint64_t, kColumns> movableMasks;
+    if (masked)
+    {
+        colourMasks.fill(0);
+        for (int c = 0; c < columns && masked; ++c)
+        {
+            uint64_t movable = 0;
+            for (int r = 0; r < rows; ++r)
+            {
+                const Cell& cell = cells[index(r, c)];
+                if (cell.piece && cell.movable) movable |= uint64_t{1} << r;
+                if (cell.color < 0) continue;
+                if (cell.color >= kColours)
+                {
+                    masked = false;
+                    break;
+                }
+                colourMasks[static_cast<size_t>(cell.color * (kColumns + 4) + c + 2)] |= uint64_t{1} << r;
+            }
+            movableMasks[static_cast<size_t>(c)] = movable;
+        }
+    }
     for (int k : Shuffle(level->usingColors))
+    {
+        // The cells that can hold a shape of colour k: a movable piece, two of k near it.
+        std::array<uint64_t, kColumns> candidates;
+        const bool maskedColour = masked && k >= 0 && k < kColours;
+        if (maskedColour)
+        {
+            const uint64_t* m = colourMasks.data() + static_cast<size_t>(k * (kColumns + 4) + 2);
+            for (int c = 0; c < searchColumns; ++c)
+            {
+                uint64_t ones = 0, twos = 0;
+                for (const uint64_t x :
+                     {m[c - 1], m[c + 1], m[c - 2], m[c + 2], m[c] << 1, m[c] >> 1, m[c] << 2, m[c] >> 2})
+                {
+                    twos |= ones & x;
+                    ones |= x;
+                }
+                candidates[static_cast<size_t>(c)] = twos & movableMasks[static_cast<size_t>(c)];
+            }
+        }
         for (int c = 0; c < levelColumns; ++c)
             for (int r = 0; r < levelRows; ++r)
             {
                 // Cells past the built grid hold nothing (a level larger than its grid).
                 if (r >= rows || c >= columns) continue;
+                if (maskedColour)
+                {
+                    // The next candidate down this column, if any.
+                    const uint64_t left = candidates[static_cast<size_t>(c)] & (~uint64_t{0} << r);
+                    if (!left) break;
+                    r = __builtin_ctzll(left);
+                }
                 const size_t t = index(r, c);
                 if (!cells[t].piece || !cells[t].movable) continue;
                 const Cell* at = &cells[t];
-                if (held == 0)
+                if (held == 0 && !maskedColour)
                 {
                     // Every shape's two line cells, and the cross's neighbours, lie within two
                     // cells along the row or the column: with fewer than two of colour k there,
@@ -320,6 +376,7 @@ bool Board::GetHintByColor(const BoardView& view)
                 if (around >= 3 && CrossHint(*GetNode(r, c), k)) return true;
                 hintItems.clear();
             }
+    }
     return false;
 }
 
