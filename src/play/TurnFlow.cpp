@@ -60,37 +60,29 @@ bool IsXBreaker(ITEM_TYPE t)
     return Within(t, ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
 }
 
-// What a piece of a family counts for, what its flying copy is called and what it shows.
+// The target a cleared piece counts for and the name of its flight; the flight's icon is the
+// target's own (UITarget::IconOf), worked out only once a target takes the piece.
 struct Family
 {
     TARGET_TYPE target;
     const char* flyingName;
-    std::string icon;
 };
 
 std::optional<Family> FamilyOf(const Item& item)
 {
     const ITEM_TYPE t = item.type;
-    if (IsPlainCookie(t))
-        return Family{TARGET_TYPE::COOKIE, "Flying Cookie",
-                      UITarget::IconOf(TARGET_TYPE::COOKIE, item.color)};
+    if (IsPlainCookie(t)) return Family{TARGET_TYPE::COOKIE, "Flying Cookie"};
     if (Within(t, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6))
-        return Family{TARGET_TYPE::GINGERBREAD, "Flying Gingerbread", Configure::GingerbreadGeneric()};
-    if (t == ITEM_TYPE::MARSHMALLOW)
-        return Family{TARGET_TYPE::MARSHMALLOW, "Flying Marshmallow", Configure::Marshmallow()};
+        return Family{TARGET_TYPE::GINGERBREAD, "Flying Gingerbread"};
+    if (t == ITEM_TYPE::MARSHMALLOW) return Family{TARGET_TYPE::MARSHMALLOW, "Flying Marshmallow"};
     if (Within(t, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER))
-        return Family{TARGET_TYPE::CHOCOLATE, "Flying Chocolate", Configure::Chocolate1()};
-    if (IsColumnOrRowBreaker(t))
-        return Family{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker",
-                      Configure::ColumnRowBreaker()};
-    if (IsBombBreaker(t))
-        return Family{TARGET_TYPE::BOMB_BREAKER, "Flying Bomb Breaker", Configure::GenericBombBreaker()};
-    if (IsXBreaker(t))
-        return Family{TARGET_TYPE::X_BREAKER, "Flying X Breaker", Configure::GenericXBreaker()};
-    if (t == ITEM_TYPE::COOKIE_RAINBOW)
-        return Family{TARGET_TYPE::RAINBOW, "Flying Rainbow", Configure::CookieRainbow()};
+        return Family{TARGET_TYPE::CHOCOLATE, "Flying Chocolate"};
+    if (IsColumnOrRowBreaker(t)) return Family{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker"};
+    if (IsBombBreaker(t)) return Family{TARGET_TYPE::BOMB_BREAKER, "Flying Bomb Breaker"};
+    if (IsXBreaker(t)) return Family{TARGET_TYPE::X_BREAKER, "Flying X Breaker"};
+    if (t == ITEM_TYPE::COOKIE_RAINBOW) return Family{TARGET_TYPE::RAINBOW, "Flying Rainbow"};
     if (Within(t, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6))
-        return Family{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy", Configure::RockCandyGeneric()};
+        return Family{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy"};
     return std::nullopt;
 }
 
@@ -225,7 +217,8 @@ void Board::CollectItem(Item* item)
     const std::optional<Family> family = FamilyOf(*item);
     if (!family) return;
     if (const int slot = LowerTarget(*this, family->target, item->color))
-        SendFlying(*this, slot, family->flyingName, family->icon, item->gameObject->Position(), 1);
+        SendFlying(*this, slot, family->flyingName, UITarget::IconOf(family->target, item->color),
+                   item->gameObject->Position(), 1);
 }
 
 void Board::CollectWaffle(Waffle* waffle)
