@@ -7,6 +7,7 @@
 // Look next: Node.h, level/LevelLoader.h, PlayScene.h, play/TurnFlow.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -199,8 +200,47 @@ class Board : public pv::Component
     // of the cells a and b traded (none: as the board stands).
     bool LineThrough(const Node& cell, const Node* a = nullptr, const Node* b = nullptr) const;
 
-    // Matching (match/Matching.cpp). A line is a list of pieces in discovery order.
-    using Line = std::vector<Item*>;
+    // Matching (match/Matching.cpp). A line is a list of pieces in discovery order, held in
+    // place: it is a run along one row or column, and the board's reading takes at most 32 of
+    // each, so a scan's lines share the list's one block.
+    class Line
+    {
+      public:
+        static constexpr size_t kCapacity = 32;
+        using value_type = Item*;
+        using iterator = Item**;
+        using const_iterator = Item* const*;
+
+        Line() = default;
+        Line(const Line& other) { *this = other; }
+        // The first kCapacity pieces of a cell's own search (Node::FindMatches).
+        explicit Line(const std::vector<Item*>& from) : count(std::min(from.size(), kCapacity))
+        {
+            std::copy_n(from.begin(), count, pieces);
+        }
+        Line& operator=(const Line& other)
+        {
+            count = other.count;
+            std::copy(other.begin(), other.end(), pieces);
+            return *this;
+        }
+        void push_back(Item* piece) { pieces[count++] = piece; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        Item* operator[](size_t k) const { return pieces[k]; }
+        iterator begin() { return pieces; }
+        iterator end() { return pieces + count; }
+        const_iterator begin() const { return pieces; }
+        const_iterator end() const { return pieces + count; }
+        friend bool operator==(const Line& a, const Line& b)
+        {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end());
+        }
+
+      private:
+        Item* pieces[kCapacity];
+        size_t count = 0;
+    };
     // One reading of the board for finding lines: each cell's piece, and for each row a bit for
     // each cell that holds a key (valid), whose right neighbour holds the same key (right), and
     // whose neighbour below does (down). A key is the colour of a piece that can match and is not

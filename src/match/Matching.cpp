@@ -28,13 +28,13 @@ bool Counted(const Node::CountedNodes& counted, int order)
     return false;
 }
 
-bool Holds(const std::vector<Item*>& line, const Node* cell)
+template <class Pieces> bool Holds(const Pieces& line, const Node* cell)
 {
     const Item* piece = cell ? cell->item.Get() : nullptr;
     return piece && std::find(line.begin(), line.end(), piece) != line.end();
 }
 
-bool HasMark(const std::vector<Item*>& line)
+template <class Pieces> bool HasMark(const Pieces& line)
 {
     for (const Item* piece : line)
         if (piece && piece->next != ITEM_TYPE::NONE) return true;
@@ -42,7 +42,7 @@ bool HasMark(const std::vector<Item*>& line)
 }
 
 // The piece with the smallest cell order: the left end of a row, the top end of a column.
-Item* FirstByOrder(const std::vector<Item*>& line)
+template <class Pieces> Item* FirstByOrder(const Pieces& line)
 {
     Item* first = nullptr;
     int best = 0;
@@ -235,9 +235,8 @@ std::vector<Board::Line> Board::ListLines(const LineReading& reading, FIND_DIREC
     lists.reserve(listed);
     // A run's cells from the cell outwards, towards the run's start first. Along a row the repeat
     // bits are the row's; down a column, each row's bit for the column.
-    auto along = [&](int i, int j, bool row)
+    auto along = [&](Line& found, int i, int j, bool row)
     {
-        Line found;
         const uint32_t bit = 1u << j;
         auto repeats = [&](int a) // cell a (along the line) and the next one hold the same key
         {
@@ -248,18 +247,16 @@ std::vector<Board::Line> Board::ListLines(const LineReading& reading, FIND_DIREC
         const int self = row ? j : i;
         int first = 0, last = 0;
         RunThrough(self, repeats, first, last);
-        found.reserve(static_cast<size_t>(last - first + 1));
         found.push_back(at(self));
         for (int a = self - 1; a >= first; --a) found.push_back(at(a));
         for (int a = self + 1; a <= last; ++a) found.push_back(at(a));
-        return found;
     };
     for (int i = 0; i < rows; ++i)
         for (uint32_t both = inRow[static_cast<size_t>(i)] | inColumn[static_cast<size_t>(i)]; both;
              both &= both - 1)
         {
             const int j = std::countr_zero(both);
-            lists.push_back(along(i, j, (inRow[static_cast<size_t>(i)] >> j & 1u) != 0));
+            along(lists.emplace_back(), i, j, (inRow[static_cast<size_t>(i)] >> j & 1u) != 0);
         }
     return lists;
 }

@@ -23,7 +23,7 @@ namespace
 {
 
 // The cells of a list of pieces, as "i,j".
-std::vector<std::string> Cells(const std::vector<Item*>& line)
+template <class Pieces> std::vector<std::string> Cells(const Pieces& line)
 {
     std::vector<std::string> cells;
     for (const Item* p : line) cells.push_back(std::to_string(p->node->i) + "," + std::to_string(p->node->j));
@@ -203,7 +203,7 @@ TEST(Matching, ALineWithAMarkedPieceGetsNoFurtherMark)
     DecideEveryLine(board);
     EXPECT_EQ(Marks(board), (std::vector<std::string>{". . . . . g-", ". . . . . ."}));
     for (int j = 0; j < 6; ++j) PieceAt(board, 0, j)->destroying = false;
-    board.SetColRowBreakerCombine(*board.GetNode(0, 2)->FindMatches(F::ROW, 3));
+    board.SetColRowBreakerCombine(Board::Line(*board.GetNode(0, 2)->FindMatches(F::ROW, 3)));
     EXPECT_EQ(Marks(board), (std::vector<std::string>{". . . . . g-", ". . . . . ."}));
 }
 
@@ -294,11 +294,11 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
         for (F direction : {F::NONE, F::ROW, F::COLUMN})
             for (int matches : {1, 2, 3, 4, 7}) // 7: a whole row, longer than a column
             {
-                std::vector<std::vector<Item*>> expected;
+                std::vector<Board::Line> expected;
                 for (auto& n : board.nodes)
                     if (auto line = n->FindMatches(direction, matches);
                         line && static_cast<int>(line->size()) >= matches)
-                        expected.push_back(*line);
+                        expected.emplace_back(*line);
                 EXPECT_EQ(board.GetMatches(direction, matches), expected) << seed;
             }
         // A pass's reading, told of the clearings begun since, reads as the board does then.
