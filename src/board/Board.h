@@ -254,6 +254,9 @@ class Board : public pv::Component
         void Cleared(int i, int j);
     };
     void ReadLines(LineReading& reading) const;
+    // The length of the line Node::FindMatches(NONE, 3) finds from the cell (0: none), without
+    // listing it.
+    int LineLength(const Node* cell) const;
     static std::vector<Line> ListLines(const LineReading& reading, FIND_DIRECTION direction, int matches);
     std::vector<Line> GetMatches(FIND_DIRECTION direction, int matches) const;
     // What a cascade pass keeps while it decides its lines, one after the other: the reading they

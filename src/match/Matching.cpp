@@ -115,6 +115,27 @@ std::optional<std::vector<Item*>> Node::FindMatches(FIND_DIRECTION direction, in
     return line;
 }
 
+int Board::LineLength(const Node* cell) const
+{
+    const Item* piece = cell ? cell->item.Get() : nullptr;
+    if (!piece || !piece->Matchable()) return 0;
+    static const Node::CountedNodes none;
+    auto run = [&](int di, int dj)
+    {
+        if (!Takes(cell, piece->color, none)) return 0;
+        int length = 1;
+        for (int side : {-1, 1})
+            for (int k = 1;
+                 Takes(GetNode(cell->i + side * k * di, cell->j + side * k * dj), piece->color, none); ++k)
+                ++length;
+        return length;
+    };
+    // As FindMatches: the row's line when it is long enough, else the column's.
+    if (const int row = run(0, 1); row >= 3) return row;
+    const int column = run(1, 0);
+    return column >= 3 ? column : 0;
+}
+
 // For every cell, what Node::FindMatches gives, from one reading of the board: a cell's key is
 // the colour of a piece that a flood takes (it can match and is not being cleared), or -1 where a
 // flood stops. A line is a run of equal keys along a row or column; from a cell it is listed from

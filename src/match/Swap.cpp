@@ -221,12 +221,7 @@ void Item::OnCompleteSwap(bool forced)
         Reset();
         return;
     }
-    auto lineLength = [](Node* cell)
-    {
-        auto line = cell ? cell->FindMatches(FIND_DIRECTION::NONE, 3) : std::nullopt;
-        return line ? static_cast<int>(line->size()) : 0;
-    };
-    const int a = lineLength(node.Get()), bLine = lineLength(partner->node.Get());
+    const int a = b->LineLength(node.Get()), bLine = b->LineLength(partner->node.Get());
     const bool special = IsSpecialCombination(*this, *partner);
 
     if (a == 0 && bLine == 0 && !special && !forced && tuning::CheckSwap())

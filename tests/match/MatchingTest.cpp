@@ -301,6 +301,12 @@ TEST(Matching, TheBoardScanListsWhatEachCellFinds)
                         expected.emplace_back(*line);
                 EXPECT_EQ(board.GetMatches(direction, matches), expected) << seed;
             }
+        // The swap's test of a cell measures the line its own search finds.
+        for (auto& n : board.nodes)
+        {
+            const auto line = n->FindMatches(F::NONE, 3);
+            EXPECT_EQ(board.LineLength(n.Get()), line ? static_cast<int>(line->size()) : 0) << seed;
+        }
         // A pass's reading, told of the clearings begun since, reads as the board does then.
         Board::PassLines pass;
         board.ScanPass(pass);
