@@ -6,6 +6,7 @@
 // cascade starts. Look next: Matching.cpp for the lines, Destroy.cpp for the combinations,
 // Cascade.cpp.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -315,6 +316,38 @@ bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
     return false;
 }
 
+namespace
+{
+
+// What the board's reading asks of a piece's type, one look a cell: whether it can match, and
+// whether it can never move (chocolate and rock candy).
+constexpr uint8_t kReadMatches = 1, kReadFixed = 2;
+inline constexpr auto kReadFlags = []
+{
+    std::array<uint8_t, kItemTypeCount> table{};
+    for (int v = 0; v < kItemTypeCount; ++v)
+    {
+        const auto t = static_cast<ITEM_TYPE>(v);
+        table[static_cast<size_t>(v)] = static_cast<uint8_t>(
+            (ItemTypes::Matchable(t) ? kReadMatches : 0) |
+            (ItemTypes::Within(t, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER) ||
+                     ItemTypes::Within(t, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6)
+                 ? kReadFixed
+                 : 0));
+    }
+    return table;
+}();
+
+inline uint8_t ReadFlags(const Item& piece)
+{
+    const auto t = static_cast<unsigned>(Value(piece.type));
+    if (t < kReadFlags.size()) return kReadFlags[t];
+    return static_cast<uint8_t>((piece.Matchable() ? kReadMatches : 0) |
+                                (piece.IsChocolate() || piece.IsRockCandy() ? kReadFixed : 0));
+}
+
+} // namespace
+
 void Board::ReadView(BoardView& view) const
 {
     // The border stays empty while the grid keeps its size: only the cells are written again.
@@ -328,40 +361,50 @@ void Board::ReadView(BoardView& view) const
         view.keys.assign(size, -1);
         view.types.assign(size, -1);
     }
-    // Locals, so that the stores into the tables need not reload what the loop reads.
+    // Locals, so that the stores into the tables need not reload what the loop reads; each row of
+    // the grid is walked by pointer, the nodes' storage beside the table's row.
     const int rows = gridRows, columns = gridColumns;
     const size_t stride = static_cast<size_t>(columns) + 4, count = nodes.size();
-    const Handle<Node>* cellNodes = nodes.data();
-    CellView* cells = view.cells.data();
-    int* keys = view.keys.data();
-    int* types = view.types.data();
+    const Handle<Node>* const cellNodes = nodes.data();
     for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j)
+    {
+        const size_t first = static_cast<size_t>(i) * static_cast<size_t>(columns);
+        const size_t t = (static_cast<size_t>(i) + 2) * stride + 2;
+        CellView* cell = view.cells.data() + t;
+        int* key = view.keys.data() + t;
+        int* type = view.types.data() + t;
+        // Cells past the nodes' storage (none on a built board) hold no piece.
+        const size_t stored = first < count ? std::min(count - first, static_cast<size_t>(columns)) : 0;
+        const Handle<Node>* n = cellNodes + first;
+        for (size_t j = 0; j < static_cast<size_t>(columns); ++j, ++n, ++cell, ++key, ++type)
         {
-            const size_t index =
-                static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j);
-            const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
-            const Node* n = index < count ? cellNodes[index].Get() : nullptr;
-            Item* piece = n ? n->item.Get() : nullptr;
-            CellView& cell = cells[t];
+            const Node* node = j < stored ? n->Get() : nullptr;
+            Item* piece = node ? node->item.Get() : nullptr;
             if (!piece)
             {
-                cell = CellView{};
-                keys[t] = types[t] = -1;
+                *cell = CellView{};
+                *key = *type = -1;
                 continue;
             }
             // Field by field: a whole record made and copied costs more.
-            const ITEM_TYPE type = piece->type;
-            const int color = piece->Matchable() ? piece->color : -1;
-            const bool movable = MovablePiece(*piece), destroying = piece->destroying;
-            cell.piece = piece;
-            cell.color = color;
-            cell.type = type;
-            cell.movable = movable;
-            cell.destroying = destroying;
-            keys[t] = destroying ? -1 : color;
-            types[t] = !destroying && movable ? Value(type) : -1;
+            const ITEM_TYPE pieceType = piece->type;
+            const uint8_t flags = ReadFlags(*piece);
+            const int color = flags & kReadMatches ? piece->color : -1;
+            bool movable = !(flags & kReadFixed);
+            if (movable)
+                if (const Node* home = piece->node.Get())
+                    if (const Cage* cage = home->cage.Get(); cage && cage->type == CAGE_TYPE::CAGE_1)
+                        movable = false;
+            const bool destroying = piece->destroying;
+            cell->piece = piece;
+            cell->color = color;
+            cell->type = pieceType;
+            cell->movable = movable;
+            cell->destroying = destroying;
+            *key = destroying ? -1 : color;
+            *type = !destroying && movable ? Value(pieceType) : -1;
         }
+    }
 }
 
 namespace
