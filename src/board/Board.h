@@ -190,8 +190,9 @@ class Board : public pv::Component
         int rows = 0, columns = 0;
         bool checked = false, complete = false, valid = false;
     };
-    // The cells GetNode finds, empty where it finds none.
-    void ReadView(BoardView& view) const;
+    // The cells GetNode finds, empty where it finds none; without cells, only the keys and types
+    // (the records in cells are left as they were).
+    void ReadView(BoardView& view, bool cells = true) const;
     void SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& out, bool first = false) const;
     bool HasLegalMove(const BoardView& view) const;
     // The pieces of the player's last swap are still trading places (or going back).

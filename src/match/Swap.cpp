@@ -6,6 +6,7 @@
 // cascade starts. Look next: Matching.cpp for the lines, Destroy.cpp for the combinations,
 // Cascade.cpp.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -310,7 +311,102 @@ bool Board::LineThrough(const Node& cell, const Node* a, const Node* b) const
     return false;
 }
 
-void Board::ReadView(BoardView& view) const
+namespace
+{
+
+// What the board's reading asks of a piece's type, one look a cell: whether it can match,
+// whether it can never move (chocolate and rock candy), and whether it is special (a rainbow
+// piece or a breaker, which the swap search tries for combinations).
+constexpr uint8_t kReadMatches = 1, kReadFixed = 2, kReadSpecial = 4;
+inline bool IsSpecialType(ITEM_TYPE t)
+{
+    return t == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(t);
+}
+
+// Made once at start-up.
+const auto kReadFlags = []
+{
+    std::array<uint8_t, kItemTypeCount> table{};
+    for (int v = 0; v < kItemTypeCount; ++v)
+    {
+        const auto t = static_cast<ITEM_TYPE>(v);
+        table[static_cast<size_t>(v)] = static_cast<uint8_t>(
+            (ItemTypes::Matchable(t) ? kReadMatches : 0) |
+            (ItemTypes::Within(t, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER) ||
+                     ItemTypes::Within(t, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6)
+                 ? kReadFixed
+                 : 0) |
+            (IsSpecialType(t) ? kReadSpecial : 0));
+    }
+    return table;
+}();
+
+inline uint8_t ReadFlags(const Item& piece)
+{
+    const auto t = static_cast<unsigned>(Value(piece.type));
+    if (t < kReadFlags.size()) return kReadFlags[t];
+    return static_cast<uint8_t>((piece.Matchable() ? kReadMatches : 0) |
+                                (piece.IsChocolate() || piece.IsRockCandy() ? kReadFixed : 0));
+}
+
+// The reading of the grid's cells into the view; without kCells only the keys and types the swap
+// search compares are written.
+template <bool kCells>
+void ReadCells(const std::vector<Handle<Node>>& nodes, int rows, int columns, Board::BoardView& view)
+{
+    // Locals, so that the stores into the tables need not reload what the loop reads; each row of
+    // the grid is walked by pointer, the nodes' storage beside the table's row.
+    const size_t stride = static_cast<size_t>(columns) + 4, count = nodes.size();
+    const Handle<Node>* const cellNodes = nodes.data();
+    for (int i = 0; i < rows; ++i)
+    {
+        const size_t first = static_cast<size_t>(i) * static_cast<size_t>(columns);
+        const size_t t = (static_cast<size_t>(i) + 2) * stride + 2;
+        Board::CellView* cell = view.cells.data() + t;
+        int* key = view.keys.data() + t;
+        int* type = view.types.data() + t;
+        // Cells past the nodes' storage (none on a built board) hold no piece.
+        const size_t stored = first < count ? std::min(count - first, static_cast<size_t>(columns)) : 0;
+        const Handle<Node>* n = cellNodes + first;
+        for (size_t j = 0; j < static_cast<size_t>(columns); ++j, ++n, ++key, ++type)
+        {
+            if constexpr (kCells)
+                if (j) ++cell;
+            const Node* node = j < stored ? n->Get() : nullptr;
+            Item* piece = node ? node->item.Get() : nullptr;
+            if (!piece)
+            {
+                if constexpr (kCells) *cell = Board::CellView{};
+                *key = *type = -1;
+                continue;
+            }
+            // Field by field: a whole record made and copied costs more.
+            const ITEM_TYPE pieceType = piece->type;
+            const uint8_t flags = ReadFlags(*piece);
+            const int color = flags & kReadMatches ? piece->color : -1;
+            bool movable = !(flags & kReadFixed);
+            if (movable)
+                if (const Node* home = piece->node.Get())
+                    if (const Cage* cage = home->cage.Get(); cage && cage->type == CAGE_TYPE::CAGE_1)
+                        movable = false;
+            const bool destroying = piece->destroying;
+            if constexpr (kCells)
+            {
+                cell->piece = piece;
+                cell->color = color;
+                cell->type = pieceType;
+                cell->movable = movable;
+                cell->destroying = destroying;
+            }
+            *key = destroying ? -1 : color;
+            *type = !destroying && movable ? Value(pieceType) : -1;
+        }
+    }
+}
+
+} // namespace
+
+void Board::ReadView(BoardView& view, bool cells) const
 {
     // The border stays empty while the grid keeps its size: only the cells are written again.
     const size_t size = static_cast<size_t>(std::max(0, (gridRows + 4) * (gridColumns + 4)));
@@ -323,40 +419,10 @@ void Board::ReadView(BoardView& view) const
         view.keys.assign(size, -1);
         view.types.assign(size, -1);
     }
-    // Locals, so that the stores into the tables need not reload what the loop reads.
-    const int rows = gridRows, columns = gridColumns;
-    const size_t stride = static_cast<size_t>(columns) + 4, count = nodes.size();
-    const Handle<Node>* cellNodes = nodes.data();
-    CellView* cells = view.cells.data();
-    int* keys = view.keys.data();
-    int* types = view.types.data();
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j)
-        {
-            const size_t index =
-                static_cast<size_t>(i) * static_cast<size_t>(columns) + static_cast<size_t>(j);
-            const size_t t = (static_cast<size_t>(i) + 2) * stride + static_cast<size_t>(j) + 2;
-            const Node* n = index < count ? cellNodes[index].Get() : nullptr;
-            Item* piece = n ? n->item.Get() : nullptr;
-            CellView& cell = cells[t];
-            if (!piece)
-            {
-                cell = CellView{};
-                keys[t] = types[t] = -1;
-                continue;
-            }
-            // Field by field: a whole record made and copied costs more.
-            const ITEM_TYPE type = piece->type;
-            const int color = piece->Matchable() ? piece->color : -1;
-            const bool movable = MovablePiece(*piece), destroying = piece->destroying;
-            cell.piece = piece;
-            cell.color = color;
-            cell.type = type;
-            cell.movable = movable;
-            cell.destroying = destroying;
-            keys[t] = destroying ? -1 : color;
-            types[t] = !destroying && movable ? Value(type) : -1;
-        }
+    if (cells)
+        ReadCells<true>(nodes, gridRows, gridColumns, view);
+    else
+        ReadCells<false>(nodes, gridRows, gridColumns, view);
 }
 
 namespace
@@ -559,8 +625,9 @@ void Board::SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& 
         for (int i = 0; i < rows; ++i)
             for (size_t t = view.At(i, 0), end = t + static_cast<size_t>(columns); t < end; ++t)
                 if (const int type = memo.types[t]; type >= 0)
-                    memo.special[t] =
-                        ItemType(type) == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(ItemType(type));
+                    memo.special[t] = static_cast<size_t>(type) < kReadFlags.size()
+                                          ? (kReadFlags[static_cast<size_t>(type)] & kReadSpecial) != 0
+                                          : IsSpecialType(ItemType(type));
         memo.rows = rows;
         memo.columns = columns;
         memo.checked = checked;
@@ -590,8 +657,8 @@ void Board::SwapsTaken(const BoardView& view, std::vector<std::pair<int, int>>& 
 
 void Board::SwapsTaken(std::vector<std::pair<int, int>>& out, bool first) const
 {
-    static BoardView view; // scratch
-    ReadView(view);
+    static BoardView view; // scratch: the search compares only the keys and types
+    ReadView(view, false);
     SwapsTaken(view, out, first);
 }
 
