@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -225,7 +226,13 @@ class Board : public pv::Component
             std::copy(other.begin(), other.end(), pieces);
             return *this;
         }
-        void push_back(Item* piece) { pieces[count++] = piece; }
+        // A line runs along one row or column, and a side is at most kCapacity cells: a piece
+        // past that is never written outside the storage.
+        void push_back(Item* piece)
+        {
+            assert(count < kCapacity);
+            if (count < kCapacity) pieces[count++] = piece;
+        }
         size_t size() const { return count; }
         bool empty() const { return count == 0; }
         Item* operator[](size_t k) const { return pieces[k]; }
