@@ -12,14 +12,13 @@ namespace pv
 // Under the address checker nothing is reused (blocks come from the heap and go back to it,
 // removed objects are freed), so that a use of something let go is caught rather than landing in
 // a block or an object given out again.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kReuseMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kReuseMemory = false;
-#else
-inline constexpr bool kReuseMemory = true;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang's way of telling
+#define PLUMVALE_ADDRESS_CHECKED 1
 #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PLUMVALE_ADDRESS_CHECKED)
+inline constexpr bool kReuseMemory = false;
 #else
 inline constexpr bool kReuseMemory = true;
 #endif
