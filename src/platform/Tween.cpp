@@ -2,6 +2,7 @@
 #include "platform/Tween.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -9,35 +10,39 @@
 namespace pv
 {
 
-Tween& TweenSystem::Add(std::unique_ptr<Tween> tween)
-{
-    incoming.push_back(std::move(tween));
-    return *incoming.back();
-}
-
 Tween& TweenSystem::Make(GameObject* o, float time)
 {
-    std::unique_ptr<Tween> t;
-    if (spare.empty()) t = std::make_unique<Tween>();
-    else
+    if (spare.empty())
     {
-        t = std::move(spare.back());
-        spare.pop_back();
+        blocks.push_back(std::make_unique<Tween[]>(kBlock));
+        Tween* block = blocks.back().get();
+        for (size_t k = kBlock; k-- > 0;) spare.push_back(block + k); // the block's first comes first
     }
+    Tween* t = spare.back();
+    spare.pop_back();
     t->target = Handle<GameObject>(o);
     t->object = o;
     t->hasTarget = o != nullptr;
     t->duration = time;
     if (!o) t->Kill(); // nothing to animate: it ends at once, without its callbacks
-    return Add(std::move(t));
+    incoming.push_back(t);
+    return *t;
 }
 
 void TweenSystem::Clear()
 {
+    // Each animation lets go of what it holds in the order the lists keep, as if destroyed there.
+    for (auto* list : {&tweens, &incoming, &spare})
+        for (Tween* t : *list)
+        {
+            std::destroy_at(t);
+            std::construct_at(t);
+        }
     fixedTweens.clear();
     tweens.clear();
     incoming.clear();
     spare.clear();
+    blocks.clear();
     sweepDue = false;
 }
 
@@ -227,10 +232,10 @@ inline void Play(Tween& t)
 
 void TweenSystem::TakeIncoming()
 {
-    for (auto& t : incoming)
+    for (Tween* t : incoming)
     {
-        if (t->fixed) fixedTweens.push_back(t.get());
-        tweens.push_back(std::move(t));
+        if (t->fixed) fixedTweens.push_back(t);
+        tweens.push_back(t);
     }
     incoming.clear();
 }
@@ -274,22 +279,26 @@ void TweenSystem::Sweep()
 {
     if (!sweepDue) return; // most frames end no animation
     sweepDue = false;
-    std::erase_if(fixedTweens, [](const Tween* t) { return t->finished; });
-    // The finished ones go back to the spares, the others keep their order.
-    size_t w = 0;
-    for (size_t r = 0; r < tweens.size(); ++r)
+    // The finished ones go back to the spares, the others keep their order; those on the fixed
+    // clock are the same animations in the same order, so one pass compacts both lists.
+    const size_t fixedCount = fixedTweens.size();
+    size_t w = 0, fr = 0, fw = 0;
+    for (size_t r = 0, n = tweens.size(); r < n; ++r)
     {
-        if (tweens[r]->finished)
+        Tween* t = tweens[r];
+        const bool isFixed = fr < fixedCount && fixedTweens[fr] == t;
+        fr += isFixed;
+        if (t->finished)
         {
-            Recycle(*tweens[r]);
-            spare.push_back(std::move(tweens[r]));
+            Recycle(*t);
+            spare.push_back(t);
+            continue;
         }
-        else if (w != r)
-            tweens[w++] = std::move(tweens[r]);
-        else
-            ++w;
+        tweens[w++] = t;
+        if (isFixed) fixedTweens[fw++] = t;
     }
     tweens.resize(w);
+    fixedTweens.resize(fw);
 }
 
 void TweenSystem::AdvanceFixed(double step)
@@ -329,11 +338,14 @@ size_t TweenSystem::Moving() const
     return n;
 }
 
+// The searches by object compare the address the animation keeps beside its handle before they
+// ask the handle (a load from elsewhere) whether the object is still there.
 void TweenSystem::Stop(GameObject* target, std::string_view name)
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (t->hasTarget && t->target.Get() == target && t->name == name)
+            if ((t->object == target || !target) && t->hasTarget && t->target.Get() == target &&
+                t->name == name)
             {
                 t->Kill();
                 sweepDue = true;
@@ -344,7 +356,7 @@ void TweenSystem::StopAll(GameObject* target)
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (t->hasTarget && t->target.Get() == target)
+            if ((t->object == target || !target) && t->hasTarget && t->target.Get() == target)
             {
                 t->Kill();
                 sweepDue = true;
@@ -355,7 +367,8 @@ bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const
 {
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
-            if (!t->finished && t->hasTarget && t->target.Get() == target && (name.empty() || t->name == name))
+            if (!t->finished && (t->object == target || !target) && t->hasTarget &&
+                t->target.Get() == target && (name.empty() || t->name == name))
                 return true;
     return false;
 }

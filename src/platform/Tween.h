@@ -26,14 +26,16 @@
 namespace pv
 {
 
-enum class LoopType
+enum class LoopType : uint8_t
 {
     None,
     Restart,
     PingPong,
 };
 
-class Tween
+// The fields a frame's visit reads come first, in the first two cache lines of the animation (its
+// storage is aligned to them); its name, callbacks other than the update, path and held share after.
+class alignas(64) Tween
 {
 public:
     Tween& SetEase(Ease e) { ease = e; return *this; }
@@ -86,26 +88,26 @@ public:
     void Init();
     void Apply(float eased);
 
-    Handle<GameObject> target;
     GameObject* object = nullptr; // the target, used only while the handle says it exists
+    Handle<GameObject> target;
+    float duration = 0, delay = 0, elapsed = 0;
+    int loops = 1;
+    bool finished = false, started = false;
+    bool fixed = false;
+    bool local = false;
     bool hasTarget = false;
     Kind kind = Kind::None;
-    std::string name;
-    float duration = 0, delay = 0, elapsed = 0;
-    Ease ease = Ease::Linear;
-    int loops = 1;
     LoopType loopType = LoopType::None;
-    bool local = false;
-    bool fixed = false;
+    Ease ease = Ease::Linear;
     int64_t steps = 0; // fixed steps advanced
-    bool started = false, finished = false;
-    CountedShare held;
+    float fromValue = 0, toValue = 0; // start and end of the kinds on one number
     Vector3 from, to;           // start and end (or base and amount) of the kinds on vectors
-    float fromValue = 0, toValue = 0; // the same for the kinds on one number
+    std::function<void(float)> onUpdate;
+    std::string name;
+    CountedShare held;
     std::vector<Vector3> path;  // world points of a Path
     std::function<void(float)> set; // Value
     std::function<void()> onStart, onComplete;
-    std::function<void(float)> onUpdate;
 };
 
 class TweenSystem
@@ -131,15 +133,17 @@ public:
     Tween& Make(GameObject* target, float time);
 
 private:
-    // Only Make adds: an animation that is not finished has an object.
-    Tween& Add(std::unique_ptr<Tween> tween);
     void TakeIncoming();
     void Sweep(); // the finished ones go back to the spares
-    std::vector<std::unique_ptr<Tween>> tweens;
+    // Every animation lives in one of the blocks, at the same address from Make until it has
+    // finished and been swept back to the spares (builders and callbacks hold it by reference).
+    static constexpr size_t kBlock = 32;
+    std::vector<std::unique_ptr<Tween[]>> blocks;
+    std::vector<Tween*> tweens;
     std::vector<Tween*> fixedTweens; // those of tweens on the fixed clock, in the same order
     bool sweepDue = false;           // an animation has finished since the last sweep
-    std::vector<std::unique_ptr<Tween>> incoming;
-    std::vector<std::unique_ptr<Tween>> spare;
+    std::vector<Tween*> incoming;
+    std::vector<Tween*> spare;
 };
 
 // Builders over the running engine's tween system. An animation of no object (null) does nothing.
