@@ -175,7 +175,17 @@ inline float Progress(const Tween& t, float run, bool& done)
     }
     const float plays = run / t.duration;
     if (t.loops == 1) // one play (nearly every animation): the sums below, without the loop count
-        return plays >= 1 ? (done = true, Evaluate(t.ease, 1)) : Evaluate(t.ease, plays);
+    {
+        // Both callers pass a run not below 0, so a linear one (the falls) is its plays as they
+        // stand until the end, without the clamp of Evaluate.
+        const bool linear = t.ease == Ease::Linear;
+        if (plays >= 1)
+        {
+            done = true;
+            return linear ? 1.0f : EvaluateCurve(t.ease, 1);
+        }
+        return linear ? plays : EvaluateCurve(t.ease, plays);
+    }
     const int played = static_cast<int>(std::floor(plays));
     float progress;
     if (t.loops >= 0 && played >= t.loops)
