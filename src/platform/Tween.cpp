@@ -148,8 +148,9 @@ void Tween::Apply(float e)
 namespace
 {
 
-// An animation's value applied: the scalings of the clearings and the moves of the falls and the
-// swap (most of a move's animations) inline, the other kinds through Apply.
+// An animation's value applied: the scalings of the clearings, the moves of the falls and the
+// swap and the turns of the hint's pieces and the popups' stars (most of a move's animations)
+// inline, the other kinds through Apply.
 inline void Show(Tween& t, float e)
 {
     if (t.kind == Tween::Kind::Scale)
@@ -159,6 +160,8 @@ inline void Show(Tween& t, float e)
         if (t.local) t.object->localPosition = Vector3::Lerp(t.from, t.to, e);
         else t.object->SetPosition(Vector3::Lerp(t.from, t.to, e));
     }
+    else if (t.kind == Tween::Kind::Rotate)
+        t.object->localRotation = Lerp(t.fromValue, t.toValue, e);
     else
         t.Apply(e);
 }
