@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/CountedShare.h"
@@ -40,7 +41,12 @@ class alignas(64) Tween
 public:
     Tween& SetEase(Ease e) { ease = e; return *this; }
     Tween& SetDelay(float seconds) { delay = seconds; return *this; }
-    Tween& SetName(std::string n) { name = std::move(n); return *this; }
+    // Written into the name the recycled animation keeps (no string of its own made on the way).
+    Tween& SetName(std::string_view n)
+    {
+        name.assign(n);
+        return *this;
+    }
     // loops: how many times to play (-1 for ever); PingPong plays forth and back as two plays.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
     Tween& OnStart(std::function<void()> f) { onStart = std::move(f); return *this; }
