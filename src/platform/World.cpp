@@ -328,6 +328,14 @@ void World::AddRoot(std::unique_ptr<GameObject> object)
     roots.push_back(std::move(object));
 }
 
+void World::AddUnder(std::unique_ptr<GameObject> object, GameObject* parent)
+{
+    if (!parent) return AddRoot(std::move(object));
+    object->parent = parent;
+    ++GameObject::hierarchyChanges;
+    parent->children.push_back(std::move(object));
+}
+
 static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name)
 {
     for (auto& o : list)

@@ -475,6 +475,7 @@ TEST(Templates, ARemovedCopyServesTheNextOneAsANewCopyWouldBe)
     EXPECT_EQ(again->Parent(), board);
     EXPECT_EQ(board->GetChild(board->ChildCount() - 1), again);
     EXPECT_TRUE(again->activeSelf());
+    EXPECT_TRUE(again->ActiveInHierarchy());
     EXPECT_EQ(again->localPosition, (Vector3{5, 0, 0}));
     EXPECT_EQ(again->localScale, (Vector3{1, 1, 1}));
     EXPECT_EQ(again->localRotation, 0);
