@@ -149,6 +149,40 @@ namespace
 
 constexpr Vector2 kCellPicture{0.96f, 0.96f};
 
+// A kept piece's picture's fields as a new picture's, those DressPiece leaves (Render.h), and the
+// piece's as a new piece's (Item.h). A field added there is added here too: the size checks
+// catch one forgotten on this machine's build.
+void ResetPicture(SpriteRenderer& r)
+{
+    r.color = Color::white();
+    r.sortingOrder = 0;
+    r.flipX = false;
+}
+static_assert(sizeof(void*) != 8 || sizeof(SpriteRenderer) == 152, "a picture's field is missing from ResetPicture");
+
+void ResetPiece(Item& p)
+{
+    p.board.Reset();
+    p.node.Reset();
+    p.type = ITEM_TYPE::NONE;
+    p.color = 0;
+    p.next = ITEM_TYPE::NONE;
+    p.effect = BREAKER_EFFECT::NORMAL;
+    p.drag = false;
+    p.nextSound = true;
+    p.destroying = false;
+    p.dropping = false;
+    p.changing = false;
+    p.mousePostion = {};
+    p.deltaPosition = {};
+    p.swapDirection = {};
+    p.neighborNode.Reset();
+    p.swapItem.Reset();
+    p.dropPath.clear();
+    p.dropEnd = {};
+}
+static_assert(sizeof(void*) != 8 || sizeof(Item) == 224, "a piece's field is missing from ResetPiece");
+
 GameObject* Sprite(const std::string& path, const std::string& layer, Vector2 size)
 {
     GameObject* o = GameObject::Create(path.substr(path.rfind('/') + 1));
@@ -170,22 +204,23 @@ template <class Layer> void RegisterLayer(const std::string& path, const std::st
                         });
 }
 
-// A piece's components with the template's values: added to a new copy, or made new again in a
-// kept one (a cleared piece's object serves the next piece of its type).
-template <class T> T* Part(GameObject& o, size_t index, bool renew)
-{
-    return renew ? o.RenewComponent<T>(index) : o.AddComponent<T>();
-}
-
+// A piece's components with the template's values: added to a new copy, or given a new one's
+// values again in a kept one (a cleared piece's object serves the next piece of its type). The
+// picture and the piece are plain fields, written one by one; the touch area joins the engine's
+// list of areas as it is made, so it is made again.
 void DressPiece(GameObject& o, const std::string& path, bool renew)
 {
-    auto* s = Part<SpriteRenderer>(o, 0, renew);
+    SpriteRenderer* s =
+        renew ? o.ReuseComponent<SpriteRenderer>(0, false, ResetPicture) : o.AddComponent<SpriteRenderer>();
     s->picture = path;
     s->size = kCellPicture;
     s->sortingLayer = DrawingLayer::Pieces;
     s->visibleInsideMask = true;
-    Part<TouchArea>(o, 1, renew)->size = kCellPicture;
-    Part<Item>(o, 2, renew);
+    (renew ? o.RenewComponent<TouchArea>(1) : o.AddComponent<TouchArea>())->size = kCellPicture;
+    if (renew)
+        o.ReuseComponent<Item>(2, false, ResetPiece);
+    else
+        o.AddComponent<Item>();
 }
 
 void RegisterPiece(const std::string& path)

@@ -232,6 +232,19 @@ public:
         Reattach(raw, CallbacksOf<T>(), ComponentTypeId<T>());
         return raw;
     }
+    // The same without making the component again, for a class whose constructor does nothing
+    // but give its fields their first values: the engine's part of it is given a new component's
+    // state (enabled, not started, receivesUpdates as T's constructor leaves it), reset(T&) gives
+    // the class's own fields a new T's values, and it goes back on the world's lists.
+    template <class T, class Reset> T* ReuseComponent(size_t index, bool receivesUpdates, Reset&& reset)
+    {
+        if (ComponentTypeAt(index) != ComponentTypeId<T>()) return nullptr;
+        T* raw = static_cast<T*>(components[index].get());
+        Refresh(raw, receivesUpdates);
+        reset(*raw);
+        Reattach(raw, CallbacksOf<T>(), ComponentTypeId<T>());
+        return raw;
+    }
 
     // Removal and scene survival (see World.h for the timing).
     bool IsRemoved() const { return !alive.Alive(); }
@@ -247,6 +260,8 @@ private:
     void Attach(std::unique_ptr<Component> component, uint8_t callbacks, int typeId);
     // Attach's bookkeeping for a component already in the list, made new in place.
     void Reattach(Component* component, uint8_t callbacks, int typeId);
+    // A removed component's engine state made a new one's (ReuseComponent).
+    static void Refresh(Component* component, bool receivesUpdates);
     // The class the component at index was added as; -1 past the end.
     int ComponentTypeAt(size_t index) const;
     // Which of Start, Update and FixedUpdate T declares (itself or a base between it and

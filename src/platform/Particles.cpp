@@ -97,6 +97,18 @@ struct PoolIndex
 {
     Handle<GameObject> root; // gone with the scene, and the copies with it
     std::unordered_map<std::string, std::vector<Handle<PooledEffect>>> copies;
+    // The list the last spawn used, and its path: bursts come in runs of one colour (a line's
+    // pieces), and comparing the path is cheaper than hashing it.
+    std::string lastPath;
+    std::vector<Handle<PooledEffect>>* lastCopies = nullptr;
+
+    std::vector<Handle<PooledEffect>>& CopiesOf(const std::string& path)
+    {
+        if (lastCopies && path == lastPath) return *lastCopies;
+        lastCopies = &copies[path]; // the map's entries stay where they are as others join
+        lastPath = path;
+        return *lastCopies;
+    }
 };
 
 PoolIndex& Pool()
@@ -105,6 +117,7 @@ PoolIndex& Pool()
     if (!pool.root)
     {
         pool.copies.clear();
+        pool.lastCopies = nullptr;
         GameObject* found = GameObject::Find("EffectPool");
         pool.root = found ? found : GameObject::Create("EffectPool");
         // A pool found in the scene may hold copies already.
@@ -119,7 +132,7 @@ PoolIndex& Pool()
 GameObject* EffectPool::Spawn(const std::string& path, Vector3 worldPosition, float rotation)
 {
     PoolIndex& pool = Pool();
-    auto& copies = pool.copies[path];
+    auto& copies = pool.CopiesOf(path);
     PooledEffect* pooled = nullptr;
     for (const Handle<PooledEffect>& h : copies)
         if (PooledEffect* pe = h.Get(); pe && !pe->gameObject->activeSelf())

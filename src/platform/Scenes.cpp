@@ -101,32 +101,33 @@ static bool SameShape(const GameObject& o, const std::vector<int>& shape)
     return true;
 }
 
-// A copy of a registered template, at the scene root: a kept one made new when the template
-// reuses its copies and one is there, otherwise a new one.
-static GameObject* Copy(Templates::Id id, TemplateEntry& entry)
+// A copy of a registered template, last under parent (or at the scene root): a kept one made new
+// when the template reuses its copies and one is there, otherwise a new one. A new one is made at
+// the root and then moved, as its components meet it there as they are added; a kept one goes
+// straight to its place.
+static GameObject* Copy(Templates::Id id, TemplateEntry& entry, GameObject* parent)
 {
-    GameObject* made = nullptr;
     if (entry.renew)
     {
         World& world = Engine::Current().world;
         if (std::unique_ptr<GameObject> kept = world.TakeKept(id); kept && SameShape(*kept, entry.shape))
         {
             entry.renew(*kept);
-            made = kept.get();
-            world.AddRoot(std::move(kept));
+            GameObject* made = kept.get();
+            world.AddUnder(std::move(kept), parent);
+            made->name = entry.cloneName;
+            return made;
         }
     }
-    if (!made)
+    GameObject* made = entry.build();
+    if (entry.renew)
     {
-        made = entry.build();
-        if (entry.renew)
-        {
-            made->reuseKey = id;
-            if (entry.shape.empty())
-                for (const auto& c : made->Components()) entry.shape.push_back(c->TypeId());
-        }
+        made->reuseKey = id;
+        if (entry.shape.empty())
+            for (const auto& c : made->Components()) entry.shape.push_back(c->TypeId());
     }
     made->name = entry.cloneName;
+    if (parent) made->SetParent(parent, false);
     return made;
 }
 
@@ -134,7 +135,7 @@ GameObject* Templates::Instantiate(const std::string& path, GameObject* parent)
 {
     GameObject* made = nullptr;
     if (const Id id = Find(path))
-        made = Copy(id, TemplateRegistry().entries[static_cast<size_t>(id - 1)]);
+        return Copy(id, TemplateRegistry().entries[static_cast<size_t>(id - 1)], parent);
     else if (Pictures::Exists(path))
     {
         made = GameObject::Create(LastPart(path));
@@ -161,8 +162,7 @@ GameObject* Templates::Instantiate(const std::string& path, GameObject* parent, 
 
 GameObject* Templates::Instantiate(Id id, GameObject* parent, Vector3 localPosition)
 {
-    GameObject* o = Copy(id, TemplateRegistry().entries[static_cast<size_t>(id - 1)]);
-    if (parent) o->SetParent(parent, false);
+    GameObject* o = Copy(id, TemplateRegistry().entries[static_cast<size_t>(id - 1)], parent);
     o->localPosition = localPosition;
     return o;
 }

@@ -254,6 +254,16 @@ void GameObject::Reattach(Component* component, uint8_t callbacks, int typeId)
     component->Awake();
 }
 
+void GameObject::Refresh(Component* component, bool receivesUpdates)
+{
+    // Off every list since its object's removal (World::RemoveNow): only the flags differ.
+    component->enabled = true;
+    component->receivesUpdates = receivesUpdates;
+    component->started = false;
+    component->updateOrder = 0;
+    component->parked = false;
+}
+
 int GameObject::ComponentTypeAt(size_t index) const
 {
     return index < components.size() ? components[index]->TypeId() : -1;
@@ -316,6 +326,14 @@ void World::AddRoot(std::unique_ptr<GameObject> object)
 {
     object->parent = nullptr;
     roots.push_back(std::move(object));
+}
+
+void World::AddUnder(std::unique_ptr<GameObject> object, GameObject* parent)
+{
+    if (!parent) return AddRoot(std::move(object));
+    object->parent = parent;
+    ++GameObject::hierarchyChanges;
+    parent->children.push_back(std::move(object));
 }
 
 static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name)

@@ -53,6 +53,9 @@ class World
 public:
     ~World();
     void AddRoot(std::unique_ptr<GameObject> object);
+    // Puts an object that is in no list (a kept copy just taken) last under parent, or last at the
+    // root when parent is null: where SetParent(parent, false) puts one made at the root.
+    void AddUnder(std::unique_ptr<GameObject> object, GameObject* parent);
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
     GameObject* Find(std::string_view name) const;
 

@@ -416,12 +416,14 @@ Routine TickEachFrame(Part* part)
     }
 }
 
-// Its copies are a Part and a touch area, made new again when a removed copy serves the next.
+// Its copies are a Part, given a new one's values again when a removed copy serves the next, and
+// a touch area, made new again.
 void RegisterReusedPart()
 {
     const auto dress = [](GameObject& o, bool renew)
     {
-        auto* part = renew ? o.RenewComponent<Part>(0) : o.AddComponent<Part>();
+        auto* part = renew ? o.ReuseComponent<Part>(0, true, [](Part& p) { p.changed = p.starts = p.ticks = 0; })
+                           : o.AddComponent<Part>();
         part->fromTemplate = 7;
         (renew ? o.RenewComponent<TouchArea>(1) : o.AddComponent<TouchArea>())->size = {2, 2};
     };
@@ -456,6 +458,7 @@ TEST(Templates, ARemovedCopyServesTheNextOneAsANewCopyWouldBe)
     ASSERT_EQ(part->ticks, 1);
     const Handle<GameObject> old(first);
     const Handle<Part> oldPart(part);
+    part->enabled = false;
     Destroy(first);
     e.Step();
     ASSERT_FALSE(old);
@@ -472,6 +475,7 @@ TEST(Templates, ARemovedCopyServesTheNextOneAsANewCopyWouldBe)
     EXPECT_EQ(again->Parent(), board);
     EXPECT_EQ(board->GetChild(board->ChildCount() - 1), again);
     EXPECT_TRUE(again->activeSelf());
+    EXPECT_TRUE(again->ActiveInHierarchy());
     EXPECT_EQ(again->localPosition, (Vector3{5, 0, 0}));
     EXPECT_EQ(again->localScale, (Vector3{1, 1, 1}));
     EXPECT_EQ(again->localRotation, 0);
@@ -479,6 +483,7 @@ TEST(Templates, ARemovedCopyServesTheNextOneAsANewCopyWouldBe)
     EXPECT_EQ(renewed->fromTemplate, 7);
     EXPECT_EQ(renewed->changed, 0);
     EXPECT_EQ(renewed->starts, 0);
+    EXPECT_TRUE(renewed->enabled);
     EXPECT_EQ(Physics2D::OverlapPoint({5, 0, 0}), again->GetComponent<TouchArea>());
     e.Step();
     EXPECT_EQ(renewed->starts, 1); // started again, as a new component is
