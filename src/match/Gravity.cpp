@@ -4,8 +4,10 @@
 // animation starts; the animations only follow, at dropTime seconds per cell, and
 // `droppingItems` counts them. Look next: Cascade.cpp, which waits for them.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/Item.h"
@@ -90,7 +92,8 @@ struct Board::FallGrid
     // The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
     static void Relocate(Item& piece, FallCell& from, FallCell& to)
     {
-        to.node->item = &piece;
+        assert(from.node->item.Get() == &piece);
+        to.node->item = std::move(from.node->item); // the cell's handle of the piece
         piece.gameObject->SetParent(to.node->gameObject, true);
         piece.node = to.node;
         from.node->item.Reset();
@@ -349,16 +352,15 @@ void Board::DropItems(FallGrid& grid)
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
         for (int i = rows - 1; i >= 0; --i)
-            if (const FallCell* cell = &grid.Cell(i, j); cell->node)
-                if (Item* piece = cell->piece)
-                {
-                    // Most pieces are at rest in their cells, where Item::Drop leaves them.
-                    if (!piece->dropping && piece->dropPath.size() < 2 && piece->node == cell->node)
-                    {
-                        if (AtCell(piece->gameObject->localPosition, NodeLocalPosition(i, j))) continue;
-                    }
-                    piece->Drop();
-                }
+            if (const FallCell& cell = grid.Cell(i, j); Item* piece = cell.piece) // a piece has a node
+            {
+                // Most pieces are at rest in their cells, where Item::Drop leaves them.
+                if (!piece->dropping && piece->dropPath.size() < 2 &&
+                    AtCell(piece->gameObject->localPosition, NodeLocalPosition(i, j)) &&
+                    piece->node == cell.node)
+                    continue;
+                piece->Drop();
+            }
 }
 
 namespace
