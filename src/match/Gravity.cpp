@@ -88,6 +88,15 @@ struct Board::FallGrid
     }
     // Within the grid as built; a cell without a node where GetNode finds none.
     FallCell& Cell(int i, int j) { return cells[static_cast<size_t>(i * columns + j)]; }
+    // The same, on a copy of the table's place and width that the steps' writes through pieces
+    // and nodes cannot be taken to change.
+    struct Cells
+    {
+        FallCell* table;
+        int stride;
+        FallCell& operator()(int i, int j) const { return table[static_cast<size_t>(i * stride + j)]; }
+    };
+    Cells Walk() const { return {cells, columns}; }
 
     // The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
     static void Relocate(Item& piece, FallCell& from, FallCell& to)
@@ -145,6 +154,7 @@ void Board::DropItems()
 
 void Board::SetDropTargets(FallGrid& grid)
 {
+    const FallGrid::Cells cellAt = grid.Walk();
     // The level's cells within the grid as built: GetNode finds none past it.
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
@@ -155,7 +165,7 @@ void Board::SetDropTargets(FallGrid& grid)
         {
             // Only a piece with an open cell right below it falls: that is asked first, as it
             // rules out most cells.
-            FallCell* cell = &grid.Cell(i, j);
+            FallCell* cell = &cellAt(i, j);
             FallCell* const under = below;
             below = cell->node ? cell : nullptr;
             Item* piece = cell->piece;
@@ -164,7 +174,7 @@ void Board::SetDropTargets(FallGrid& grid)
             FallCell* target = under;
             for (int r = i + 2; r < grid.rows; ++r)
             {
-                FallCell* n = &grid.Cell(r, j);
+                FallCell* n = &cellAt(r, j);
                 if (!n->node || !n->through) break;
                 if (const Item* other = n->piece)
                 {
@@ -183,6 +193,7 @@ void Board::SetDropTargets(FallGrid& grid)
 
 void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
 {
+    const FallGrid::Cells cellAt = grid.Walk();
     const LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false; // at most one per call
     // The level's size, read once: making a piece does not change it.
@@ -190,12 +201,12 @@ void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     // Node::CanGenerateNewItem on the table: the cell stores a piece, and every cell above it can
     // be gone through and holds no piece that cannot move.
-    auto canGenerate = [&grid](const FallCell& cell, int i, int j)
+    auto canGenerate = [&cellAt](const FallCell& cell, int i, int j)
     {
         if (!cell.store) return false;
         for (int r = i - 1; r >= 0; --r)
         {
-            const FallCell& above = grid.Cell(r, j);
+            const FallCell& above = cellAt(r, j);
             if (!above.node || !above.through) return false;
             if (const Item* piece = above.piece; piece && !piece->Movable()) return false;
         }
@@ -208,7 +219,7 @@ void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
         for (const FallCell* n = grid.At(0, j); n && n->pass; n = grid.At(n->node->i + 1, j)) ++passThrough;
         for (int i = rows - 1; i >= 0; --i)
         {
-            FallCell* cell = &grid.Cell(i, j);
+            FallCell* cell = &cellAt(i, j);
             if (!cell->node || cell->piece) continue;
             if (!canGenerate(*cell, i, j))
             {
@@ -348,11 +359,12 @@ void Board::Move(FallGrid& grid)
 
 void Board::DropItems(FallGrid& grid)
 {
+    const FallGrid::Cells cellAt = grid.Walk();
     // The level's cells within the grid as built: GetNode finds none past it.
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
         for (int i = rows - 1; i >= 0; --i)
-            if (const FallCell& cell = grid.Cell(i, j); Item* piece = cell.piece) // a piece has a node
+            if (const FallCell& cell = cellAt(i, j); Item* piece = cell.piece) // a piece has a node
             {
                 // Most pieces are at rest in their cells, where Item::Drop leaves them.
                 if (!piece->dropping && piece->dropPath.size() < 2 &&
