@@ -67,6 +67,7 @@ void Board::GenerateBoard()
 {
     const LevelDefinition& level = Level();
     nodes.clear();
+    fallCells.clear();
     nodes.reserve(static_cast<size_t>(level.row) * static_cast<size_t>(level.column));
     gridRows = level.row;
     gridColumns = level.column;

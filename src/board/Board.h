@@ -416,8 +416,19 @@ class Board : public pv::Component
     std::string CheckInvariants() const;
 
   private:
-    // The falls' table of the grid (match/Gravity.cpp): each cell's node, piece and tile, read
-    // once a drop and kept as the steps move and make pieces.
+    // The falls' table of the grid (match/Gravity.cpp), row by row: each cell's node and what its
+    // tile lets through, laid out at the first drop of the grid as built (its tiles never change
+    // after), and each cell's piece, read at every drop and kept as the steps move and make
+    // pieces. GenerateBoard empties it.
+    struct FallCell
+    {
+        Node* node = nullptr;
+        Item* piece = nullptr;
+        bool store = false;   // Node::CanStoreItem
+        bool through = false; // Node::CanGoThrough
+        bool pass = false;    // a pass-through tile
+    };
+    std::vector<FallCell> fallCells;
     struct FallGrid;
     void SetDropTargets(FallGrid& grid);
     void GenerateNewItems(FallGrid& grid, pv::Vector3 pos);

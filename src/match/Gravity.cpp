@@ -4,8 +4,10 @@
 // animation starts; the animations only follow, at dropTime seconds per cell, and
 // `droppingItems` counts them. Look next: Cascade.cpp, which waits for them.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/Item.h"
@@ -30,32 +32,10 @@ int Rows()
     return LevelLoader::instance ? LevelLoader::instance->row : 0;
 }
 
-// A cell as the falls see it: its node, its piece, and what its tile lets through. The tiles do
-// not change while pieces fall, and the pieces change cells only through the falls' own steps.
-struct FallCell
-{
-    Node* node = nullptr;
-    Item* piece = nullptr;
-    bool store = false;   // Node::CanStoreItem
-    bool through = false; // Node::CanGoThrough
-    bool pass = false;    // a pass-through tile
-};
-
 // A piece at this place is at rest in the cell at target.
 bool AtCell(Vector3 at, Vector3 target)
 {
     return std::fabs(at.x - target.x) <= 0.1f && std::fabs(at.y - target.y) <= 0.1f;
-}
-
-// The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
-void Relocate(Item& piece, FallCell& from, FallCell& to)
-{
-    to.node->item = &piece;
-    piece.gameObject->SetParent(to.node->gameObject, true);
-    piece.node = to.node;
-    from.node->item.Reset();
-    to.piece = &piece;
-    from.piece = nullptr;
 }
 
 // Made once: every fall is named.
@@ -63,26 +43,37 @@ const std::string kDropTween = "drop";
 
 } // namespace
 
-// The grid as GetNode finds it, read once for a drop's steps.
+// The grid as GetNode finds it, for a drop's steps: the board's table of its cells, each cell's
+// piece read anew.
 struct Board::FallGrid
 {
     int rows = 0, columns = 0; // the grid as built
-    std::vector<FallCell> cells;
+    FallCell* cells = nullptr;
+    bool gaps = false; // the refill left a cell that stores a piece without one
 
-    void Read(const Board& b)
+    void Read(Board& b)
     {
         rows = b.gridRows;
         columns = b.gridColumns;
-        cells.assign(static_cast<size_t>(std::max(0, rows * columns)), FallCell{});
+        const size_t count = static_cast<size_t>(std::max(0, rows * columns));
+        if (b.fallCells.size() != count) Lay(b, count);
+        cells = b.fallCells.data();
+        for (FallCell& c : b.fallCells) c.piece = c.node ? c.node->item.Get() : nullptr;
+        gaps = false;
+    }
+    // Each cell's node and tile, once for the grid.
+    void Lay(Board& b, size_t count)
+    {
+        std::vector<FallCell>& table = b.fallCells;
+        table.assign(count, FallCell{});
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j)
             {
                 Node* n = b.GetNode(i, j);
                 if (!n) continue;
-                FallCell& c = cells[static_cast<size_t>(i * columns + j)];
+                FallCell& c = table[static_cast<size_t>(i * columns + j)];
                 const Tile* t = n->tile.Get();
                 c.node = n;
-                c.piece = n->item.Get();
                 c.store = t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
                 c.through = t && t->type != TILE_TYPE::NONE;
                 c.pass = t && t->type == TILE_TYPE::PASS_THROUGH;
@@ -97,15 +88,36 @@ struct Board::FallGrid
     }
     // Within the grid as built; a cell without a node where GetNode finds none.
     FallCell& Cell(int i, int j) { return cells[static_cast<size_t>(i * columns + j)]; }
+    // The same, on a copy of the table's place and width that the steps' writes through pieces
+    // and nodes cannot be taken to change.
+    struct Cells
+    {
+        FallCell* table;
+        int stride;
+        FallCell& operator()(int i, int j) const { return table[static_cast<size_t>(i * stride + j)]; }
+    };
+    Cells Walk() const { return {cells, columns}; }
+
+    // The piece leaves its cell for the target in the bookkeeping; its picture stays where it is.
+    static void Relocate(Item& piece, FallCell& from, FallCell& to)
+    {
+        assert(from.node->item.Get() == &piece);
+        to.node->item = std::move(from.node->item); // the cell's handle of the piece
+        piece.gameObject->SetParent(to.node->gameObject, true);
+        piece.node = to.node;
+        from.node->item.Reset();
+        to.piece = &piece;
+        from.piece = nullptr;
+    }
 };
 
 void Board::Drop()
 {
-    static FallGrid grid; // scratch: nothing in a drop starts another
+    FallGrid grid;
     grid.Read(*this);
     SetDropTargets(grid);
     GenerateNewItems(grid, Vector3::zero());
-    Move(grid);
+    if (grid.gaps) Move(grid); // the slides fill only the cells the refill could not reach
     DropItems(grid);
 }
 
@@ -142,6 +154,7 @@ void Board::DropItems()
 
 void Board::SetDropTargets(FallGrid& grid)
 {
+    const FallGrid::Cells cellAt = grid.Walk();
     // The level's cells within the grid as built: GetNode finds none past it.
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
@@ -152,7 +165,7 @@ void Board::SetDropTargets(FallGrid& grid)
         {
             // Only a piece with an open cell right below it falls: that is asked first, as it
             // rules out most cells.
-            FallCell* cell = &grid.Cell(i, j);
+            FallCell* cell = &cellAt(i, j);
             FallCell* const under = below;
             below = cell->node ? cell : nullptr;
             Item* piece = cell->piece;
@@ -161,7 +174,7 @@ void Board::SetDropTargets(FallGrid& grid)
             FallCell* target = under;
             for (int r = i + 2; r < grid.rows; ++r)
             {
-                FallCell* n = &grid.Cell(r, j);
+                FallCell* n = &cellAt(r, j);
                 if (!n->node || !n->through) break;
                 if (const Item* other = n->piece)
                 {
@@ -171,7 +184,7 @@ void Board::SetDropTargets(FallGrid& grid)
                 if (n->store) target = n;
             }
             // A pass-through cell as the only candidate holds nothing: the piece stays.
-            if (!target->piece && target->store) Relocate(*piece, *cell, *target);
+            if (!target->piece && target->store) FallGrid::Relocate(*piece, *cell, *target);
         }
     }
 }
@@ -180,6 +193,7 @@ void Board::SetDropTargets(FallGrid& grid)
 
 void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
 {
+    const FallGrid::Cells cellAt = grid.Walk();
     const LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false; // at most one per call
     // The level's size, read once: making a piece does not change it.
@@ -187,12 +201,12 @@ void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     // Node::CanGenerateNewItem on the table: the cell stores a piece, and every cell above it can
     // be gone through and holds no piece that cannot move.
-    auto canGenerate = [&grid](const FallCell& cell, int i, int j)
+    auto canGenerate = [&cellAt](const FallCell& cell, int i, int j)
     {
         if (!cell.store) return false;
         for (int r = i - 1; r >= 0; --r)
         {
-            const FallCell& above = grid.Cell(r, j);
+            const FallCell& above = cellAt(r, j);
             if (!above.node || !above.through) return false;
             if (const Item* piece = above.piece; piece && !piece->Movable()) return false;
         }
@@ -205,8 +219,13 @@ void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
         for (const FallCell* n = grid.At(0, j); n && n->pass; n = grid.At(n->node->i + 1, j)) ++passThrough;
         for (int i = rows - 1; i >= 0; --i)
         {
-            FallCell* cell = &grid.Cell(i, j);
-            if (!cell->node || cell->piece || !canGenerate(*cell, i, j)) continue;
+            FallCell* cell = &cellAt(i, j);
+            if (!cell->node || cell->piece) continue;
+            if (!canGenerate(*cell, i, j))
+            {
+                grid.gaps = grid.gaps || cell->store;
+                continue;
+            }
             std::vector<ITEM_TYPE> collectibles;
             if (i == 0) collectibles = CheckGenerateCollectible();
             const auto& markers = level ? level->collectibleGenerateMarkers : std::vector<int>();
@@ -226,7 +245,11 @@ void Board::GenerateNewItems(FallGrid& grid, Vector3 pos)
             cell->node->GenerateItem(type);
             Item* piece = cell->node->item.Get();
             cell->piece = piece;
-            if (!piece) continue;
+            if (!piece)
+            {
+                grid.gaps = true;
+                continue;
+            }
 
             Vector3 start;
             if (pos == Vector3::zero())
@@ -321,7 +344,7 @@ void Board::Move(FallGrid& grid)
             const Vector3 refill = ColumnFirstItemPosition(0, source->j); // before anything moves
             std::vector<Vector3> path = cell->node->GetMovePath();
             path.push_back(NodeLocalPosition(source->i, source->j));
-            Relocate(*piece, *grid.At(source->i, source->j), *cell);
+            FallGrid::Relocate(*piece, *grid.At(source->i, source->j), *cell);
             if (path.size() >= 2)
             {
                 std::reverse(path.begin(), path.end()); // from the source's cell down to this one
@@ -336,20 +359,20 @@ void Board::Move(FallGrid& grid)
 
 void Board::DropItems(FallGrid& grid)
 {
+    const FallGrid::Cells cellAt = grid.Walk();
     // The level's cells within the grid as built: GetNode finds none past it.
     const int rows = std::min(Rows(), grid.rows), columns = std::min(Columns(), grid.columns);
     for (int j = 0; j < columns; ++j)
         for (int i = rows - 1; i >= 0; --i)
-            if (const FallCell* cell = &grid.Cell(i, j); cell->node)
-                if (Item* piece = cell->piece)
-                {
-                    // Most pieces are at rest in their cells, where Item::Drop leaves them.
-                    if (!piece->dropping && piece->dropPath.size() < 2 && piece->node == cell->node)
-                    {
-                        if (AtCell(piece->gameObject->localPosition, NodeLocalPosition(i, j))) continue;
-                    }
-                    piece->Drop();
-                }
+            if (const FallCell& cell = cellAt(i, j); Item* piece = cell.piece) // a piece has a node
+            {
+                // Most pieces are at rest in their cells, where Item::Drop leaves them.
+                if (!piece->dropping && piece->dropPath.size() < 2 &&
+                    AtCell(piece->gameObject->localPosition, NodeLocalPosition(i, j)) &&
+                    piece->node == cell.node)
+                    continue;
+                piece->Drop();
+            }
 }
 
 namespace

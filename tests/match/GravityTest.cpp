@@ -6,9 +6,9 @@
 #include <set>
 
 #include "board/Board.h"
+#include "board/Item.h"
 #include "board/Node.h"
 #include "level/LevelLoader.h"
-#include "board/Item.h"
 #include "platform/Engine.h"
 #include "support/Boards.h"
 #include "support/TestWorld.h"
@@ -77,6 +77,30 @@ TEST(Gravity, APieceFallsThroughAPassThroughCellAndNeverRestsInIt)
     EXPECT_EQ(GridOf(board)[0], "b y o");
     RunUntilStill(w);
     EXPECT_EQ(GridOf(board), (std::vector<std::string>{"b y o", "p _ r", "o g b"}));
+}
+
+TEST(Gravity, AGridBuiltAgainFallsByItsNewCells)
+{
+    // The falls keep each cell's tile from the first drop of a grid: a grid built again, of the
+    // same size, falls by its own cells and into its own nodes.
+    TestWorld w;
+    Board& board = BuildGrid(w, {"b g o", "p _ r", "o y b"}, "0,0,0,0,0,1");
+    Clear(w, {{2, 1}});
+    board.Drop();
+    RunUntilStill(w);
+    ASSERT_TRUE(w.LoadBoard(GridText({"b g o", "p 0 r", "o y b"}, "0,0,0,0,0,1").Build()));
+    board.GenerateBoard();
+    Item* green = PieceAt(board, 0, 1);
+    Item* between = PieceAt(board, 1, 1);
+    ASSERT_TRUE(green && !between);
+    Clear(w, {{2, 1}});
+    board.Drop();
+    EXPECT_EQ(PieceAt(board, 2, 1), green);
+    EXPECT_EQ(green->node.Get(), board.GetNode(2, 1));
+    ASSERT_TRUE(PieceAt(board, 1, 1) && PieceAt(board, 0, 1));
+    EXPECT_EQ(PieceAt(board, 0, 1)->node.Get(), board.GetNode(0, 1));
+    RunUntilStill(w);
+    EXPECT_EQ(board.CheckInvariants(), "");
 }
 
 TEST(Gravity, NewPiecesStartStackedAboveTheBoardAndFallTheSameDistance)
