@@ -270,6 +270,14 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         else earliestWakeStep = std::numeric_limits<int64_t>::max();
     }
     const bool ownersMayBeGone = LifeToken::Ended() != endedSeen;
+    // What a task waits for, as a bit: most tasks wait for something else (another routine,
+    // seconds not due, another phase), and while no owner can be gone that alone turns them away.
+    // The due timed waits are visited with their phase (the next frame, the fixed step).
+    auto bit = [](WaitKind k) { return 1u << static_cast<unsigned>(k); };
+    unsigned visited = bit(phase);
+    if (timedDue && phase == WaitKind::NextFrame) visited |= bit(WaitKind::Seconds);
+    if (timedDue && phase == WaitKind::FixedStep) visited |= bit(WaitKind::FixedSeconds);
+    if (ownersMayBeGone) visited = ~0u;
     // A loop for each phase, with the phase a constant in it: whether a task is due is a compare
     // or two of what it waits for.
     auto visit = [&](auto phaseConstant)
@@ -279,19 +287,7 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         for (size_t k = 0; k < n; ++k)
         {
             RoutineTask& t = *tasks[k];
-            // Most tasks wait for something else (another routine, seconds not due, another
-            // phase): while no owner can be gone, what they wait for alone turns them away.
-            if constexpr (p == WaitKind::NextFrame)
-            {
-                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::Seconds)) continue;
-            }
-            else if constexpr (p == WaitKind::FixedStep)
-            {
-                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::FixedSeconds))
-                    continue;
-            }
-            else if (!ownersMayBeGone && t.wait != p)
-                continue;
+            if (!(visited >> static_cast<unsigned>(t.wait) & 1u)) continue;
             if (t.finished || t.running) continue;
             if (ownersMayBeGone && t.hasOwner && !t.owner.Alive())
             {
