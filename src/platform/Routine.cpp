@@ -70,8 +70,10 @@ int64_t FixedStepsOf(double seconds, double step)
 
 WaitAwaiter WaitFixedSeconds(double seconds)
 {
-    return {WaitKind::FixedSeconds,
-            static_cast<double>(FixedStepsOf(seconds, CurrentScheduler().fixedStepLength))};
+    Scheduler::FixedSpan& last = CurrentScheduler().lastFixedSpan;
+    const double step = CurrentScheduler().fixedStepLength;
+    if (seconds != last.seconds || step != last.step) last = {seconds, step, FixedStepsOf(seconds, step)};
+    return {WaitKind::FixedSeconds, static_cast<double>(last.steps)};
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
@@ -89,10 +91,10 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
         task->wakeTime = s.now + seconds * s.fixedStepLength; // an estimate, for a window at rest
         s.NoteWake(std::numeric_limits<double>::infinity(), task->wakeStep);
     }
-    else
+    else if (kind == WaitKind::Seconds) // the other waits have no time to wake at
     {
         task->wakeTime = s.now + seconds;
-        if (kind == WaitKind::Seconds) s.NoteWake(task->wakeTime, std::numeric_limits<int64_t>::max());
+        s.NoteWake(task->wakeTime, std::numeric_limits<int64_t>::max());
     }
 }
 
