@@ -212,6 +212,13 @@ RoutineHandle Scheduler::Start(Routine routine, LifeToken owner, bool hasOwner, 
 void Scheduler::Resume(RoutineTask& task)
 {
     if (task.finished || task.running) return;
+    ResumeWaiting(task);
+}
+
+// A task neither finished nor running: resumed where it waits, or stopped when its owner is gone.
+// Inline in the phases' visits, which have asked the first two questions already.
+[[gnu::always_inline]] inline void Scheduler::ResumeWaiting(RoutineTask& task)
+{
     if (task.hasOwner && !task.owner.Alive())
     {
         Finish(task); // its object is freed: the routine is destroyed where it waits
@@ -310,7 +317,7 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
             }
             // Those left waiting for seconds give the next visit its time.
             if (due)
-                Resume(t);
+                ResumeWaiting(t);
             else if constexpr (p == WaitKind::NextFrame)
             {
                 if (timedDue && t.wait == WaitKind::Seconds) NoteWake(t.wakeTime, earliestWakeStep);

@@ -100,6 +100,7 @@ private:
     // A phase's visit of the routines. Only visits raise the phase serial: a wait begun between
     // two visits has a serial below the next one's either way.
     void Visit(WaitKind phase, bool timedDue);
+    void ResumeWaiting(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Compact();
     std::vector<RoutineTask*> tasks; // in start order
