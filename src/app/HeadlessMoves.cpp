@@ -267,8 +267,9 @@ bool HeadlessMoves::LastLookStands(const Board& board)
     for (size_t index = 0; index < count; ++index)
     {
         const Node* cell = cells[index].Get();
-        Item* piece = cell ? cell->item.Get() : nullptr;
-        if (!piece || (piece->next == ITEM_TYPE::NONE && !piece->destroying)) continue;
+        if (!cell) continue;
+        Item* piece = cell->item.Get();
+        if (!piece || (!piece->destroying && piece->next == ITEM_TYPE::NONE)) continue;
         if (piece->destroying)
             clearing.emplace_back(index, Handle<Item>(piece));
         else

@@ -63,6 +63,25 @@ static void WriteNumber(std::string& text, int value)
         text.assign(p, length);
 }
 
+// The label holds the digits of `written` (the top bar alone writes it): the next number of a
+// count-up mostly keeps its width and its high digits, so only the low digits that differ are
+// written, from the right until what is left of both numbers is the same.
+static void RewriteNumber(std::string& text, int value, int written)
+{
+    // The numbers of each width, 1 to 9 digits: [kLow, kHigh).
+    static constexpr int kLow[] = {0, 0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    static constexpr int kHigh[] = {0,      10,      100,      1000,      10000,
+                                    100000, 1000000, 10000000, 100000000, 1000000000};
+    const size_t width = text.size();
+    if (written < 0 || width == 0 || width > 9 || value < kLow[width] || value >= kHigh[width])
+    {
+        WriteNumber(text, value);
+        return;
+    }
+    auto a = static_cast<unsigned>(value), b = static_cast<unsigned>(written);
+    for (char* p = text.data() + width; a != b; a /= 10, b /= 10) *--p = static_cast<char>('0' + a % 10);
+}
+
 static int LevelCake()
 {
     return LevelLoader::instance ? LevelLoader::instance->cake : 0;
@@ -75,7 +94,7 @@ void UITop::Start()
         t->text = PlayerPrefs::GetInt(SettingsKeys::MODES, 0) == 1 ? "Classic"
                                                                    : std::to_string(level ? level->level : 0);
     if (Text* t = scoreText.Get()) t->text = "0";
-    shown = 0;
+    shown = written = 0;
     if (level)
     {
         star1 = level->score1Star;
@@ -124,7 +143,7 @@ void UITop::ShowCount()
 {
     const int value = static_cast<int>(
         Lerp(static_cast<float>(start), static_cast<float>(countTo), countClock.timer / duration));
-    if (Text* t = scoreText.Get(); t && value != shown) WriteNumber(t->text, value);
+    if (Text* t = scoreText.Get(); t && value != shown) Write(*t, value);
     shown = value;
 }
 
@@ -137,7 +156,13 @@ void UITop::StepCount()
     }
     counting = false;
     start = shown = countTo;
-    if (Text* t = scoreText.Get()) WriteNumber(t->text, countTo);
+    if (Text* t = scoreText.Get()) Write(*t, countTo);
+}
+
+void UITop::Write(Text& label, int value)
+{
+    RewriteNumber(label.text, value, written);
+    written = value;
 }
 
 void UITop::StepFill()

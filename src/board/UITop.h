@@ -70,6 +70,8 @@ class UITop : public pv::Component
     CountClock countClock;
     float fillFrom = 0, fillTo = 0;
     CountClock fillClock;
+    int written = -1; // the number the score's label holds, written by the bar (-1: not known)
+    void Write(pv::Text& label, int value); // the score's label
     void ShowCount();
     void ShowFill();
     void KeepCounting();

@@ -70,8 +70,10 @@ int64_t FixedStepsOf(double seconds, double step)
 
 WaitAwaiter WaitFixedSeconds(double seconds)
 {
-    return {WaitKind::FixedSeconds,
-            static_cast<double>(FixedStepsOf(seconds, CurrentScheduler().fixedStepLength))};
+    Scheduler::FixedSpan& last = CurrentScheduler().lastFixedSpan;
+    const double step = CurrentScheduler().fixedStepLength;
+    if (seconds != last.seconds || step != last.step) last = {seconds, step, FixedStepsOf(seconds, step)};
+    return {WaitKind::FixedSeconds, static_cast<double>(last.steps)};
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
@@ -89,10 +91,10 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept
         task->wakeTime = s.now + seconds * s.fixedStepLength; // an estimate, for a window at rest
         s.NoteWake(std::numeric_limits<double>::infinity(), task->wakeStep);
     }
-    else
+    else if (kind == WaitKind::Seconds) // the other waits have no time to wake at
     {
         task->wakeTime = s.now + seconds;
-        if (kind == WaitKind::Seconds) s.NoteWake(task->wakeTime, std::numeric_limits<int64_t>::max());
+        s.NoteWake(task->wakeTime, std::numeric_limits<int64_t>::max());
     }
 }
 
@@ -210,6 +212,13 @@ RoutineHandle Scheduler::Start(Routine routine, LifeToken owner, bool hasOwner, 
 void Scheduler::Resume(RoutineTask& task)
 {
     if (task.finished || task.running) return;
+    ResumeWaiting(task);
+}
+
+// A task neither finished nor running: resumed where it waits, or stopped when its owner is gone.
+// Inline in the phases' visits, which have asked the first two questions already.
+[[gnu::always_inline]] inline void Scheduler::ResumeWaiting(RoutineTask& task)
+{
     if (task.hasOwner && !task.owner.Alive())
     {
         Finish(task); // its object is freed: the routine is destroyed where it waits
@@ -270,6 +279,14 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         else earliestWakeStep = std::numeric_limits<int64_t>::max();
     }
     const bool ownersMayBeGone = LifeToken::Ended() != endedSeen;
+    // What a task waits for, as a bit: most tasks wait for something else (another routine,
+    // seconds not due, another phase), and while no owner can be gone that alone turns them away.
+    // The due timed waits are visited with their phase (the next frame, the fixed step).
+    auto bit = [](WaitKind k) { return 1u << static_cast<unsigned>(k); };
+    unsigned visited = bit(phase);
+    if (timedDue && phase == WaitKind::NextFrame) visited |= bit(WaitKind::Seconds);
+    if (timedDue && phase == WaitKind::FixedStep) visited |= bit(WaitKind::FixedSeconds);
+    if (ownersMayBeGone) visited = ~0u;
     // A loop for each phase, with the phase a constant in it: whether a task is due is a compare
     // or two of what it waits for.
     auto visit = [&](auto phaseConstant)
@@ -279,19 +296,7 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
         for (size_t k = 0; k < n; ++k)
         {
             RoutineTask& t = *tasks[k];
-            // Most tasks wait for something else (another routine, seconds not due, another
-            // phase): while no owner can be gone, what they wait for alone turns them away.
-            if constexpr (p == WaitKind::NextFrame)
-            {
-                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::Seconds)) continue;
-            }
-            else if constexpr (p == WaitKind::FixedStep)
-            {
-                if (!ownersMayBeGone && t.wait != p && (!timedDue || t.wait != WaitKind::FixedSeconds))
-                    continue;
-            }
-            else if (!ownersMayBeGone && t.wait != p)
-                continue;
+            if (!(visited >> static_cast<unsigned>(t.wait) & 1u)) continue;
             if (t.finished || t.running) continue;
             if (ownersMayBeGone && t.hasOwner && !t.owner.Alive())
             {
@@ -312,7 +317,7 @@ void Scheduler::Visit(WaitKind phase, bool timedDue)
             }
             // Those left waiting for seconds give the next visit its time.
             if (due)
-                Resume(t);
+                ResumeWaiting(t);
             else if constexpr (p == WaitKind::NextFrame)
             {
                 if (timedDue && t.wait == WaitKind::Seconds) NoteWake(t.wakeTime, earliestWakeStep);

@@ -75,6 +75,13 @@ public:
     int64_t frame = -1; // the frame in progress, or the last one run; -1 before the first
     int64_t fixedStep = 0; // the fixed step in progress, or the last one run; 0 before the first
     double fixedStepLength = 0.02;
+    // The rules wait for the same few spans again and again: the last one's whole steps.
+    struct FixedSpan
+    {
+        double seconds = -1, step = -1;
+        int64_t steps = 1;
+    };
+    FixedSpan lastFixedSpan;
 
     // Resumes the task where it waits; a task whose owner is gone is stopped instead.
     void Resume(RoutineTask& task);
@@ -93,6 +100,7 @@ private:
     // A phase's visit of the routines. Only visits raise the phase serial: a wait begun between
     // two visits has a serial below the next one's either way.
     void Visit(WaitKind phase, bool timedDue);
+    void ResumeWaiting(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Compact();
     std::vector<RoutineTask*> tasks; // in start order
