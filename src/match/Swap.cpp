@@ -53,7 +53,8 @@ void Board::Update()
     if (!draggedItems.empty()) StepDrags();
 }
 
-void Board::TakePointer()
+// Kept out of line, so that the frames that end at the gate's tests set up no stack frame.
+[[gnu::noinline]] void Board::TakePointer()
 {
     // While the tutorial's overlay holds the touch, the board ignores it.
     if (Configure::instance && Configure::instance->touchIsSwallowed)
@@ -87,7 +88,7 @@ void Board::TakePointer()
     }
 }
 
-void Board::StepDrags()
+[[gnu::noinline]] void Board::StepDrags()
 {
     std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
     for (size_t k = 0; k < draggedItems.size(); ++k)
