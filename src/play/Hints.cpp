@@ -234,6 +234,7 @@ bool Board::GetHintByRainbowItem()
 
 bool Board::GetHintByRainbowItem(const BoardView& view)
 {
+    if (!view.special) return false; // no rainbow piece on the board
     const auto [piece, other] = FirstPair(
         view, GridRows(), GridColumns(),
         [](const CellView& c) { return c.type == ITEM_TYPE::COOKIE_RAINBOW; },
@@ -252,6 +253,7 @@ bool Board::GetHintByBreaker()
 
 bool Board::GetHintByBreaker(const BoardView& view)
 {
+    if (!view.special) return false; // no breaker on the board
     auto breaker = [](const CellView& c) { return Item::IsBreaker(c.type); };
     const auto [piece, other] = FirstPair(view, GridRows(), GridColumns(), breaker, breaker);
     if (!piece) return false;
@@ -304,9 +306,9 @@ bool Board::GetHintByColor(const BoardView& view)
     const int sides[] = {-1, +1, -stride, +stride};
     size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
     const int levelRows = GridRows(), levelColumns = GridColumns(); // the search changes neither
-    // With nothing held, a cell with fewer than two of colour k near it is passed over (below):
-    // those cells are found for a whole column at once, from each colour's cells as a bit mask
-    // per column (bit = row), so the search visits only the others.
+    // With nothing held, the search visits only the cells of each column where a shape or the
+    // cross can hold, found for a whole column at once from each colour's cells as a bit mask per
+    // column (bit = row).
     constexpr int kColours = 8, kColumns = 16;
     const int searchColumns = std::min(levelColumns, columns);
     bool masked = held == 0 && rows < 64 && columns <= kColumns;
