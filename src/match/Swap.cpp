@@ -112,8 +112,9 @@ Vector3 Item::GetMousePosition()
 
 void Item::DragStep()
 {
-    deltaPosition = mousePostion - GetMousePosition();
-    if (swapDirection == Vector3::zero()) SwapDirection(deltaPosition);
+    // Once the direction is decided the drag has nothing left to do until it ends.
+    if (swapDirection != Vector3::zero()) return;
+    SwapDirection(mousePostion - GetMousePosition());
 }
 
 void Item::SwapDirection(Vector3 delta)
