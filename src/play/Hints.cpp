@@ -308,33 +308,34 @@ bool Board::GetHintByColor(const BoardView& view)
     const int levelRows = GridRows(), levelColumns = GridColumns(); // the search changes neither
     // With nothing held, the search visits only the cells of each column where a shape or the
     // cross can hold, found for a whole column at once from each colour's cells as a bit mask per
-    // column (bit = row).
+    // column (bit = row). The masks are made a column at a time as the search reaches them (it
+    // mostly ends early); a colour past the masks' is searched cell by cell.
     constexpr int kColours = 8, kColumns = 16;
     const int searchColumns = std::min(levelColumns, columns);
-    bool masked = held == 0 && rows < 64 && columns <= kColumns;
+    const bool masked = held == 0 && rows < 64 && columns <= kColumns;
     static std::array<uint64_t, kColours*(kColumns + 4)> colourMasks;
     static std::array<uint64_t, kColumns + 4> movableMasks; // two empty columns on each side
-    if (masked)
+    int maskedColumns = 0;                                  // the columns made so far
+    auto makeMasks = [&](int last)
     {
-        colourMasks.fill(0);
-        movableMasks.fill(0);
-        for (int c = 0; c < columns && masked; ++c)
+        for (const int end = std::min(last + 1, columns); maskedColumns < end; ++maskedColumns)
         {
+            const int c = maskedColumns;
             uint64_t movable = 0;
             for (int r = 0; r < rows; ++r)
             {
                 const Cell& cell = cells[index(r, c)];
                 if (cell.piece && cell.movable) movable |= uint64_t{1} << r;
-                if (cell.color < 0) continue;
-                if (cell.color >= kColours)
-                {
-                    masked = false;
-                    break;
-                }
-                colourMasks[static_cast<size_t>(cell.color * (kColumns + 4) + c + 2)] |= uint64_t{1} << r;
+                if (cell.color >= 0 && cell.color < kColours)
+                    colourMasks[static_cast<size_t>(cell.color * (kColumns + 4) + c + 2)] |= uint64_t{1} << r;
             }
             movableMasks[static_cast<size_t>(c + 2)] = movable;
         }
+    };
+    if (masked)
+    {
+        colourMasks.fill(0);
+        movableMasks.fill(0);
     }
     for (int k : Shuffle(level->usingColors))
     {
@@ -347,8 +348,11 @@ bool Board::GetHintByColor(const BoardView& view)
             // movable piece with a shape's three cells of k, or three of its four neighbours of k.
             uint64_t candidates = 0;
             if (maskedColour && c < searchColumns)
+            {
+                makeMasks(c + 2);
                 candidates = ColumnCandidates(colour, movableMasks.data() + 2, c,
                                               rows > levelRows && levelRows >= 0 ? levelRows : 64);
+            }
             for (int r = 0; r < levelRows; ++r)
             {
                 // Cells past the built grid hold nothing (a level larger than its grid).
