@@ -180,6 +180,7 @@ class Board : public pv::Component
         // (-1 for none).
         std::vector<int> keys, types;
         size_t At(int i, int j) const { return static_cast<size_t>((i + 2) * stride + j + 2); }
+        bool special = false; // read with the cells: some piece is a rainbow piece or a breaker
     };
     // The swap search's last answer and the view's keys and types it was found on: the answer
     // stands while they do; complete: every swap is listed, not only the first.

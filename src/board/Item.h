@@ -42,7 +42,7 @@ class Item : public pv::Component
     bool dropping = false;
     bool changing = false;
     pv::Vector3 mousePostion;  // pointer position when the drag started
-    pv::Vector3 deltaPosition; // mousePostion minus the current pointer position
+    pv::Vector3 deltaPosition; // mousePostion minus the pointer, until a direction is decided
     pv::Vector3 swapDirection; // zero until a direction is decided
     pv::Handle<Node> neighborNode;
     pv::Handle<Item> swapItem;

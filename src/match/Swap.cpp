@@ -53,7 +53,8 @@ void Board::Update()
     if (!draggedItems.empty()) StepDrags();
 }
 
-void Board::TakePointer()
+// Kept out of line, so that the frames that end at the gate's tests set up no stack frame.
+[[gnu::noinline]] void Board::TakePointer()
 {
     // While the tutorial's overlay holds the touch, the board ignores it.
     if (Configure::instance && Configure::instance->touchIsSwallowed)
@@ -87,7 +88,7 @@ void Board::TakePointer()
     }
 }
 
-void Board::StepDrags()
+[[gnu::noinline]] void Board::StepDrags()
 {
     std::erase_if(draggedItems, [](const Handle<Item>& h) { return !h || !h->drag; });
     for (size_t k = 0; k < draggedItems.size(); ++k)
@@ -111,8 +112,9 @@ Vector3 Item::GetMousePosition()
 
 void Item::DragStep()
 {
-    deltaPosition = mousePostion - GetMousePosition();
-    if (swapDirection == Vector3::zero()) SwapDirection(deltaPosition);
+    // Once the direction is decided the drag has nothing left to do until it ends.
+    if (swapDirection != Vector3::zero()) return;
+    SwapDirection(mousePostion - GetMousePosition());
 }
 
 void Item::SwapDirection(Vector3 delta)
@@ -358,6 +360,7 @@ void ReadCells(const std::vector<Handle<Node>>& nodes, int rows, int columns, Bo
     // the grid is walked by pointer, the nodes' storage beside the table's row.
     const size_t stride = static_cast<size_t>(columns) + 4, count = nodes.size();
     const Handle<Node>* const cellNodes = nodes.data();
+    uint8_t seen = 0; // the type flags of every piece read
     for (int i = 0; i < rows; ++i)
     {
         const size_t first = static_cast<size_t>(i) * static_cast<size_t>(columns);
@@ -397,10 +400,15 @@ void ReadCells(const std::vector<Handle<Node>>& nodes, int rows, int columns, Bo
                 cell->type = pieceType;
                 cell->movable = movable;
                 cell->destroying = destroying;
+                seen |= flags;
             }
             *key = destroying ? -1 : color;
             *type = !destroying && movable ? Value(pieceType) : -1;
         }
+    }
+    if constexpr (kCells)
+    {
+        view.special = (seen & kReadSpecial) != 0;
     }
 }
 
@@ -461,7 +469,10 @@ inline bool Takes(const Board::SwapMemo& memo, ptrdiff_t t, ptrdiff_t u, bool li
 
 // The whole list of swaps from the one after `from` on, a row of the table at a time: each
 // colour's cells as a bit mask per row (bit = the table's column), from which the swaps that line
-// up when two pieces of different colours trade come out for a whole row at once. False, having
+// up when two pieces of different colours trade come out for a whole row at once. The masks of
+// several colours share a word, each in a lane as wide as a row of the table rounds up to (four
+// colours a word on a board up to twelve columns wide): a row's pieces lie two bits inside their
+// lane, and the tests shift by two at most, so no lane reaches into the next. False, having
 // listed nothing, where the masks cannot hold the table or its colours.
 bool SearchSwapsByRows(Board::SwapMemo& memo, int from)
 {
@@ -469,6 +480,8 @@ bool SearchSwapsByRows(Board::SwapMemo& memo, int from)
     const ptrdiff_t s = static_cast<ptrdiff_t>(columns) + 4;
     constexpr int kColours = 16; // colours 0 to 15
     if (s > 64) return false;
+    const int lane = s <= 16 ? 16 : s <= 32 ? 32 : 64, lanesPerWord = 64 / lane;
+    const int laneShift = lane == 16 ? 2 : lane == 32 ? 1 : 0; // log2 of the lanes a word
     const int* const keys = memo.keys.data();
     const int* const types = memo.types.data();
     const char* const special = memo.special.data();
@@ -478,7 +491,7 @@ bool SearchSwapsByRows(Board::SwapMemo& memo, int from)
     masks.assign(kColours * tableRows, 0);
     swappable.assign(tableRows, 0);
     specials.assign(tableRows, 0);
-    unsigned present = 0;
+    unsigned present = 0; // the words holding some colour
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j)
         {
@@ -488,12 +501,20 @@ bool SearchSwapsByRows(Board::SwapMemo& memo, int from)
             if (const int k = keys[t]; k >= 0)
             {
                 if (k >= kColours) return false;
-                masks[static_cast<size_t>(k) * tableRows + r] |= bit;
-                present |= 1u << k;
+                const int word = k >> laneShift;
+                masks[static_cast<size_t>(word) * tableRows + r] |= bit << ((k & (lanesPerWord - 1)) * lane);
+                present |= 1u << word;
             }
             if (types[t] >= 0) swappable[r] |= bit;
             if (special[t]) specials[r] |= bit;
         }
+    // All lanes of a word folded into the lowest.
+    auto fold = [lane](uint64_t x)
+    {
+        if (lane <= 32) x |= x >> 32;
+        if (lane <= 16) x |= x >> 16;
+        return lane == 64 ? x : x & ((uint64_t{1} << lane) - 1);
+    };
     const int firstCell = from / 2;
     for (int i = firstCell / columns; i < rows; ++i)
     {
@@ -523,6 +544,8 @@ bool SearchSwapsByRows(Board::SwapMemo& memo, int from)
             linedHere |= here & (across(here) | column);
             linedBelow |= down1 & (across(down1) | columnBelow);
         }
+        right = fold(right), below = fold(below), sameRight = fold(sameRight), sameBelow = fold(sameBelow);
+        linedHere = fold(linedHere), linedBelow = fold(linedBelow);
         // Traded or not, a line through either cell.
         right = (right & ~sameRight) | (sameRight & (linedHere | (linedHere >> 1)));
         below = (below & ~sameBelow) | (sameBelow & (linedHere | linedBelow));

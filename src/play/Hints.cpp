@@ -96,6 +96,40 @@ FirstPair(const Board::BoardView& view, int levelRows, int levelColumns, Mine mi
     return {nullptr, nullptr};
 }
 
+// The rows of column c of the colour hint's search where some line shape of one colour holds (its
+// mover movable) or three of the four neighbours have the colour, at a movable piece: m is the
+// colour's cells and movable the movable pieces, a bit mask per column (bit = row), two empty
+// columns on each side. Rows from levelRows on keep the looser test the search used there: two
+// of the colour within two cells.
+uint64_t ColumnCandidates(const uint64_t* m, const uint64_t* movable, int c, int levelRows)
+{
+    const uint64_t here = m[c], l1 = m[c - 1], l2 = m[c - 2], r1 = m[c + 1], r2 = m[c + 2];
+    const uint64_t moverHere = here & movable[c], moverLeft = l1 & movable[c - 1],
+                   moverRight = r1 & movable[c + 1];
+    // Bit r of x << 1 is row r - 1 (above), of x >> 1 row r + 1 (below).
+    const uint64_t leftPair = l1 & l2, rightPair = r1 & r2;
+    const uint64_t abovePair = (here << 1) & (here << 2), belowPair = (here >> 1) & (here >> 2);
+    const uint64_t moverAbove = moverHere << 1, moverBelow = moverHere >> 1;
+    const uint64_t shapes = ((moverAbove | moverBelow) & (leftPair | rightPair)) |
+                            ((moverLeft | moverRight) & (abovePair | belowPair)) | (moverLeft & rightPair) |
+                            (moverRight & leftPair) | (moverAbove & belowPair) | (moverBelow & abovePair);
+    const uint64_t up = here << 1, down = here >> 1;
+    const uint64_t cross = (l1 & r1 & (up | down)) | (up & down & (l1 | r1));
+    uint64_t candidates = (shapes | cross) & movable[c];
+    if (levelRows < 64)
+    {
+        uint64_t ones = 0, twos = 0;
+        for (const uint64_t x : {l1, r1, l2, r2, here << 1, here >> 1, here << 2, here >> 2})
+        {
+            twos |= ones & x;
+            ones |= x;
+        }
+        const uint64_t beyond = ~uint64_t{0} << levelRows;
+        candidates = (candidates & ~beyond) | (twos & movable[c] & beyond);
+    }
+    return candidates;
+}
+
 int GridRows()
 {
     return LevelLoader::instance ? LevelLoader::instance->row : 0;
@@ -200,6 +234,7 @@ bool Board::GetHintByRainbowItem()
 
 bool Board::GetHintByRainbowItem(const BoardView& view)
 {
+    if (!view.special) return false; // no rainbow piece on the board
     const auto [piece, other] = FirstPair(
         view, GridRows(), GridColumns(),
         [](const CellView& c) { return c.type == ITEM_TYPE::COOKIE_RAINBOW; },
@@ -218,6 +253,7 @@ bool Board::GetHintByBreaker()
 
 bool Board::GetHintByBreaker(const BoardView& view)
 {
+    if (!view.special) return false; // no breaker on the board
     auto breaker = [](const CellView& c) { return Item::IsBreaker(c.type); };
     const auto [piece, other] = FirstPair(view, GridRows(), GridColumns(), breaker, breaker);
     if (!piece) return false;
@@ -270,56 +306,53 @@ bool Board::GetHintByColor(const BoardView& view)
     const int sides[] = {-1, +1, -stride, +stride};
     size_t held = hintItems.size(); // counts towards the first shape tried, as the list did
     const int levelRows = GridRows(), levelColumns = GridColumns(); // the search changes neither
-    // With nothing held, a cell with fewer than two of colour k near it is passed over (below):
-    // those cells are found for a whole column at once, from each colour's cells as a bit mask
-    // per column (bit = row), so the search visits only the others.
+    // With nothing held, the search visits only the cells of each column where a shape or the
+    // cross can hold, found for a whole column at once from each colour's cells as a bit mask per
+    // column (bit = row). The masks are made a column at a time as the search reaches them (it
+    // mostly ends early); a colour past the masks' is searched cell by cell.
     constexpr int kColours = 8, kColumns = 16;
     const int searchColumns = std::min(levelColumns, columns);
-    bool masked = held == 0 && rows < 64 && columns <= kColumns;
+    const bool masked = held == 0 && rows < 64 && columns <= kColumns;
     static std::array<uint64_t, kColours*(kColumns + 4)> colourMasks;
-    static std::array<uint64_t, kColumns> movableMasks;
-    if (masked)
+    static std::array<uint64_t, kColumns + 4> movableMasks; // two empty columns on each side
+    int maskedColumns = 0;                                  // the columns made so far
+    auto makeMasks = [&](int last)
     {
-        colourMasks.fill(0);
-        for (int c = 0; c < columns && masked; ++c)
+        for (const int end = std::min(last + 1, columns); maskedColumns < end; ++maskedColumns)
         {
+            const int c = maskedColumns;
             uint64_t movable = 0;
             for (int r = 0; r < rows; ++r)
             {
                 const Cell& cell = cells[index(r, c)];
                 if (cell.piece && cell.movable) movable |= uint64_t{1} << r;
-                if (cell.color < 0) continue;
-                if (cell.color >= kColours)
-                {
-                    masked = false;
-                    break;
-                }
-                colourMasks[static_cast<size_t>(cell.color * (kColumns + 4) + c + 2)] |= uint64_t{1} << r;
+                if (cell.color >= 0 && cell.color < kColours)
+                    colourMasks[static_cast<size_t>(cell.color * (kColumns + 4) + c + 2)] |= uint64_t{1} << r;
             }
-            movableMasks[static_cast<size_t>(c)] = movable;
+            movableMasks[static_cast<size_t>(c + 2)] = movable;
         }
+    };
+    if (masked)
+    {
+        colourMasks.fill(0);
+        movableMasks.fill(0);
     }
     for (int k : Shuffle(level->usingColors))
     {
-        // The cells that can hold a shape of colour k: a movable piece, two of k near it.
-        std::array<uint64_t, kColumns> candidates;
         const bool maskedColour = masked && k >= 0 && k < kColours;
-        if (maskedColour)
-        {
-            const uint64_t* m = colourMasks.data() + static_cast<size_t>(k * (kColumns + 4) + 2);
-            for (int c = 0; c < searchColumns; ++c)
-            {
-                uint64_t ones = 0, twos = 0;
-                for (const uint64_t x :
-                     {m[c - 1], m[c + 1], m[c - 2], m[c + 2], m[c] << 1, m[c] >> 1, m[c] << 2, m[c] >> 2})
-                {
-                    twos |= ones & x;
-                    ones |= x;
-                }
-                candidates[static_cast<size_t>(c)] = twos & movableMasks[static_cast<size_t>(c)];
-            }
-        }
+        const uint64_t* colour =
+            maskedColour ? colourMasks.data() + static_cast<size_t>(k * (kColumns + 4) + 2) : nullptr;
         for (int c = 0; c < levelColumns; ++c)
+        {
+            // The cells of this column where a shape of colour k holds or the cross could: a
+            // movable piece with a shape's three cells of k, or three of its four neighbours of k.
+            uint64_t candidates = 0;
+            if (maskedColour && c < searchColumns)
+            {
+                makeMasks(c + 2);
+                candidates = ColumnCandidates(colour, movableMasks.data() + 2, c,
+                                              rows > levelRows && levelRows >= 0 ? levelRows : 64);
+            }
             for (int r = 0; r < levelRows; ++r)
             {
                 // Cells past the built grid hold nothing (a level larger than its grid).
@@ -327,7 +360,7 @@ bool Board::GetHintByColor(const BoardView& view)
                 if (maskedColour)
                 {
                     // The next candidate down this column, if any.
-                    const uint64_t left = candidates[static_cast<size_t>(c)] & (~uint64_t{0} << r);
+                    const uint64_t left = candidates & (~uint64_t{0} << r);
                     if (!left) break;
                     r = __builtin_ctzll(left);
                 }
@@ -376,6 +409,7 @@ bool Board::GetHintByColor(const BoardView& view)
                 if (around >= 3 && CrossHint(*GetNode(r, c), k)) return true;
                 hintItems.clear();
             }
+        }
     }
     return false;
 }

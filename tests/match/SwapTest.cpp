@@ -335,38 +335,50 @@ TEST(Swap, TheWholeListAfterTheFirstSwapOnABoardOneColumnWide)
 
 TEST(Swap, TheSwapsTakenAreThePairsThatLineUpWhenTradedOrCombine)
 {
-    // Against the board's own look with the two cells traded, on crowded boards of three colours
-    // with specials, blockers, a cage, holes and pieces being cleared about.
-    for (uint64_t seed = 1; seed <= 8; ++seed)
+    // Against the board's own look with the two cells traded, on crowded boards with specials,
+    // blockers, a cage, holes and pieces being cleared about: of three colours, of six (the
+    // search packs several colours into a word), and on a board too wide for four colours a word.
+    const std::vector<std::string> narrow = {"? ? ? ? ? ? ?",   "? ? @ ? ? m ?",  "? . ? ? r* ? ?",
+                                             "? ? ? c2 ? b# ?", "? g| ? ? ? ? ?", "? ? ? ? kb ? y-"};
+    const std::vector<std::string> wide = {"? ? ? ? ? ? ? ? ? ? ? ? ? ?",   "? ? @ ? ? m ? ? ? ? ? r* ? ?",
+                                           "? . ? ? r* ? ? ? ? ? ? ? ? ?",  "? ? ? c2 ? b# ? ? ? ? ? ? ? ?",
+                                           "? g| ? ? ? ? ? ? ? ? b# ? ? ?", "? ? ? ? kb ? y- ? ? ? ? ? ? ?"};
+    struct Case
     {
-        TestWorld w(seed);
-        Board& board = BuildGrid(w,
-                                 {"? ? ? ? ? ? ?", "? ? @ ? ? m ?", "? . ? ? r* ? ?", "? ? ? c2 ? b# ?",
-                                  "? g| ? ? ? ? ?", "? ? ? ? kb ? y-"},
-                                 "1,1,1,0,0,0");
-        Scramble(board, 3, 3);
-        std::vector<std::pair<int, int>> expected, taken;
-        auto swappable = [](const Node* n)
+        const std::vector<std::string>* rows;
+        int colours;
+    };
+    for (const Case c : {Case{&narrow, 3}, Case{&narrow, 6}, Case{&wide, 6}})
+        for (uint64_t seed = 1; seed <= 8; ++seed)
         {
-            const Item* p = n ? n->item.Get() : nullptr;
-            return p && !p->destroying && p->Movable() ? p : nullptr;
-        };
-        for (int i = 0; i < 6; ++i)
-            for (int j = 0; j < 7; ++j)
-                for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
-                {
-                    const Node *a = board.GetNode(i, j), *b = board.GetNode(i + di, j + dj);
-                    const Item *pa = swappable(a), *pb = swappable(b);
-                    if (!pa || !pb) continue;
-                    if (IsSpecialCombination(*pa, *pb) || board.LineThrough(*a, a, b) ||
-                        board.LineThrough(*b, a, b))
-                        expected.emplace_back(a->OrderOnBoard(), b->OrderOnBoard());
-                }
-        board.SwapsTaken(taken);
-        EXPECT_EQ(taken, expected) << seed;
-        board.SwapsTaken(taken, true);
-        const size_t firstOnly = expected.empty() ? 0 : 1;
-        EXPECT_EQ(taken, (std::vector<std::pair<int, int>>(expected.begin(), expected.begin() + firstOnly)))
-            << seed;
-    }
+            TestWorld w(seed);
+            Board& board = BuildGrid(w, *c.rows);
+            Scramble(board, c.colours, 3);
+            const int rows = static_cast<int>(c.rows->size()),
+                      columns = (static_cast<int>((*c.rows)[0].size()) + 1) / 2;
+            std::vector<std::pair<int, int>> expected, taken;
+            auto swappable = [](const Node* n)
+            {
+                const Item* p = n ? n->item.Get() : nullptr;
+                return p && !p->destroying && p->Movable() ? p : nullptr;
+            };
+            for (int i = 0; i < rows; ++i)
+                for (int j = 0; j < columns; ++j)
+                    for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}})
+                    {
+                        const Node *a = board.GetNode(i, j), *b = board.GetNode(i + di, j + dj);
+                        const Item *pa = swappable(a), *pb = swappable(b);
+                        if (!pa || !pb) continue;
+                        if (IsSpecialCombination(*pa, *pb) || board.LineThrough(*a, a, b) ||
+                            board.LineThrough(*b, a, b))
+                            expected.emplace_back(a->OrderOnBoard(), b->OrderOnBoard());
+                    }
+            board.SwapsTaken(taken);
+            EXPECT_EQ(taken, expected) << c.colours << " colours, " << columns << " columns, seed " << seed;
+            board.SwapsTaken(taken, true);
+            const size_t firstOnly = expected.empty() ? 0 : 1;
+            EXPECT_EQ(taken,
+                      (std::vector<std::pair<int, int>>(expected.begin(), expected.begin() + firstOnly)))
+                << c.colours << " colours, " << columns << " columns, seed " << seed;
+        }
 }
