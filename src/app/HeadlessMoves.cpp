@@ -160,7 +160,7 @@ void HeadlessMoves::BeforeFrame(Board* board)
     wave = Wave();
     if (refusal.empty())
     {
-        wave.lines = LinesOfSwap(board, {cell->i, cell->j, d});
+        wave.lines = LinesOfSwap(board, {cell->i, cell->j, d}, swappedBoard.Get() == &board);
         if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
             wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
     }
@@ -206,13 +206,17 @@ void HeadlessMoves::AfterFrame(Board* board)
     if (phase == Phase::Watching && board->IsStill()) End(*board);
 }
 
-[[gnu::noinline]] void HeadlessMoves::End(const Board& board)
+[[gnu::noinline]] void HeadlessMoves::End(Board& board)
 {
     if (swapStarted)
         outcomes.push_back(board.moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
-    waves.push_back(outcomes.back() == "swapped" ? std::move(wave) : Wave());
+    const bool swapped = outcomes.back() == "swapped";
+    waves.push_back(swapped ? std::move(wave) : Wave());
+    // The swap's clearing looked over the whole board and cleared every line on it, any a level
+    // placed with it as well; each clearing since does the same.
+    if (swapped) swappedBoard = Handle<Board>(&board);
     ++current;
     phase = Phase::Waiting;
 }

@@ -71,7 +71,7 @@ class HeadlessMoves
     // board is still again.
     void Begin(Board& board);
     void Drag();
-    void End(const Board& board);
+    void End(Board& board);
     void Watch(const Board& board);
     // No cage, no timed clear, no bonus phase: a piece is marked or clearing only while it
     // shrinks away (Watch).
@@ -98,6 +98,7 @@ class HeadlessMoves
     bool lookedWhole = false;
     bool caged = false;
     pv::Handle<Board> cagelessBoard; // the board last found without a cage
+    pv::Handle<Board> swappedBoard;  // the board that last took a swap, which holds no line since
 };
 
 } // namespace plumvale
