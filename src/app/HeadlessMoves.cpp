@@ -138,13 +138,12 @@ std::string HeadlessMoves::CheckCells() const
 // Most frames of a script watch a board that a move's release left: they only ask whether it is
 // still (and, through the first wave, what it made), the rest is kept out of their way.
 // A move under way is one not yet made: only a move waited for needs the count of moves.
-void HeadlessMoves::BeforeFrame(Board* board)
+[[gnu::noinline]] void HeadlessMoves::BeforeWatching(Board& board)
 {
-    if (phase == Phase::Watching || !board) return;
     if (phase == Phase::Dragging)
         Drag();
     else if (current < moves.size())
-        Begin(*board);
+        Begin(board);
 }
 
 [[gnu::noinline]] void HeadlessMoves::Begin(Board& board)

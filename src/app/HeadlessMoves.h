@@ -36,7 +36,11 @@ class HeadlessMoves
     std::string CheckCells() const;
     // Feeds the pointer before a frame and watches the board after it (the play scene's board, or
     // null while there is none).
-    void BeforeFrame(Board* board);
+    // Most frames of a script watch a board that a move's release left: they go no further.
+    void BeforeFrame(Board* board)
+    {
+        if (phase != Phase::Watching && board) BeforeWatching(*board);
+    }
     void AfterFrame(Board* board);
     // The moves made so far, each with the board still again after it.
     size_t Made() const { return current; }
@@ -69,6 +73,7 @@ class HeadlessMoves
     };
     // A move's press once the board is still, its drag and release, and its outcome once the
     // board is still again.
+    void BeforeWatching(Board& board);
     void Begin(Board& board);
     void Drag();
     void End(Board& board);
