@@ -3,6 +3,7 @@
 #include "app/BotPolicy.h"
 
 #include <algorithm>
+#include <cassert>
 #include <set>
 #include <tuple>
 
@@ -147,6 +148,13 @@ struct View
     }
 };
 
+// The colour a piece matches by, -1 where nothing can match.
+int ColourAt(const Board& board, int i, int j)
+{
+    const Item* p = PieceOf(board, i, j);
+    return p && p->Matchable() && !p->destroying ? p->color : -1;
+}
+
 // The colours of the board's pieces that can match.
 Grid GridOf(const Board& board)
 {
@@ -155,20 +163,68 @@ Grid GridOf(const Board& board)
     grid.width = Columns(board);
     grid.color.assign(static_cast<size_t>(grid.width * grid.height), -1);
     for (int i = 0; i < grid.height; ++i)
-        for (int j = 0; j < grid.width; ++j)
-            if (const Item* p = PieceOf(board, i, j); p && p->Matchable() && !p->destroying)
-                grid.At(i, j) = p->color;
+        for (int j = 0; j < grid.width; ++j) grid.At(i, j) = ColourAt(board, i, j);
     return grid;
+}
+
+// The lines of a swap on a board that holds none: only lines through the two cells can be there
+// after it, so only their rows and columns are walked, out from each cell. Two pieces of one
+// colour change nothing.
+std::vector<int> LinesThrough(const Board& board, int rows, int columns, int ai, int aj, int bi, int bj)
+{
+    std::vector<int> runs;
+    const int a = ColourAt(board, ai, aj), b = ColourAt(board, bi, bj);
+    if (a == b) return runs;
+    // The colour of a cell once the two pieces have traded.
+    const auto at = [&](int i, int j)
+    {
+        if (i == ai && j == aj) return b;
+        if (i == bi && j == bj) return a;
+        return ColourAt(board, i, j);
+    };
+    // The run of colour c through cell (i, j) along (di, dj), when three or more.
+    const auto run = [&](int i, int j, int di, int dj, int c)
+    {
+        int n = 1;
+        for (int y = i + di, x = j + dj; y < rows && x < columns && at(y, x) == c; y += di, x += dj) ++n;
+        for (int y = i - di, x = j - dj; y >= 0 && x >= 0 && at(y, x) == c; y -= di, x -= dj) ++n;
+        if (n >= 3) runs.push_back(n);
+    };
+    if (b >= 0)
+    {
+        run(ai, aj, 0, 1, b);
+        run(ai, aj, 1, 0, b);
+    }
+    if (a >= 0)
+    {
+        run(bi, bj, 0, 1, a);
+        run(bi, bj, 1, 0, a);
+    }
+    std::sort(runs.rbegin(), runs.rend());
+    return runs;
 }
 
 } // namespace
 
-std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& s)
+std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& s, bool holdsNoLine)
 {
-    Grid grid = GridOf(board);
     const auto [pi, pj] = Partner(s);
-    auto inside = [&](int i, int j) { return i >= 0 && j >= 0 && i < grid.height && j < grid.width; };
+    const int rows = Rows(board), columns = Columns(board);
+    auto inside = [&](int i, int j) { return i >= 0 && j >= 0 && i < rows && j < columns; };
     if (!inside(s.i, s.j) || !inside(pi, pj)) return {};
+    // A board that holds no line and waits for a swap: the lines can only be new ones through
+    // the two cells. Otherwise the whole grid is walked.
+    if (holdsNoLine && board.state == GAME_STATE::WAITING_USER_SWAP && !board.lockSwap)
+    {
+        std::vector<int> through = LinesThrough(board, rows, columns, s.i, s.j, pi, pj);
+#ifndef NDEBUG
+        Grid whole = GridOf(board); // a debug build holds the short walk to the whole one
+        std::swap(whole.At(s.i, s.j), whole.At(pi, pj));
+        assert(whole.Runs() == through);
+#endif
+        return through;
+    }
+    Grid grid = GridOf(board);
     std::swap(grid.At(s.i, s.j), grid.At(pi, pj));
     return grid.Runs();
 }

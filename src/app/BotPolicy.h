@@ -27,8 +27,9 @@ struct PlayerSwap
 // Every swap to the right or downwards that the board would take (Board::SwapsTaken), in cell order.
 std::vector<PlayerSwap> LegalSwaps(const Board& board);
 // The lines of three or more a swap lines up on a still board, longest first: a T of two
-// lines of three is {3, 3}.
-std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& swap);
+// lines of three is {3, 3}. A board known to hold no line of its own (one a level placed stands
+// until the first swap's clearing) has only the two cells' rows and columns walked.
+std::vector<int> LinesOfSwap(const Board& board, const PlayerSwap& swap, bool holdsNoLine = false);
 
 class BotPolicy
 {

@@ -138,13 +138,12 @@ std::string HeadlessMoves::CheckCells() const
 // Most frames of a script watch a board that a move's release left: they only ask whether it is
 // still (and, through the first wave, what it made), the rest is kept out of their way.
 // A move under way is one not yet made: only a move waited for needs the count of moves.
-void HeadlessMoves::BeforeFrame(Board* board)
+[[gnu::noinline]] void HeadlessMoves::BeforeWatching(Board& board)
 {
-    if (phase == Phase::Watching || !board) return;
     if (phase == Phase::Dragging)
         Drag();
     else if (current < moves.size())
-        Begin(*board);
+        Begin(board);
 }
 
 [[gnu::noinline]] void HeadlessMoves::Begin(Board& board)
@@ -160,7 +159,7 @@ void HeadlessMoves::BeforeFrame(Board* board)
     wave = Wave();
     if (refusal.empty())
     {
-        wave.lines = LinesOfSwap(board, {cell->i, cell->j, d});
+        wave.lines = LinesOfSwap(board, {cell->i, cell->j, d}, swappedBoard.Get() == &board);
         if (IsSpecialCombination(*cell->item, *Neighbor(*cell, d)->item))
             wave.combo = CombinationName(*cell->item, *Neighbor(*cell, d)->item);
     }
@@ -206,13 +205,17 @@ void HeadlessMoves::AfterFrame(Board* board)
     if (phase == Phase::Watching && board->IsStill()) End(*board);
 }
 
-[[gnu::noinline]] void HeadlessMoves::End(const Board& board)
+[[gnu::noinline]] void HeadlessMoves::End(Board& board)
 {
     if (swapStarted)
         outcomes.push_back(board.moveLeft < movesBefore ? "swapped" : "moved back");
     else
         outcomes.push_back(refusal.empty() ? "refused" : refusal);
-    waves.push_back(outcomes.back() == "swapped" ? std::move(wave) : Wave());
+    const bool swapped = outcomes.back() == "swapped";
+    waves.push_back(swapped ? std::move(wave) : Wave());
+    // The swap's clearing looked over the whole board and cleared every line on it, any a level
+    // placed with it as well; each clearing since does the same.
+    if (swapped) swappedBoard = Handle<Board>(&board);
     ++current;
     phase = Phase::Waiting;
 }

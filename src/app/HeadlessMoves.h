@@ -36,7 +36,11 @@ class HeadlessMoves
     std::string CheckCells() const;
     // Feeds the pointer before a frame and watches the board after it (the play scene's board, or
     // null while there is none).
-    void BeforeFrame(Board* board);
+    // Most frames of a script watch a board that a move's release left: they go no further.
+    void BeforeFrame(Board* board)
+    {
+        if (phase != Phase::Watching && board) BeforeWatching(*board);
+    }
     void AfterFrame(Board* board);
     // The moves made so far, each with the board still again after it.
     size_t Made() const { return current; }
@@ -69,9 +73,10 @@ class HeadlessMoves
     };
     // A move's press once the board is still, its drag and release, and its outcome once the
     // board is still again.
+    void BeforeWatching(Board& board);
     void Begin(Board& board);
     void Drag();
-    void End(const Board& board);
+    void End(Board& board);
     void Watch(const Board& board);
     // No cage, no timed clear, no bonus phase: a piece is marked or clearing only while it
     // shrinks away (Watch).
@@ -98,6 +103,7 @@ class HeadlessMoves
     bool lookedWhole = false;
     bool caged = false;
     pv::Handle<Board> cagelessBoard; // the board last found without a cage
+    pv::Handle<Board> swappedBoard;  // the board that last took a swap, which holds no line since
 };
 
 } // namespace plumvale

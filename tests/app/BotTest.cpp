@@ -107,6 +107,33 @@ TEST(Bot, TheGreedyChoiceServesTheTargets)
     }
 }
 
+TEST(Bot, OnABoardWithoutLinesASwapsLinesAreThoseThroughItsTwoCells)
+{
+    // Walking out from the two cells finds what walking the whole board does, with holes,
+    // blockers, breakers, a cage, a rainbow and pieces being cleared about, for every swap and at
+    // the edges.
+    int boards = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed)
+    {
+        TestWorld w(seed);
+        Board& board = BuildGrid(w,
+                                 {"? ? ? ? ? ? g|", "? ? @ ? ? m ?", "? . ? ? ? ? ?", "? ? r* c2 ? b# ?",
+                                  "? ? ? ? ? ? ?", "y- ? ? ? kb ? ?"},
+                                 "1,1,1,1,0,0");
+        Scramble(board, 4, 2);
+        if (!board.GetMatches(FIND_DIRECTION::NONE, 3).empty()) continue;
+        board.state = GAME_STATE::WAITING_USER_SWAP;
+        board.lockSwap = false;
+        ++boards;
+        for (int i = -1; i <= 6; ++i)
+            for (int j = -1; j <= 7; ++j)
+                for (SWAP_DIRECTION d : {SWAP_DIRECTION::RIGHT, SWAP_DIRECTION::BOTTOM, SWAP_DIRECTION::LEFT})
+                    EXPECT_EQ(LinesOfSwap(board, {i, j, d}, true), LinesOfSwap(board, {i, j, d}, false))
+                        << seed << ": " << i << ", " << j;
+    }
+    EXPECT_GE(boards, 3);
+}
+
 TEST(Bot, TheReportOfARangeDrawsTheCurveAndTablesIt)
 {
     const std::string dir = ::testing::TempDir() + "plumvale-report-" + std::to_string(::getpid());

@@ -108,7 +108,7 @@ TEST_F(MovesRun, AScriptedLevelPlaysToItsFinalPopupAndSavesTheResult)
     ASSERT_EQ(r.status, 0) << r.err;
     const json state = json::parse(r.out)["state"];
     EXPECT_EQ(state["popup"], "WinPopup(Clone)");
-    EXPECT_EQ(state["state"], 3); // OPENING_POPUP
+    EXPECT_EQ(state["state"], 3);    // OPENING_POPUP
     EXPECT_EQ(state["moveLeft"], 0); // the bonus phase spent the two moves left
     ASSERT_EQ(state["levelStatistics"].size(), 1u);
     EXPECT_EQ(state["levelStatistics"][0]["level_number"], 999);
@@ -136,6 +136,10 @@ TEST_F(MovesRun, EachSwapReportsWhatItsFirstWaveLinedUpMadeAndSetOff)
         {{"b b r b- g", "g y b y o", "p o r o p", "y g r g y"},
          "2:BOTTOM",
          {{"lines", {4, 3}}, {"made", {"column_breaker"}}, {"fired", {"row_breaker"}}}},
+        // A line the level placed stands until the first swap, and counts among its lines.
+        {{"b b r b g", "g y b y o", "p o g o p", "o o o g y"},
+         "2:BOTTOM",
+         {{"lines", {4, 3}}, {"made", {"column_breaker"}}, {"fired", json::array()}}},
         // Two breakers swapped together.
         {{"b| r- g o", "g y b y", "p o g o", "y g p g"},
          "0:RIGHT",
