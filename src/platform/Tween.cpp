@@ -67,9 +67,9 @@ static void Recycle(Tween& t)
     t.fromValue = t.toValue = 0;
     t.path.clear();
     t.set = nullptr;
-    t.onStart = nullptr;
-    t.onComplete = nullptr;
-    t.onUpdate = nullptr;
+    t.onStart.Reset();
+    t.onComplete.Reset();
+    t.onUpdate.Reset();
 }
 
 void Tween::Init()

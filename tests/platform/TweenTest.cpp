@@ -2,6 +2,9 @@
 // long an animation and the counts it holds live.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Component.h"
@@ -72,6 +75,29 @@ TEST(Tweens, StartCallbackRunsOnTheFirstFrameTheAnimationAdvances)
     Tweens::MoveTo(o, {1, 1, 0}, 0.1f).SetDelay(0.1f).OnStart([&] { delayed.push_back(Time::frameCount()); });
     e.Steps(10);
     EXPECT_EQ(delayed, (std::vector<uint64_t>{8}));
+}
+
+TEST(Tweens, CallbacksLetGoOfTheirCapturesOnceTheAnimationHasEnded)
+{
+    Engine e;
+    GameObject* o = GameObject::Create("o");
+    auto small = std::make_shared<int>(0);
+    auto large = std::make_shared<int>(0);
+    std::array<int, 8> padding{1, 2, 3, 4, 5, 6, 7, 8}; // too large to be kept inside the animation
+    Tweens::MoveTo(o, {1, 0, 0}, 0.1f)
+        .OnStart([small] { ++*small; })
+        .OnComplete([large, padding] { *large += padding[7]; })
+        .OnUpdate(std::function<void(float)>()); // an empty one is never called
+    Tweens::MoveTo(o, {1, 0, 0}, 1).SetName("cut").OnComplete([large] { ++*large; });
+    EXPECT_EQ(small.use_count(), 2);
+    EXPECT_EQ(large.use_count(), 3);
+    e.Steps(10);
+    Tweens::Stop(o, "cut");
+    e.Step();
+    EXPECT_EQ(*small, 1);
+    EXPECT_EQ(*large, 8);
+    EXPECT_EQ(small.use_count(), 1);
+    EXPECT_EQ(large.use_count(), 1);
 }
 
 TEST(Tweens, NamedStopCancelsWithoutCompletion)
