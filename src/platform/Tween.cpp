@@ -20,7 +20,9 @@ Tween& TweenSystem::Make(GameObject* o, float time)
     }
     Tween* t = spare.back();
     spare.pop_back();
-    t->target = Handle<GameObject>(o);
+    // Its handle is empty (fresh, or recycled): made in place rather than moved in.
+    std::destroy_at(&t->target);
+    std::construct_at(&t->target, o);
     t->object = o;
     t->hasTarget = o != nullptr;
     t->duration = time;
@@ -53,7 +55,7 @@ static void Recycle(Tween& t)
     t.object = nullptr;
     t.hasTarget = false;
     t.kind = Tween::Kind::None;
-    t.name.clear();
+    t.nameSize = 0;
     t.duration = t.delay = t.elapsed = 0;
     t.ease = Ease::Linear;
     t.loops = 1;
@@ -358,7 +360,7 @@ void TweenSystem::Stop(GameObject* target, std::string_view name)
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
             if ((t->object == target || !target) && t->hasTarget && t->target.Get() == target &&
-                t->name == name)
+                t->Name() == name)
             {
                 t->Kill();
                 sweepDue = true;
@@ -381,7 +383,7 @@ bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
             if (!t->finished && (t->object == target || !target) && t->hasTarget &&
-                t->target.Get() == target && (name.empty() || t->name == name))
+                t->target.Get() == target && (name.empty() || t->Name() == name))
                 return true;
     return false;
 }

@@ -105,10 +105,19 @@ class alignas(64) Tween
 public:
     Tween& SetEase(Ease e) { ease = e; return *this; }
     Tween& SetDelay(float seconds) { delay = seconds; return *this; }
-    // Written into the name the recycled animation keeps (no string of its own made on the way).
+    // Written into the animation itself (a long one into the string it keeps for that).
     Tween& SetName(std::string_view n)
     {
-        name.assign(n);
+        if (n.size() < kLongName)
+        {
+            n.copy(nameText, n.size());
+            nameSize = static_cast<uint8_t>(n.size());
+        }
+        else
+        {
+            longName.assign(n);
+            nameSize = kLongName;
+        }
         return *this;
     }
     // loops: how many times to play (-1 for ever); PingPong plays forth and back as two plays.
@@ -141,7 +150,10 @@ public:
     }
 
     bool IsPlaying() const { return !finished; }
-    const std::string& Name() const { return name; }
+    std::string_view Name() const
+    {
+        return nameSize == kLongName ? std::string_view(longName) : std::string_view(nameText, nameSize);
+    }
 
     // Internals used by the tween system.
     // Ends the animation without its completion: stopped, or its object gone.
@@ -185,7 +197,10 @@ public:
     float fromValue = 0, toValue = 0; // start and end of the kinds on one number
     Vector3 from, to;           // start and end (or base and amount) of the kinds on vectors
     TweenCallback<float> onUpdate;
-    std::string name;
+    static constexpr uint8_t kLongName = 23; // the size of a name kept in longName
+    uint8_t nameSize = 0;
+    char nameText[kLongName - 1];
+    std::string longName;
     CountedShare held;
     std::vector<Vector3> path;  // world points of a Path
     std::function<void(float)> set; // Value

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -107,7 +108,14 @@ TEST(Tweens, NamedStopCancelsWithoutCompletion)
     bool completedA = false, completedB = false;
     Tweens::MoveTo(o, {10, 0, 0}, 1).SetName("slide").OnComplete([&] { completedA = true; });
     Tweens::RotateTo(o, 90, 1).SetName("spin").OnComplete([&] { completedB = true; });
+    const std::string longName = "a name longer than the animation keeps in itself";
+    Tweens::ScaleTo(o, {2, 2, 1}, 1).SetName(longName);
     e.Steps(10);
+    EXPECT_TRUE(Tweens::IsTweening(o, longName));
+    EXPECT_FALSE(Tweens::IsTweening(o, "a name longer"));
+    Tweens::Stop(o, longName);
+    EXPECT_FALSE(Tweens::IsTweening(o, longName));
+    EXPECT_TRUE(Tweens::IsTweening(o, "spin"));
     Tweens::Stop(o, "slide");
     const float x = o->localPosition.x;
     e.Steps(60);
