@@ -399,7 +399,7 @@ namespace
         fall = &Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell);
     }
     fall->SetName(kDropTween)
-        .Hold(CountedShare(&b, b.droppingItems))
+        .Hold(&b, b.droppingItems)
         .SetLocal()
         .SetFixed()
         .OnComplete([p] { p->OnCompleteDrop(); }); // OnStartDrop does nothing: no start callback

@@ -148,6 +148,15 @@ public:
         if (finished) held.Release();
         return *this;
     }
+    // The same with the share made in place, as Hold(CountedShare(owner, counter)) (a share held
+    // before is let go first).
+    Tween& Hold(const Component* owner, int& counter)
+    {
+        std::destroy_at(&held);
+        std::construct_at(&held, owner, counter);
+        if (finished) held.Release();
+        return *this;
+    }
 
     bool IsPlaying() const { return !finished; }
     std::string_view Name() const

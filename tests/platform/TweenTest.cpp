@@ -228,26 +228,27 @@ TEST(Tweens, AHeldCountComesDownHoweverTheAnimationEnds)
         int busy = 0;
     };
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Engine e;
-        auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
-        GameObject* piece = GameObject::Create("piece");
-        int completions = 0;
-        Tweens::MoveTo(piece, {0, -1, 0}, 0.5f)
-            .SetName("fall")
-            .Hold(CountedShare(counter, counter->busy))
-            .OnComplete([&] { completions += counter->busy; }); // still counted in its completion
-        EXPECT_EQ(counter->busy, 1);
-        e.Steps(10);
-        EXPECT_EQ(counter->busy, 1);
-        if (c.end) c.end(piece);
-        e.Steps(c.frames);
-        EXPECT_EQ(counter->busy, 0);
-        EXPECT_EQ(completions, c.end ? 0 : 1);
-        e.Steps(40);
-        EXPECT_EQ(counter->busy, 0);
-    }
+        for (const bool inPlace : {false, true}) // the share handed over, or made by the animation
+        {
+            SCOPED_TRACE(std::string(c.what) + (inPlace ? ", made in place" : ""));
+            Engine e;
+            auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+            GameObject* piece = GameObject::Create("piece");
+            int completions = 0;
+            Tween& fall = Tweens::MoveTo(piece, {0, -1, 0}, 0.5f).SetName("fall");
+            if (inPlace) fall.Hold(counter, counter->busy);
+            else fall.Hold(CountedShare(counter, counter->busy));
+            fall.OnComplete([&] { completions += counter->busy; }); // still counted in its completion
+            EXPECT_EQ(counter->busy, 1);
+            e.Steps(10);
+            EXPECT_EQ(counter->busy, 1);
+            if (c.end) c.end(piece);
+            e.Steps(c.frames);
+            EXPECT_EQ(counter->busy, 0);
+            EXPECT_EQ(completions, c.end ? 0 : 1);
+            e.Steps(40);
+            EXPECT_EQ(counter->busy, 0);
+        }
 }
 
 TEST(Tweens, AHeldCountWhoseOwnerIsGoneIsLeftAlone)
