@@ -399,11 +399,10 @@ namespace
         fall = &Tweens::MovePath(gameObject, dropPath, (at.y - dropPath.back().y) * perCell);
     }
     fall->SetName(kDropTween)
-        .Hold(CountedShare(&b, b.droppingItems))
+        .Hold(&b, b.droppingItems)
         .SetLocal()
         .SetFixed()
-        .OnStart([p] { p->OnStartDrop(); })
-        .OnComplete([p] { p->OnCompleteDrop(); });
+        .OnComplete([p] { p->OnCompleteDrop(); }); // OnStartDrop does nothing: no start callback
 }
 
 } // namespace
@@ -434,6 +433,7 @@ void Item::Drop()
     StartFall(*this, *b, target, at);
 }
 
+// Nothing happens as a fall starts; StartFall gives its animation no start callback for it.
 void Item::OnStartDrop() {}
 
 void Item::OnCompleteDrop()

@@ -20,7 +20,9 @@ Tween& TweenSystem::Make(GameObject* o, float time)
     }
     Tween* t = spare.back();
     spare.pop_back();
-    t->target = Handle<GameObject>(o);
+    // Its handle is empty (fresh, or recycled): made in place rather than moved in.
+    std::destroy_at(&t->target);
+    std::construct_at(&t->target, o);
     t->object = o;
     t->hasTarget = o != nullptr;
     t->duration = time;
@@ -53,7 +55,7 @@ static void Recycle(Tween& t)
     t.object = nullptr;
     t.hasTarget = false;
     t.kind = Tween::Kind::None;
-    t.name.clear();
+    t.nameSize = 0;
     t.duration = t.delay = t.elapsed = 0;
     t.ease = Ease::Linear;
     t.loops = 1;
@@ -67,9 +69,9 @@ static void Recycle(Tween& t)
     t.fromValue = t.toValue = 0;
     t.path.clear();
     t.set = nullptr;
-    t.onStart = nullptr;
-    t.onComplete = nullptr;
-    t.onUpdate = nullptr;
+    t.onStart.Reset();
+    t.onComplete.Reset();
+    t.onUpdate.Reset();
 }
 
 void Tween::Init()
@@ -207,38 +209,45 @@ inline float Progress(const Tween& t, float run, bool& done)
 
 // The animation's first advance: its start values and its start callback; false when that
 // ended it or removed its object.
-bool Begin(Tween& t)
+bool Begin(Tween& t, bool& sweepDue)
 {
     t.started = true;
     t.Init();
     if (t.onStart) t.onStart();
-    if (t.finished) return false;
+    if (t.finished)
+    {
+        sweepDue = true;
+        return false;
+    }
     if (!t.target)
     {
         t.Kill();
+        sweepDue = true;
         return false;
     }
     return true;
 }
 
-void Complete(Tween& t)
+void Complete(Tween& t, bool& sweepDue)
 {
     t.finished = true;
+    sweepDue = true;
     if (t.onComplete) t.onComplete();
     t.held.Release();
 }
 
 // Plays the animation to its elapsed time: its start, its value, its end. Small enough to be
-// inlined in the two loops: its start and its end, once each, are calls.
-inline void Play(Tween& t)
+// inlined in the two loops: its start and its end, once each, are calls. One that it ends marks
+// the sweep due (one stopped by a callback is marked by the stop).
+inline void Play(Tween& t, bool& sweepDue)
 {
     if (t.elapsed < t.delay) return;
-    if (!t.started && !Begin(t)) return;
+    if (!t.started && !Begin(t, sweepDue)) return;
     bool done = false;
     const float eased = Progress(t, t.elapsed - t.delay, done);
     Show(t, eased);
     if (t.onUpdate) t.onUpdate(eased);
-    if (done) Complete(t);
+    if (done) Complete(t, sweepDue);
 }
 
 } // namespace
@@ -282,8 +291,7 @@ void TweenSystem::Advance(float dt, double ahead)
             continue;
         }
         t.elapsed += dt;
-        Play(t);
-        if (t.finished) sweepDue = true;
+        Play(t, sweepDue);
     }
     Sweep();
 }
@@ -336,8 +344,7 @@ void TweenSystem::AdvanceFixed(double step)
         if (hold && t.loops < 0) continue;
         // Counted in whole steps, so that no sum of float steps falls short of the duration.
         t.elapsed = static_cast<float>(static_cast<double>(++t.steps) * step + 1e-6);
-        Play(t);
-        if (t.finished) sweepDue = true;
+        Play(t, sweepDue);
     }
     Sweep();
 }
@@ -358,7 +365,7 @@ void TweenSystem::Stop(GameObject* target, std::string_view name)
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
             if ((t->object == target || !target) && t->hasTarget && t->target.Get() == target &&
-                t->name == name)
+                t->Name() == name)
             {
                 t->Kill();
                 sweepDue = true;
@@ -381,7 +388,7 @@ bool TweenSystem::IsTweening(GameObject* target, std::string_view name) const
     for (auto* list : {&tweens, &incoming})
         for (auto& t : *list)
             if (!t->finished && (t->object == target || !target) && t->hasTarget &&
-                t->target.Get() == target && (name.empty() || t->name == name))
+                t->target.Get() == target && (name.empty() || t->Name() == name))
                 return true;
     return false;
 }

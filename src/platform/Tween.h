@@ -15,10 +15,14 @@
 //   Tweens::MoveTo(item, target, 0.2f).SetEase(Ease::EaseOutBack).OnComplete([=] { ... });
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/CountedShare.h"
@@ -34,6 +38,66 @@ enum class LoopType : uint8_t
     PingPong,
 };
 
+// A callback kept inside its animation. The capture is built in place, since an animation stays at
+// one address from Make until it is swept: setting one allocates nothing, and clearing one whose
+// capture has nothing to destroy is two stores. A capture too large for the space is kept on the
+// heap instead.
+template <class... Args> class TweenCallback
+{
+public:
+    TweenCallback() = default;
+    TweenCallback(const TweenCallback&) = delete;
+    TweenCallback& operator=(const TweenCallback&) = delete;
+    ~TweenCallback() { Reset(); }
+
+    explicit operator bool() const { return call != nullptr; }
+    void operator()(Args... args) { call(space, args...); }
+
+    template <class F> void Set(F&& f)
+    {
+        using Fn = std::decay_t<F>;
+        Reset();
+        if constexpr (std::is_same_v<Fn, std::nullptr_t>)
+            return;
+        else
+        {
+            if constexpr (std::is_constructible_v<bool, const Fn&>)
+                if (!static_cast<bool>(f)) return; // an empty std::function or a null pointer
+            if constexpr (sizeof(Fn) <= kSpace && alignof(Fn) <= alignof(void*))
+            {
+                ::new (static_cast<void*>(space)) Fn(std::forward<F>(f));
+                call = [](void* s, Args... a) { (*std::launder(static_cast<Fn*>(s)))(a...); };
+                if constexpr (!std::is_trivially_destructible_v<Fn>)
+                    destroy = [](void* s) { std::destroy_at(std::launder(static_cast<Fn*>(s))); };
+            }
+            else
+            {
+                using Boxed = std::unique_ptr<Fn>;
+                ::new (static_cast<void*>(space)) Boxed(std::make_unique<Fn>(std::forward<F>(f)));
+                call = [](void* s, Args... a) { (**std::launder(static_cast<Boxed*>(s)))(a...); };
+                destroy = [](void* s) { std::destroy_at(std::launder(static_cast<Boxed*>(s))); };
+            }
+        }
+    }
+
+    void Reset()
+    {
+        call = nullptr;
+        if (destroy)
+        {
+            void (*d)(void*) = destroy;
+            destroy = nullptr;
+            d(space);
+        }
+    }
+
+private:
+    static constexpr size_t kSpace = 24; // a piece and a handle, or three pointers
+    void (*call)(void*, Args...) = nullptr;
+    void (*destroy)(void*) = nullptr; // null while the capture has nothing to destroy
+    alignas(void*) unsigned char space[kSpace];
+};
+
 // The fields a frame's visit reads come first, in the first two cache lines of the animation (its
 // storage is aligned to them); its name, callbacks other than the update, path and held share after.
 class alignas(64) Tween
@@ -41,17 +105,38 @@ class alignas(64) Tween
 public:
     Tween& SetEase(Ease e) { ease = e; return *this; }
     Tween& SetDelay(float seconds) { delay = seconds; return *this; }
-    // Written into the name the recycled animation keeps (no string of its own made on the way).
+    // Written into the animation itself (a long one into the string it keeps for that).
     Tween& SetName(std::string_view n)
     {
-        name.assign(n);
+        if (n.size() < kLongName)
+        {
+            n.copy(nameText, n.size());
+            nameSize = static_cast<uint8_t>(n.size());
+        }
+        else
+        {
+            longName.assign(n);
+            nameSize = kLongName;
+        }
         return *this;
     }
     // loops: how many times to play (-1 for ever); PingPong plays forth and back as two plays.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
-    Tween& OnStart(std::function<void()> f) { onStart = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void(float)> f) { onUpdate = std::move(f); return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete = std::move(f); return *this; }
+    template <class F> Tween& OnStart(F&& f)
+    {
+        onStart.Set(std::forward<F>(f));
+        return *this;
+    }
+    template <class F> Tween& OnUpdate(F&& f)
+    {
+        onUpdate.Set(std::forward<F>(f));
+        return *this;
+    }
+    template <class F> Tween& OnComplete(F&& f)
+    {
+        onComplete.Set(std::forward<F>(f));
+        return *this;
+    }
     Tween& SetLocal(bool local_ = true) { local = local_; return *this; }
     // Advanced by the fixed steps rather than by the frames (see above).
     Tween& SetFixed() { fixed = true; return *this; }
@@ -63,9 +148,21 @@ public:
         if (finished) held.Release();
         return *this;
     }
+    // The same with the share made in place, as Hold(CountedShare(owner, counter)) (a share held
+    // before is let go first).
+    Tween& Hold(const Component* owner, int& counter)
+    {
+        std::destroy_at(&held);
+        std::construct_at(&held, owner, counter);
+        if (finished) held.Release();
+        return *this;
+    }
 
     bool IsPlaying() const { return !finished; }
-    const std::string& Name() const { return name; }
+    std::string_view Name() const
+    {
+        return nameSize == kLongName ? std::string_view(longName) : std::string_view(nameText, nameSize);
+    }
 
     // Internals used by the tween system.
     // Ends the animation without its completion: stopped, or its object gone.
@@ -108,12 +205,15 @@ public:
     int64_t steps = 0; // fixed steps advanced
     float fromValue = 0, toValue = 0; // start and end of the kinds on one number
     Vector3 from, to;           // start and end (or base and amount) of the kinds on vectors
-    std::function<void(float)> onUpdate;
-    std::string name;
+    TweenCallback<float> onUpdate;
+    static constexpr uint8_t kLongName = 23; // the size of a name kept in longName
+    uint8_t nameSize = 0;
+    char nameText[kLongName - 1];
+    std::string longName;
     CountedShare held;
     std::vector<Vector3> path;  // world points of a Path
     std::function<void(float)> set; // Value
-    std::function<void()> onStart, onComplete;
+    TweenCallback<> onStart, onComplete;
 };
 
 class TweenSystem

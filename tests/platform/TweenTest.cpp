@@ -2,6 +2,10 @@
 // long an animation and the counts it holds live.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -74,6 +78,29 @@ TEST(Tweens, StartCallbackRunsOnTheFirstFrameTheAnimationAdvances)
     EXPECT_EQ(delayed, (std::vector<uint64_t>{8}));
 }
 
+TEST(Tweens, CallbacksLetGoOfTheirCapturesOnceTheAnimationHasEnded)
+{
+    Engine e;
+    GameObject* o = GameObject::Create("o");
+    auto small = std::make_shared<int>(0);
+    auto large = std::make_shared<int>(0);
+    std::array<int, 8> padding{1, 2, 3, 4, 5, 6, 7, 8}; // too large to be kept inside the animation
+    Tweens::MoveTo(o, {1, 0, 0}, 0.1f)
+        .OnStart([small] { ++*small; })
+        .OnComplete([large, padding] { *large += padding[7]; })
+        .OnUpdate(std::function<void(float)>()); // an empty one is never called
+    Tweens::MoveTo(o, {1, 0, 0}, 1).SetName("cut").OnComplete([large] { ++*large; });
+    EXPECT_EQ(small.use_count(), 2);
+    EXPECT_EQ(large.use_count(), 3);
+    e.Steps(10);
+    Tweens::Stop(o, "cut");
+    e.Step();
+    EXPECT_EQ(*small, 1);
+    EXPECT_EQ(*large, 8);
+    EXPECT_EQ(small.use_count(), 1);
+    EXPECT_EQ(large.use_count(), 1);
+}
+
 TEST(Tweens, NamedStopCancelsWithoutCompletion)
 {
     Engine e;
@@ -81,7 +108,14 @@ TEST(Tweens, NamedStopCancelsWithoutCompletion)
     bool completedA = false, completedB = false;
     Tweens::MoveTo(o, {10, 0, 0}, 1).SetName("slide").OnComplete([&] { completedA = true; });
     Tweens::RotateTo(o, 90, 1).SetName("spin").OnComplete([&] { completedB = true; });
+    const std::string longName = "a name longer than the animation keeps in itself";
+    Tweens::ScaleTo(o, {2, 2, 1}, 1).SetName(longName);
     e.Steps(10);
+    EXPECT_TRUE(Tweens::IsTweening(o, longName));
+    EXPECT_FALSE(Tweens::IsTweening(o, "a name longer"));
+    Tweens::Stop(o, longName);
+    EXPECT_FALSE(Tweens::IsTweening(o, longName));
+    EXPECT_TRUE(Tweens::IsTweening(o, "spin"));
     Tweens::Stop(o, "slide");
     const float x = o->localPosition.x;
     e.Steps(60);
@@ -194,26 +228,27 @@ TEST(Tweens, AHeldCountComesDownHoweverTheAnimationEnds)
         int busy = 0;
     };
     for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Engine e;
-        auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
-        GameObject* piece = GameObject::Create("piece");
-        int completions = 0;
-        Tweens::MoveTo(piece, {0, -1, 0}, 0.5f)
-            .SetName("fall")
-            .Hold(CountedShare(counter, counter->busy))
-            .OnComplete([&] { completions += counter->busy; }); // still counted in its completion
-        EXPECT_EQ(counter->busy, 1);
-        e.Steps(10);
-        EXPECT_EQ(counter->busy, 1);
-        if (c.end) c.end(piece);
-        e.Steps(c.frames);
-        EXPECT_EQ(counter->busy, 0);
-        EXPECT_EQ(completions, c.end ? 0 : 1);
-        e.Steps(40);
-        EXPECT_EQ(counter->busy, 0);
-    }
+        for (const bool inPlace : {false, true}) // the share handed over, or made by the animation
+        {
+            SCOPED_TRACE(std::string(c.what) + (inPlace ? ", made in place" : ""));
+            Engine e;
+            auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+            GameObject* piece = GameObject::Create("piece");
+            int completions = 0;
+            Tween& fall = Tweens::MoveTo(piece, {0, -1, 0}, 0.5f).SetName("fall");
+            if (inPlace) fall.Hold(counter, counter->busy);
+            else fall.Hold(CountedShare(counter, counter->busy));
+            fall.OnComplete([&] { completions += counter->busy; }); // still counted in its completion
+            EXPECT_EQ(counter->busy, 1);
+            e.Steps(10);
+            EXPECT_EQ(counter->busy, 1);
+            if (c.end) c.end(piece);
+            e.Steps(c.frames);
+            EXPECT_EQ(counter->busy, 0);
+            EXPECT_EQ(completions, c.end ? 0 : 1);
+            e.Steps(40);
+            EXPECT_EQ(counter->busy, 0);
+        }
 }
 
 TEST(Tweens, AHeldCountWhoseOwnerIsGoneIsLeftAlone)
