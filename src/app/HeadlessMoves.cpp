@@ -165,6 +165,8 @@ std::string HeadlessMoves::CheckCells() const
     }
     swapStarted = false;
     lookedWhole = false;
+    board.noteClearings = true;
+    board.clearingsBegun.clear();
     // Cages are made with the board and only ever broken: a board once found without one stays
     // without.
     if (cagelessBoard.Get() != &board)
@@ -202,6 +204,7 @@ void HeadlessMoves::AfterFrame(Board* board)
     if (swapStarted && board->dropTime == 1 &&
         !(lookedWhole && clearing.empty() && board->destroyingItems == 0 && Calm(*board)))
         Watch(*board);
+    if (!board->clearingsBegun.empty()) board->clearingsBegun.clear();
     if (phase == Phase::Watching && board->IsStill()) End(*board);
 }
 
@@ -216,6 +219,8 @@ void HeadlessMoves::AfterFrame(Board* board)
     // The swap's clearing looked over the whole board and cleared every line on it, any a level
     // placed with it as well; each clearing since does the same.
     if (swapped) swappedBoard = Handle<Board>(&board);
+    board.noteClearings = false;
+    board.clearingsBegun.clear();
     ++current;
     phase = Phase::Waiting;
 }
@@ -257,10 +262,42 @@ bool HeadlessMoves::LastLookStands(const Board& board)
     return board.destroyingItems == static_cast<int>(clearing.size());
 }
 
+// When the last look stood but for clearings begun since (on a calm board a piece is marked only
+// while it clears, and the board notes each clearing as it begins), the board is that look with
+// the pieces noted that are still clearing in their cells: they are looked at, not the whole
+// board. Should the count of clearings not agree, Watch looks at the whole board after all (what
+// was noted is what that look notes as well).
+bool HeadlessMoves::LookWithBegun(const Board& board)
+{
+    const Handle<Node>* const cells = board.nodes.data();
+    const size_t count = board.nodes.size();
+    for (const Handle<Item>& begun : board.clearingsBegun)
+    {
+        const Item* piece = begun.Get();
+        const Node* cell = piece && piece->destroying ? piece->node.Get() : nullptr;
+        if (!cell || cell->item.Get() != piece) continue;
+        const int order = cell->OrderOnBoard();
+        const size_t index = static_cast<size_t>(order);
+        if (order < 0 || index >= count || cells[index].Get() != cell) return false;
+        if (std::any_of(clearing.begin(), clearing.end(), [index](const auto& c) { return c.first == index; }))
+            continue;
+        clearing.emplace_back(index, begun);
+        Note(*piece, order);
+    }
+    return board.destroyingItems == static_cast<int>(clearing.size());
+}
+
+void HeadlessMoves::Note(const Item& piece, int order)
+{
+    if (const char* kind = SpecialKind(piece.next)) wave.made.emplace(order, kind);
+    if (const char* kind = piece.destroying ? SpecialKind(piece.type) : nullptr) wave.fired.emplace(order, kind);
+}
+
 [[gnu::noinline]] void HeadlessMoves::Watch(const Board& board)
 {
     const bool calm = Calm(board);
     if (calm && LastLookStands(board)) return;
+    if (calm && lookedWhole && LookWithBegun(board)) return;
     // The cheap questions first, as most pieces are neither marked nor being cleared.
     clearing.clear();
     bool markedOnly = false; // a marked piece not clearing
@@ -277,10 +314,7 @@ bool HeadlessMoves::LastLookStands(const Board& board)
             clearing.emplace_back(index, Handle<Item>(piece));
         else
             markedOnly = true;
-        const int order = cell->OrderOnBoard();
-        if (const char* kind = SpecialKind(piece->next)) wave.made.emplace(order, kind);
-        if (const char* kind = piece->destroying ? SpecialKind(piece->type) : nullptr)
-            wave.fired.emplace(order, kind);
+        Note(*piece, cell->OrderOnBoard());
     }
     lookedWhole = calm && !markedOnly && board.destroyingItems == static_cast<int>(clearing.size());
 }

@@ -83,6 +83,10 @@ class HeadlessMoves
     bool Calm(const Board& board) const;
     // Whether the last look still tells the board, keeping only its pieces still clearing.
     bool LastLookStands(const Board& board);
+    // Whether the last look, with the clearings the board noted as begun since, tells the board.
+    bool LookWithBegun(const Board& board);
+    // Notes a piece of the wave that is marked or clearing, in its cell.
+    void Note(const Item& piece, int order);
 
     std::vector<Move> moves;
     std::vector<std::string> outcomes;

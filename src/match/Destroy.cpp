@@ -62,9 +62,10 @@ void Item::Destroy(bool forced)
         cell->CageExplode(); // the cage breaks instead; the piece stays
         return;
     }
+    if (b->noteClearings) b->clearingsBegun.emplace_back(this);
     Tweens::ScaleTo(gameObject, Vector3::zero(), tuning::DestroyTime())
         .SetFixed()
-        .Hold(CountedShare(b, b->destroyingItems))
+        .Hold(b, b->destroyingItems)
         .OnStart([this] { OnStartDestroy(); })
         .OnComplete([this] { OnCompleteDestroy(); });
 }
