@@ -175,6 +175,9 @@ std::string HeadlessMoves::CheckCells() const
                             [](const Handle<Node>& n) { return n && n->cage; });
         if (!caged) cagelessBoard = Handle<Board>(&board);
     }
+    // A still, calm board has no piece marked or clearing: the wave's first look starts from that.
+    clearing.clear();
+    lookedWhole = Calm(board) && board.destroyingItems == 0;
     dragFrame = 0;
     dragFrom = at;
     dragTowards = towards;
@@ -279,7 +282,8 @@ bool HeadlessMoves::LookWithBegun(const Board& board)
         const int order = cell->OrderOnBoard();
         const size_t index = static_cast<size_t>(order);
         if (order < 0 || index >= count || cells[index].Get() != cell) return false;
-        if (std::any_of(clearing.begin(), clearing.end(), [index](const auto& c) { return c.first == index; }))
+        if (std::any_of(clearing.begin(), clearing.end(),
+                        [index](const auto& c) { return c.first == index; }))
             continue;
         clearing.emplace_back(index, begun);
         Note(*piece, order);
@@ -290,7 +294,8 @@ bool HeadlessMoves::LookWithBegun(const Board& board)
 void HeadlessMoves::Note(const Item& piece, int order)
 {
     if (const char* kind = SpecialKind(piece.next)) wave.made.emplace(order, kind);
-    if (const char* kind = piece.destroying ? SpecialKind(piece.type) : nullptr) wave.fired.emplace(order, kind);
+    if (const char* kind = piece.destroying ? SpecialKind(piece.type) : nullptr)
+        wave.fired.emplace(order, kind);
 }
 
 [[gnu::noinline]] void HeadlessMoves::Watch(const Board& board)

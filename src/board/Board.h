@@ -96,14 +96,14 @@ class Board : public pv::Component
     int target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
     // The counters the routines wait on.
     int destroyingItems = 0; // clearings running
-    // While a watch of the moves asks for them (noteClearings), the pieces whose clearing began
-    // since it last looked, in the order they began; the watch empties the list.
-    bool noteClearings = false;
-    std::vector<pv::Handle<Item>> clearingsBegun;
     int droppingItems = 0;   // falls running
     int flyingItems = 0;     // collected pieces on their way to the target panel
     int matching = 0;        // cascade routines running
     int cascadePasses = 0;   // passes of the turn's cascades in all, against their limit
+    // While a watch of the moves asks for them (noteClearings), the pieces whose clearing began
+    // since it last looked, in the order they began; the watch empties the list.
+    bool noteClearings = false;
+    std::vector<pv::Handle<Item>> clearingsBegun;
     bool showingInspiringPopup = false;
     // Where collected pieces fly to: the target icons' places, in world units.
     pv::Handle<pv::GameObject> target1, target2, target3, target4;
