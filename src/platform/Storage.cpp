@@ -356,6 +356,7 @@ void SettingsStore::Open(const std::string& path_)
 {
     path = path_;
     values.clear();
+    revision = NextRevision();
     dirty = locked = false;
     retry = true;
     failure.reset();
@@ -390,11 +391,18 @@ void SettingsStore::Open(const std::string& path_)
     }
 }
 
+unsigned long long SettingsStore::NextRevision()
+{
+    static unsigned long long last = 0;
+    return ++last;
+}
+
 void SettingsStore::Set(const std::string& key, Value v)
 {
     auto it = values.find(key);
     if (it != values.end() && it->second == v) return;
     values[key] = std::move(v);
+    revision = NextRevision();
     dirty = retry = true;
 }
 
@@ -425,12 +433,14 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 void SettingsStore::DeleteKey(const std::string& key)
 {
     if (values.erase(key)) dirty = retry = true;
+    revision = NextRevision();
 }
 
 void SettingsStore::DeleteAll()
 {
     if (!values.empty()) dirty = retry = true;
     values.clear();
+    revision = NextRevision();
 }
 
 bool SettingsStore::Flush()

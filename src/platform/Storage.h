@@ -102,11 +102,16 @@ public:
   // has been asked for since).
   const std::optional<WriteError>& Failure() const { return failure; }
   const std::map<std::string, Value>& All() const { return values; }
+  // Changes with every change of the values, and no two stores (nor one store at two moments)
+  // share a number: a reader may keep what it read for as long as the number stays.
+  unsigned long long Revision() const { return revision; }
 
 private:
     void Set(const std::string& key, Value v);
     std::string path;
     std::map<std::string, Value> values;
+    static unsigned long long NextRevision();
+    unsigned long long revision = NextRevision();
     bool dirty = false;
     bool retry = true;   // a change since the last failed write
     bool locked = false; // a damaged file that could not be set aside is never written over

@@ -22,9 +22,23 @@ void AudioManager::OnDestroy() { ReleaseSingleInstance(this); }
 
 void AudioManager::EffectsSource::PlayOneShot(const std::string& clip) const { Application::Audio().PlayOneShot(clip, 1.0f); }
 
+// A cascade asks for a sound several times a move; the stored switch is read again only after
+// the settings have changed.
+bool AudioManager::SoundOn()
+{
+    const SettingsStore& stored = Engine::Current().settings;
+    if (&stored != switchStore || stored.Revision() != switchRevision)
+    {
+        switchStore = &stored;
+        switchRevision = stored.Revision();
+        switchOn = stored.GetInt(SettingsKeys::sound_on, 1) == 1;
+    }
+    return switchOn;
+}
+
 void AudioManager::PlaySingleSound(const std::string& clip)
 {
-    if (PlayerPrefs::GetInt(SettingsKeys::sound_on, 1) == 1) efxSource.PlayOneShot(clip);
+    if (SoundOn()) efxSource.PlayOneShot(clip);
 }
 
 void AudioManager::Throttled(bool& flag, const std::string& clip)

@@ -9,6 +9,11 @@
 
 #include "platform/Component.h"
 
+namespace pv
+{
+class SettingsStore;
+}
+
 class AudioManager : public pv::Component
 {
 public:
@@ -128,6 +133,10 @@ public:
     float delay = 0.3f; // the throttle window, seconds
 
 private:
+    bool SoundOn();
+    const pv::SettingsStore* switchStore = nullptr; // the store the switch was last read from
+    unsigned long long switchRevision = 0;          // and its revision then
+    bool switchOn = true;
     void Throttled(bool& flag, const std::string& clip);
     pv::Routine ClearAfterDelay(bool& flag);
 };

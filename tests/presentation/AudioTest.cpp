@@ -84,6 +84,23 @@ TEST(AudioManager, WithSoundOffNothingPlaysButTheThrottleStillRuns)
     EXPECT_FALSE(audio->playingCookieCrush);
 }
 
+// The switch is read at every sound once changed: flipped, removed or reloaded between two sounds.
+TEST(AudioManager, TheSoundSwitchCountsFromTheNextSoundAfterAnyChange)
+{
+    Engine e;
+    AudioManager* audio = MakeManager();
+    audio->SwapAudio();
+    PlayerPrefs::SetInt(SettingsKeys::sound_on, 0);
+    audio->SwapAudio();
+    PlayerPrefs::DeleteKey(SettingsKeys::sound_on); // absent counts as on
+    audio->SwapAudio();
+    PlayerPrefs::SetInt(SettingsKeys::sound_on, 0);
+    audio->SwapAudio();
+    e.settings.DeleteAll();
+    audio->SwapAudio();
+    EXPECT_EQ(Recorded().CountOf("Sounds/swap"), 3);
+}
+
 TEST(AudioManager, UnthrottledEffectsPlayAtEveryCall)
 {
     struct Case
